@@ -1,0 +1,41 @@
+#include "core/bitrows.h"
+
+#include <optional>
+
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/integers.h"
+
+namespace bitlayout {
+
+void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids) {
+    push(state, input);
+    const int n = typeSize(input.typeIndex);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t byte = state.ValueBytes.byte(i);
+        for (int b = 0; b < 8; ++b) grids.setCellText(i + 1, 7 - b, ((byte >> b) & 1u) != 0 ? "1" : "0");
+    }
+}
+
+bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrids& grids) {
+    push(state, input);
+    if (!isType(input.typeIndex)) throw Error(std::string(kNoTypeMessage));
+    const int n = typeSize(input.typeIndex);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t byte = state.ValueBytes.byte(i);
+        for (int b = 0; b < 8; ++b) {
+            const std::string cell = grids.cellText(i + 1, 7 - b);
+            const std::optional<int32_t> shown = parseInteger(cell);
+            if (!shown) throw Error(invalidIntegerMessage(cell));
+            if (*shown != ((byte >> b) & 1)) return false;
+        }
+    }
+    return true;
+}
+
+void CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
+                 MessageDisplay& display) {
+    display.showMessage(answerIsRight(state, input, grids) ? kRightAnswer : kWrongAnswer);
+}
+
+}  // namespace bitlayout

@@ -1,0 +1,34 @@
+// The two actions behind the convert button: show a number's bits in the
+// byte grids, or check a typed answer against the bits they hold.
+#pragma once
+
+#include <string_view>
+
+#include "core/convert.h"
+#include "core/grids.h"
+#include "core/state.h"
+
+namespace bitlayout {
+
+// Where verdicts go: the window shows a dialog, tests record the text.
+class MessageDisplay {
+public:
+    virtual ~MessageDisplay() = default;
+    virtual void showMessage(std::string_view text) = 0;
+};
+
+// push, then write bit b of byte i into column 7-b of grid i+1 for the
+// type's shown bytes. Grid visibility and the other grids are left alone.
+void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids);
+
+// push, then compare the shown bytes' bits with the grid cells (each read
+// with the integer syntax), and show the verdict. A cell that is not an
+// integer raises its error; no type selected raises "Тип данных не выбран".
+// In every failure no verdict is shown and no cell changes.
+void CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
+                 MessageDisplay& display);
+
+// The verdict alone, for callers that report it their own way.
+bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrids& grids);
+
+}  // namespace bitlayout

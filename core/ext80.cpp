@@ -1,0 +1,296 @@
+#include "core/ext80.h"
+
+#include <bit>
+#include <cstddef>
+#include <utility>
+
+namespace bitlayout {
+
+namespace {
+
+using T = Ext80Traits;
+
+constexpr uint64_t kHalf = 0x8000000000000000u;
+// The x87 "real indefinite": what an invalid operation returns when masked.
+constexpr Ext80 kDefaultNaN{0xFFFF, 0xC000000000000000u};
+
+constexpr Ext80 pack(bool sign, int32_t exp, uint64_t sig) {
+    return Ext80{static_cast<uint16_t>((sign ? T::kSignMask : 0u) | static_cast<uint32_t>(exp)), sig};
+}
+
+constexpr Ext80 infinity(bool sign) { return pack(sign, T::kMaxExp, T::kIntegerBit); }
+constexpr Ext80 zero(bool sign) { return pack(sign, 0, 0); }
+
+// A finite non-zero operand with its significand normalised (bit 63 set);
+// subnormals get exponents below 1.
+struct Unpacked {
+    int32_t exp;
+    uint64_t sig;
+};
+
+Unpacked unpack(Ext80 a) {
+    int32_t exp = a.exp();
+    uint64_t sig = a.sig;
+    if (exp == 0) {
+        const int shift = std::countl_zero(sig);
+        sig <<= shift;
+        exp = 1 - shift;
+    }
+    return {exp, sig};
+}
+
+// Formats the x87 refuses as operands: a non-zero exponent without the
+// integer bit (unnormals, pseudo-infinities, pseudo-NaNs).
+bool unsupported(Ext80 a) { return a.exp() != 0 && (a.sig & T::kIntegerBit) == 0; }
+
+Ext80 propagateNaN(Ext80 a, Ext80 b, FpFlags& flags) {
+    const Ext80 n = a.isNaN() ? a : b;
+    if ((n.sig & 0x4000000000000000u) == 0) flags.invalid = true;  // signalling
+    return Ext80{n.signExp, n.sig | 0xC000000000000000u};
+}
+
+// A pseudo-denormal (exponent 0 with the integer bit set) has the value of
+// the normal number with exponent 1, which is how the x87 writes it back.
+Ext80 canonical(Ext80 a) {
+    if (a.exp() == 0 && (a.sig & T::kIntegerBit) != 0) a.signExp |= 1;
+    return a;
+}
+
+Ext80 invalid(FpFlags& flags) {
+    flags.invalid = true;
+    return kDefaultNaN;
+}
+
+// (hi:lo) >> n, every bit shifted out ORed into bit 0 so that rounding can
+// still tell an exact half from a little more than half.
+detail::U128 shiftRightJam(uint64_t hi, uint64_t lo, int32_t n) {
+    if (n <= 0) return {hi, lo};
+    if (n < 64) {
+        const bool lost = (lo << (64 - n)) != 0;
+        return {hi >> n, (hi << (64 - n)) | (lo >> n) | (lost ? 1u : 0u)};
+    }
+    if (n == 64) return {0, hi | (lo != 0 ? 1u : 0u)};
+    if (n < 128) {
+        const int m = n - 64;
+        const bool lost = (hi << (64 - m)) != 0 || lo != 0;
+        return {0, (hi >> m) | (lost ? 1u : 0u)};
+    }
+    return {0, (hi | lo) != 0 ? 1u : 0u};
+}
+
+bool roundsUp(uint64_t sig, uint64_t extra) {
+    return extra > kHalf || (extra == kHalf && (sig & 1u) != 0);
+}
+
+// The one exit of every operation. The value is (sig + extra / 2^64) / 2^63
+// * 2^(exp - bias) with bit 63 of sig set; exp may lie outside the format.
+Ext80 roundPack(bool sign, int32_t exp, uint64_t sig, uint64_t extra, FpFlags& flags) {
+    if (exp <= 0) {
+        // Tiny: denormalise first, then round at the subnormal precision, as
+        // the x87 does with underflow masked.
+        const detail::U128 s = shiftRightJam(sig, extra, 1 - exp);
+        sig = s.hi;
+        extra = s.lo;
+        if (extra != 0) {
+            flags.inexact = true;
+            flags.underflow = true;
+        }
+        if (roundsUp(sig, extra)) ++sig;  // cannot wrap: sig < 2^63 here
+        return pack(sign, (sig & T::kIntegerBit) != 0 ? 1 : 0, sig);
+    }
+    if (extra != 0) flags.inexact = true;
+    if (roundsUp(sig, extra)) {
+        if (++sig == 0) {
+            sig = T::kIntegerBit;
+            ++exp;
+        }
+    }
+    if (exp >= T::kMaxExp) {
+        flags.overflow = true;
+        flags.inexact = true;
+        return infinity(sign);
+    }
+    return pack(sign, exp, sig);
+}
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 uint128;
+detail::U128 mul64x64(uint64_t a, uint64_t b) {
+    const uint128 p = static_cast<uint128>(a) * b;
+    return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+}
+#else
+detail::U128 mul64x64(uint64_t a, uint64_t b) { return detail::mul64x64Portable(a, b); }
+#endif
+
+Ext80 addMagnitudes(bool sign, Unpacked a, Unpacked b, FpFlags& flags) {
+    if (a.exp < b.exp) std::swap(a, b);
+    const detail::U128 bs = shiftRightJam(b.sig, 0, a.exp - b.exp);
+    uint64_t hi = a.sig + bs.hi;
+    uint64_t lo = bs.lo;
+    int32_t exp = a.exp;
+    if (hi < a.sig) {  // carry out of bit 63
+        lo = (lo >> 1) | (lo & 1u) | (hi << 63);
+        hi = (hi >> 1) | T::kIntegerBit;
+        ++exp;
+    }
+    return roundPack(sign, exp, hi, lo, flags);
+}
+
+Ext80 subtractMagnitudes(bool signA, Unpacked a, Unpacked b, FpFlags& flags) {
+    bool sign = signA;
+    if (a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig)) {
+        std::swap(a, b);
+        sign = !sign;
+    }
+    if (a.exp == b.exp && a.sig == b.sig) return zero(false);
+    const detail::U128 bs = shiftRightJam(b.sig, 0, a.exp - b.exp);
+    uint64_t lo = 0 - bs.lo;
+    uint64_t hi = a.sig - bs.hi - (bs.lo != 0 ? 1u : 0u);
+    int32_t exp = a.exp;
+    if (hi == 0) {
+        hi = lo;
+        lo = 0;
+        exp -= 64;
+    }
+    const int shift = std::countl_zero(hi);
+    if (shift > 0) {
+        hi = (hi << shift) | (lo >> (64 - shift));
+        lo <<= shift;
+        exp -= shift;
+    }
+    return roundPack(sign, exp, hi, lo, flags);
+}
+
+}  // namespace
+
+std::array<uint8_t, 10> Ext80::bytes() const {
+    std::array<uint8_t, 10> out{};
+    for (int i = 0; i < 8; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(sig >> (8 * i));
+    out[8] = static_cast<uint8_t>(signExp);
+    out[9] = static_cast<uint8_t>(signExp >> 8);
+    return out;
+}
+
+Ext80 ext80FromUint(uint64_t v) {
+    if (v == 0) return zero(false);
+    const int shift = std::countl_zero(v);
+    return pack(false, T::kBias + 63 - shift, v << shift);
+}
+
+Ext80 mul(Ext80 a, Ext80 b, FpFlags& flags) {
+    const bool sign = a.sign() != b.sign();
+    if (unsupported(a) || unsupported(b)) return invalid(flags);
+    if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
+    if (a.isInf() || b.isInf()) {
+        if (a.isZero() || b.isZero()) return invalid(flags);
+        return infinity(sign);
+    }
+    if (a.isZero() || b.isZero()) return zero(sign);
+    const Unpacked ua = unpack(a);
+    const Unpacked ub = unpack(b);
+    detail::U128 p = mul64x64(ua.sig, ub.sig);
+    int32_t exp = ua.exp + ub.exp - (T::kBias - 1);
+    if ((p.hi & T::kIntegerBit) == 0) {
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        --exp;
+    }
+    return roundPack(sign, exp, p.hi, p.lo, flags);
+}
+
+Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
+    const bool sign = a.sign() != b.sign();
+    if (unsupported(a) || unsupported(b)) return invalid(flags);
+    if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
+    if (a.isInf()) return b.isInf() ? invalid(flags) : infinity(sign);
+    if (b.isInf()) return zero(sign);
+    if (b.isZero()) {
+        if (a.isZero()) return invalid(flags);
+        flags.divByZero = true;
+        return infinity(sign);
+    }
+    if (a.isZero()) return zero(sign);
+    const Unpacked ua = unpack(a);
+    const Unpacked ub = unpack(b);
+    int32_t exp = ua.exp - ub.exp + T::kBias;
+    uint64_t sig;
+    uint64_t extra;
+    uint64_t rem;
+    if (ua.sig >= ub.sig) {
+        // The quotient a.sig * 2^64 / b.sig lies in [2^64, 2^65): divide the
+        // part above 2^64 and keep its lowest bit as the rounding bit.
+        const uint64_t q = detail::div128by64Portable(ua.sig - ub.sig, 0, ub.sig, rem);
+        sig = T::kIntegerBit | (q >> 1);
+        extra = (q << 63) | (rem != 0 ? 1u : 0u);
+    } else {
+        const uint64_t q = detail::div128by64Portable(ua.sig, 0, ub.sig, rem);
+        sig = q;
+        --exp;
+        // One more quotient bit from 2*rem against the divisor; rem < b.sig,
+        // so 2*rem - b.sig fits even when 2*rem does not.
+        const bool half = (rem & kHalf) != 0 || (rem << 1) >= ub.sig;
+        const uint64_t rest = half ? (rem << 1) - ub.sig : (rem << 1);
+        extra = (half ? kHalf : 0u) | (rest != 0 ? 1u : 0u);
+    }
+    return roundPack(sign, exp, sig, extra, flags);
+}
+
+Ext80 add(Ext80 a, Ext80 b, FpFlags& flags) {
+    if (unsupported(a) || unsupported(b)) return invalid(flags);
+    if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
+    if (a.isInf() || b.isInf()) {
+        if (a.isInf() && b.isInf() && a.sign() != b.sign()) return invalid(flags);
+        return a.isInf() ? a : b;
+    }
+    if (a.isZero() && b.isZero()) return zero(a.sign() && b.sign());
+    if (a.isZero()) return canonical(b);
+    if (b.isZero()) return canonical(a);
+    if (a.sign() == b.sign()) return addMagnitudes(a.sign(), unpack(a), unpack(b), flags);
+    return subtractMagnitudes(a.sign(), unpack(a), unpack(b), flags);
+}
+
+namespace detail {
+
+U128 mul64x64Portable(uint64_t a, uint64_t b) {
+    const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32;
+    const uint64_t bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
+    const uint64_t ll = aLo * bLo;
+    const uint64_t lh = aLo * bHi;
+    const uint64_t hl = aHi * bLo;
+    const uint64_t hh = aHi * bHi;
+    const uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFFu)};
+}
+
+// Two steps of schoolbook division in base 2^32 (Knuth's algorithm D for a
+// two-digit divisor), each quotient digit estimated from the divisor's top
+// digit and corrected at most twice.
+uint64_t div128by64Portable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+    constexpr uint64_t b = 1ull << 32;
+    const uint64_t dHi = d >> 32, dLo = d & 0xFFFFFFFFu;
+    const uint64_t lo1 = lo >> 32, lo0 = lo & 0xFFFFFFFFu;
+
+    uint64_t q1 = hi / dHi;
+    uint64_t rhat = hi - q1 * dHi;
+    while (q1 >= b || q1 * dLo > ((rhat << 32) | lo1)) {
+        --q1;
+        rhat += dHi;
+        if (rhat >= b) break;
+    }
+    const uint64_t mid = (hi << 32) + lo1 - q1 * d;
+
+    uint64_t q0 = mid / dHi;
+    rhat = mid - q0 * dHi;
+    while (q0 >= b || q0 * dLo > ((rhat << 32) | lo0)) {
+        --q0;
+        rhat += dHi;
+        if (rhat >= b) break;
+    }
+    rem = (mid << 32) + lo0 - q0 * d;
+    return (q1 << 32) | q0;
+}
+
+}  // namespace detail
+
+}  // namespace bitlayout

@@ -1,0 +1,89 @@
+// The 80-bit extended format and the arithmetic the floating syntax needs,
+// done in software so that every host gets the bits an x87 unit would give
+// at 64-bit precision with round to nearest even.
+//
+//   byte:   9        8        7 ...................................... 0
+//         +-+-------------+-+---------------------------------------------+
+//         |s| exp (15)    |i|               frac (63)                     |
+//         +-+-------------+-+---------------------------------------------+
+//          79 78        64 63 62                                          0
+//
+//   sig = i:frac, the significand with its explicit integer bit.
+//   value = (-1)^s * sig / 2^63 * 2^(exp - 16383); exp 0 holds zero and the
+//   subnormals (value = sig / 2^63 * 2^-16382), exp 0x7FFF infinities and NaNs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace bitlayout {
+
+struct Ext80Traits {
+    static constexpr int kExpBits = 15;
+    static constexpr int kBias = 16383;
+    static constexpr uint16_t kMaxExp = 0x7FFF;  // infinities and NaNs
+    static constexpr uint16_t kSignMask = 0x8000;
+    static constexpr uint64_t kIntegerBit = 0x8000000000000000u;
+};
+
+// Exception flags of one computation; sticky, like the x87 status word, but
+// owned by the caller instead of living in a global.
+struct FpFlags {
+    bool invalid = false;
+    bool overflow = false;
+    bool divByZero = false;
+    bool underflow = false;
+    bool inexact = false;
+};
+
+struct Ext80 {
+    uint16_t signExp = 0;  // bit 15 sign, bits 14..0 biased exponent
+    uint64_t sig = 0;
+
+    constexpr bool sign() const { return (signExp & Ext80Traits::kSignMask) != 0; }
+    constexpr uint16_t exp() const { return signExp & Ext80Traits::kMaxExp; }
+    constexpr bool isZero() const { return exp() == 0 && sig == 0; }
+    constexpr bool isInf() const {
+        return exp() == Ext80Traits::kMaxExp && (sig << 1) == 0;
+    }
+    constexpr bool isNaN() const {
+        return exp() == Ext80Traits::kMaxExp && (sig << 1) != 0;
+    }
+
+    // Little-endian memory image: significand in bytes 0..7, sign and
+    // exponent in bytes 8..9.
+    std::array<uint8_t, 10> bytes() const;
+
+    friend constexpr bool operator==(const Ext80&, const Ext80&) = default;
+};
+
+constexpr Ext80 negate(Ext80 a) {
+    return Ext80{static_cast<uint16_t>(a.signExp ^ Ext80Traits::kSignMask), a.sig};
+}
+
+// Exact conversion of a small unsigned integer (digits, 10).
+Ext80 ext80FromUint(uint64_t v);
+
+// Correctly rounded operations (round to nearest, ties to even, 64-bit
+// significand, extended exponent range with gradual underflow). Results that
+// overflow become infinities and raise `overflow`; x/0 gives an infinity and
+// raises `divByZero`; 0*inf, inf/inf, 0/0 and inf-inf give the default NaN
+// and raise `invalid`.
+Ext80 mul(Ext80 a, Ext80 b, FpFlags& flags);
+Ext80 div(Ext80 a, Ext80 b, FpFlags& flags);
+Ext80 add(Ext80 a, Ext80 b, FpFlags& flags);
+
+namespace detail {
+// Wide-integer helpers, exposed so the tests can check the portable paths
+// against the compiler's 128-bit integers.
+struct U128 {
+    uint64_t hi;
+    uint64_t lo;
+};
+U128 mul64x64Portable(uint64_t a, uint64_t b);
+// (hi:lo) / d for a normalised divisor (bit 63 set) and hi < d, so that the
+// quotient fits in 64 bits.
+uint64_t div128by64Portable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem);
+}  // namespace detail
+
+}  // namespace bitlayout

@@ -1,0 +1,19 @@
+// The floating syntax: text to an extended value, with every step of the
+// accumulation and scaling rounded to extended, as the x87 would do it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/ext80.h"
+#include "core/separator.h"
+
+namespace bitlayout {
+
+// Leading blanks, an optional sign, digits with at most one separator (at
+// least one of them present), an optional exponent ("E" or "e", optional
+// sign, digits read until the value reaches 500), trailing blanks. Nothing
+// when the text does not match or when the arithmetic overflows.
+std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator);
+
+}  // namespace bitlayout

@@ -1,0 +1,46 @@
+// Rounding an extended value into an IEEE 754 binary interchange format, the
+// way an x87 store to memory does it: one rounding, to nearest with ties to
+// even, gradual underflow, overflow reported.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "core/ext80.h"
+
+namespace bitlayout {
+
+// Per-format constants; the binary32 and binary64 headers hold one each.
+struct IeeeTraits {
+    int sigBits;   // significand bits including the hidden integer bit
+    int expBits;
+    int bias;
+    int bytes;
+    constexpr int fracBits() const { return sigBits - 1; }
+    constexpr uint64_t maxExp() const { return (uint64_t{1} << expBits) - 1; }
+};
+
+struct IeeeRounding {
+    uint64_t bits;   // the format's bit pattern in the low `bytes * 8` bits
+    bool overflow;   // the rounded magnitude lies beyond the largest finite value
+};
+
+IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& format);
+
+}  // namespace bitlayout
+
+namespace bitlayout {
+
+// The rounded value as N little-endian bytes, or nothing on overflow.
+template <size_t N>
+std::optional<std::array<uint8_t, N>> storeIeee(Ext80 x, const IeeeTraits& format) {
+    const IeeeRounding r = roundToIeee(x, format);
+    if (r.overflow) return std::nullopt;
+    std::array<uint8_t, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = static_cast<uint8_t>(r.bits >> (8 * i));
+    return out;
+}
+
+}  // namespace bitlayout

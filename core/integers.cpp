@@ -1,0 +1,53 @@
+#include "core/integers.h"
+
+namespace bitlayout {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<int32_t> parseInteger(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos < text.size() && text[pos] == '$') {
+        ++pos;
+        if (pos == text.size()) return std::nullopt;
+        uint32_t v = 0;
+        for (; pos < text.size(); ++pos) {
+            const int d = hexDigit(text[pos]);
+            if (d < 0 || v > 0x0FFFFFFFu) return std::nullopt;  // leading zeros are free
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        return static_cast<int32_t>(v);  // the pattern itself: $FFFFFFFF is -1
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos == text.size()) return std::nullopt;
+    uint32_t magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c < '0' || c > '9' || magnitude > 214748364u) return std::nullopt;
+        magnitude = magnitude * 10 + static_cast<uint32_t>(c - '0');
+    }
+    // -2^31 is accepted as well, so every LongInt has a decimal text.
+    if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return std::nullopt;
+    return negative ? static_cast<int32_t>(0u - magnitude) : static_cast<int32_t>(magnitude);
+}
+
+std::array<uint8_t, 4> integerBytes(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
+}
+
+}  // namespace bitlayout

@@ -1,0 +1,27 @@
+// The integer types, stored as the low bytes of a 32-bit two's complement
+// value, little-endian:
+//
+//   "Byte", "ShortInt"   byte 0                      bits 7..0
+//   "Word"               bytes 1 0                   bits 15..0
+//   "Integer", "LongInt" bytes 3 2 1 0               bits 31..0
+//
+// "ShortInt", "Integer" and "LongInt" read the top bit of their shown bytes
+// as the sign. No range check against the type: 300 as "Byte" stores 2C.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace bitlayout {
+
+// The integer syntax: leading blanks (code 32 only), then either "$" and
+// hexadecimal digits giving a 32-bit pattern, or an optional sign and
+// decimal digits in -2^31 .. 2^31 - 1. Nothing may follow the digits.
+std::optional<int32_t> parseInteger(std::string_view text);
+
+// The four little-endian bytes of v; a type writes the first 1, 2 or 4.
+std::array<uint8_t, 4> integerBytes(int32_t v);
+
+}  // namespace bitlayout

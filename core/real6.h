@@ -1,0 +1,33 @@
+// "Real": the 6-byte real format, little-endian.
+//
+//   byte:    5            4 ........ 1          0
+//         +-+----------------------------+-----------+
+//         |s|        frac (39)           |  exp (8)  |
+//         +-+----------------------------+-----------+
+//          47 46                        8 7          0
+//
+//   value = (-1)^s * 1.frac * 2^(exp - 129) for exp 1..255; exp 0 is zero,
+//   written as six zero bytes (there is no negative zero).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "core/ext80.h"
+
+namespace bitlayout {
+
+struct Real6Traits {
+    static constexpr int kFracBits = 39;
+    static constexpr int kBias = 129;
+    // Extended exponent minus this gives the 6-byte exponent: 16383 - 129.
+    static constexpr int kRebias = Ext80Traits::kBias - kBias;
+};
+
+// The six stored bytes of x, or nothing when its exponent overflows the
+// format. The significand is rounded half up at bit 23 of the extended
+// significand; magnitudes below 2^-128 become zero.
+std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x);
+
+}  // namespace bitlayout

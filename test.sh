@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Set-up, build and every test, headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+
+werror=OFF
+if [ -n "${CI:-}" ]; then werror=ON; fi
+cmake --preset default -DBITLAYOUT_WERROR="$werror"
+cmake --build --preset default -j "$(nproc)"
+ctest --preset default -j "$(nproc)"
