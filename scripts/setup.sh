@@ -9,6 +9,7 @@ BITLAYOUT_PACKAGES=(
   libgtest-dev
   qt6-base-dev
   fonts-dejavu-core
+  locales
 )
 
 bitlayout_missing_packages() {

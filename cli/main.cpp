@@ -1,0 +1,264 @@
+// bitlayout-cli: the desktop program's conversions and exercises in a
+// terminal.
+//
+// Exit codes: 0 done (or a right answer), 1 a wrong answer, 2 the number was
+// rejected (its message on stderr), 64 a usage mistake (a hint on stderr).
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/render.h"
+#include "core/bitrows.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/exercise.h"
+#include "core/integers.h"
+
+#ifndef BITLAYOUT_VERSION
+#define BITLAYOUT_VERSION "0"
+#endif
+
+namespace bitlayout::cli {
+namespace {
+
+constexpr int kExitWrong = 1;
+constexpr int kExitRejected = 2;
+constexpr int kExitUsage = 64;
+constexpr long kMaxExercises = 1'000'000;
+
+constexpr std::string_view kUsage =
+    "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
+    "       bitlayout-cli check [--decimal-separator S] TYPE NUMBER BITS\n"
+    "       bitlayout-cli exercise [--count N] [--format text|json]\n"
+    "       bitlayout-cli types\n"
+    "       bitlayout-cli --help | --version\n"
+    "\n"
+    "TYPE is Single, Real, Double, Extended, Byte, ShortInt, Word, Integer or LongInt (any case).\n"
+    "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
+    "that begins with --.\n"
+    "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
+    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n";
+
+struct UsageError {
+    std::string hint;
+};
+
+// Options and positional arguments of one subcommand.
+struct Arguments {
+    std::optional<std::string> separator;
+    std::optional<std::string> format;
+    std::optional<std::string> count;
+    std::vector<std::string> positional;
+};
+
+Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& allowed) {
+    Arguments out;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a.compare(0, 2, "--") != 0) {
+            out.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = a, value;
+        bool haveValue = false;
+        if (const size_t eq = a.find('='); eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            haveValue = true;
+        }
+        bool known = false;
+        for (std::string_view o : allowed) known = known || name == o;
+        if (!known) throw UsageError{"unknown option " + name};
+        if (!haveValue) {
+            if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
+            value = args[++i];
+        }
+        if (name == "--decimal-separator") out.separator = value;
+        if (name == "--format") out.format = value;
+        if (name == "--count") out.count = value;
+    }
+    return out;
+}
+
+DecimalSeparator localeSeparator() {
+    // The companion reads the user's LC_NUMERIC once, for this symbol only.
+    std::setlocale(LC_NUMERIC, "");
+    const std::string symbol = std::localeconv()->decimal_point;
+    std::setlocale(LC_NUMERIC, "C");
+    return DecimalSeparator::fromLocaleSymbol(symbol);
+}
+
+DecimalSeparator separatorFrom(const Arguments& a) {
+    if (!a.separator) return localeSeparator();
+    const std::optional<DecimalSeparator> s = DecimalSeparator::fromCharacter(*a.separator);
+    if (!s) throw UsageError{"--decimal-separator takes exactly one character"};
+    return *s;
+}
+
+int typeFrom(const std::string& name) {
+    const std::optional<int> t = findType(name);
+    if (!t) throw UsageError{"unknown type '" + name + "' (see bitlayout-cli types)"};
+    return *t;
+}
+
+std::string formatFrom(const Arguments& a, std::initializer_list<std::string_view> formats) {
+    const std::string f = a.format.value_or("text");
+    for (std::string_view ok : formats)
+        if (f == ok) return f;
+    throw UsageError{"unknown format '" + f + "'"};
+}
+
+void expectPositional(const Arguments& a, size_t n, std::string_view what) {
+    if (a.positional.size() != n) throw UsageError{"expected " + std::string(what)};
+}
+
+int show(const std::vector<std::string>& args) {
+    const Arguments a = parseArguments(args, {"--decimal-separator", "--format"});
+    expectPositional(a, 2, "TYPE NUMBER");
+    const int type = typeFrom(a.positional[0]);
+    const std::string format = formatFrom(a, {"text", "hex", "json"});
+    const DecimalSeparator sep = separatorFrom(a);
+    const std::string& text = a.positional[1];
+
+    ProgramState state;
+    MemoryGrids grids;
+    ShowBits(state, {type, text, sep}, grids);
+    const int n = typeSize(type);
+    if (format == "hex") {
+        std::cout << hexBytes(state.ValueBytes, n) << "\n";
+    } else if (format == "json") {
+        std::cout << "{\"type\": " << jsonString(typeName(type)) << ", \"text\": " << jsonString(text)
+                  << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
+                  << ", \"bits\": " << jsonString(screenBits(grids, n)) << "}\n";
+    } else {
+        std::cout << picture(type, grids, state.ValueBytes);
+    }
+    return 0;
+}
+
+// BITS in screen order into grids n..1: 8*n digits, at most one blank
+// between two bytes.
+void readBits(const std::string& bits, int n, MemoryGrids& grids) {
+    std::string digits;
+    for (size_t i = 0; i < bits.size(); ++i) {
+        const char c = bits[i];
+        if (c == '0' || c == '1') {
+            digits += c;
+        } else if (c == ' ' && !digits.empty() && digits.size() % 8 == 0 && i + 1 < bits.size() &&
+                   bits[i + 1] != ' ') {
+            continue;
+        } else {
+            digits.clear();
+            break;
+        }
+    }
+    if (digits.size() != static_cast<size_t>(8 * n))
+        throw UsageError{"BITS must be " + std::to_string(8 * n) + " digits 0 or 1, most significant byte first"};
+    for (int j = 0; j < n; ++j)
+        for (int c = 0; c < kGridColumns; ++c)
+            grids.setCellText(n - j, c, std::string_view(digits).substr(static_cast<size_t>(8 * j + c), 1));
+}
+
+class PrintingDisplay final : public MessageDisplay {
+public:
+    void showMessage(std::string_view text) override {
+        std::cout << text << "\n";
+        right = text == kRightAnswer;
+    }
+    bool right = false;
+};
+
+int check(const std::vector<std::string>& args) {
+    const Arguments a = parseArguments(args, {"--decimal-separator"});
+    expectPositional(a, 3, "TYPE NUMBER BITS");
+    const int type = typeFrom(a.positional[0]);
+    const DecimalSeparator sep = separatorFrom(a);
+    MemoryGrids grids;
+    readBits(a.positional[2], typeSize(type), grids);
+    ProgramState state;
+    PrintingDisplay display;
+    CheckAnswer(state, {type, a.positional[1], sep}, grids, display);
+    return display.right ? 0 : kExitWrong;
+}
+
+int exercise(const std::vector<std::string>& args) {
+    const Arguments a = parseArguments(args, {"--count", "--format"});
+    expectPositional(a, 0, "no arguments besides --count and --format");
+    const std::string format = formatFrom(a, {"text", "json"});
+    long count = 1;
+    if (a.count) {
+        const std::optional<int32_t> v = parseInteger(*a.count);
+        if (!v || *v < 1 || *v > kMaxExercises || a.count->front() == ' ' || a.count->front() == '$')
+            throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxExercises)};
+        count = *v;
+    }
+    ProgramState state;
+    std::string out;
+    if (format == "json") out += "[\n";
+    for (long i = 0; i < count; ++i) {
+        MemoryGrids grids;
+        const int type = drawExerciseType(state);
+        const int n = typeSize(type);
+        fillRandomBits(state, n, grids);
+        if (format == "json") {
+            out += "  {\"type\": " + jsonString(typeName(type)) + ", \"bits\": " + jsonString(screenBits(grids, n)) +
+                   (i + 1 < count ? "},\n" : "}\n");
+        } else {
+            out += std::string(typeName(type)) + "\t" + screenBits(grids, n) + "\n";
+        }
+    }
+    if (format == "json") out += "]\n";
+    std::cout << out;
+    return 0;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, exercise or types (see --help)"};
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "bitlayout-cli " BITLAYOUT_VERSION "\n";
+        return 0;
+    }
+    if (command == "show") return show(rest);
+    if (command == "check") return check(rest);
+    if (command == "exercise") return exercise(rest);
+    if (command == "types") {
+        expectPositional(parseArguments(rest, {}), 0, "no arguments");
+        std::cout << typesTable();
+        return 0;
+    }
+    throw UsageError{"unknown subcommand '" + command + "' (see --help)"};
+}
+
+}  // namespace
+}  // namespace bitlayout::cli
+
+int main(int argc, char** argv) {
+    using namespace bitlayout;
+    std::ios::sync_with_stdio(false);
+    try {
+        const int code = cli::run(std::vector<std::string>(argv + 1, argv + argc));
+        std::cout.flush();
+        return code;
+    } catch (const cli::UsageError& e) {
+        std::cerr << "bitlayout-cli: " << e.hint << "\n";
+        return cli::kExitUsage;
+    } catch (const Error& e) {
+        std::cerr << withFullStop(e.what()) << "\n";
+        return cli::kExitRejected;
+    }
+}

@@ -1,0 +1,161 @@
+#include "cli/render.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/separator.h"
+#include "core/types_table.h"
+
+namespace bitlayout::cli {
+
+namespace {
+
+constexpr int kByteWidth = kGridColumns + 1;  // eight cells and a blank
+
+// The window's caption labels: the sign-bit labels stand over column 0 of
+// these grids; the three significand labels lie under these cells.
+constexpr int kSignLabelGrid[] = {1, 2, 4, 6, 8, 10};
+struct Span {
+    int firstGrid, firstColumn, lastGrid, lastColumn;  // left end to right end on screen
+};
+constexpr Span kSignificandLabel[] = {
+    {3, 0, 1, 7},  // Label7, under grids 1..3
+    {7, 4, 4, 7},  // Label8, under grids 4..6 and the right half of grid 7
+    {8, 0, 7, 3},  // Label9, under grid 8 and the left half of grid 7
+};
+constexpr std::string_view kSignCaption = "знаковый бит";
+constexpr std::string_view kSignificandCaption = "МАНТИССА";
+
+// One screen line as cells of one character each (UTF-8 text per cell).
+class Line {
+public:
+    explicit Line(int width) : cells_(static_cast<size_t>(width), " ") {}
+    void put(int x, std::string_view ch) {
+        if (x >= 0 && x < static_cast<int>(cells_.size())) cells_[static_cast<size_t>(x)] = std::string(ch);
+    }
+    void write(int x, std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const size_t len = std::max<size_t>(1, utf8SequenceLength(text.substr(i)));
+            put(x++, text.substr(i, len));
+            i += len;
+        }
+    }
+    std::string str() const {
+        std::string out;
+        for (const std::string& c : cells_) out += c;
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
+
+private:
+    std::vector<std::string> cells_;
+};
+
+int columnX(int n, int grid, int column) { return (n - grid) * kByteWidth + column; }
+
+}  // namespace
+
+std::string hexBytes(const ValueBuffer& bytes, int n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        if (i != 0) out += ' ';
+        out += kDigits[bytes.byte(i) >> 4];
+        out += kDigits[bytes.byte(i) & 15];
+    }
+    return out;
+}
+
+std::string screenBits(const ByteGrids& grids, int n) {
+    std::string out;
+    for (int g = n; g >= 1; --g) {
+        if (g != n) out += ' ';
+        for (int c = 0; c < kGridColumns; ++c) out += grids.cellText(g, c);
+    }
+    return out;
+}
+
+std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes) {
+    const int n = typeSize(type);
+    const int width = n * kByteWidth + static_cast<int>(kSignCaption.size());
+    const uint16_t labels = captionLabels(type);
+    std::string out;
+
+    for (int i = 0; i < 6; ++i) {
+        if ((labels & (1u << i)) == 0 || kSignLabelGrid[i] > n) continue;
+        const int x = columnX(n, kSignLabelGrid[i], 0);
+        Line caption(width), arrow(width);
+        caption.write(x, kSignCaption);
+        arrow.put(x, "|");
+        out += caption.str() + "\n" + arrow.str() + "\n";
+    }
+
+    out += screenBits(grids, n) + "\n";
+
+    // The significand labels join into one dashed line, as on screen.
+    int left = width, right = -1;
+    for (int i = 0; i < 3; ++i) {
+        if ((labels & (1u << (6 + i))) == 0) continue;
+        const Span& s = kSignificandLabel[i];
+        left = std::min(left, columnX(n, s.firstGrid, s.firstColumn));
+        right = std::max(right, columnX(n, s.lastGrid, s.lastColumn));
+    }
+    if (right >= 0) {
+        Line significand(width);
+        for (int x = left; x <= right; ++x) significand.put(x, "-");
+        significand.write(columnX(n, 3, 0) + 3, kSignificandCaption);
+        out += significand.str() + "\n";
+    }
+
+    Line hex(width);
+    const std::string pairs = hexBytes(bytes, n);
+    for (int i = 0; i < n; ++i) hex.write(columnX(n, i + 1, 0), std::string_view(pairs).substr(static_cast<size_t>(3 * i), 2));
+    out += hex.str() + "\n";
+    return out;
+}
+
+std::string typesTable() {
+    std::array<size_t, kTypesTableColumns> widths{};
+    for (const auto& row : kTypesTable)
+        for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    std::string out;
+    for (const auto& row : kTypesTable) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line.append(widths[c] + 2 - row[c].size(), ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string jsonString(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t len = utf8SequenceLength(text.substr(i));
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 15];
+        } else {
+            out.append(text.substr(i, len));
+        }
+        i += len;
+    }
+    return out + "\"";
+}
+
+}  // namespace bitlayout::cli

@@ -1,0 +1,30 @@
+// What the companion prints: the window's picture of a value as text, hex
+// bytes, JSON, the types table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/grids.h"
+#include "core/state.h"
+
+namespace bitlayout::cli {
+
+// Bytes 0..n-1 as upper-case hex pairs, memory order, one blank apart.
+std::string hexBytes(const ValueBuffer& bytes, int n);
+
+// Grids n..1 (most significant byte first), eight cells each, bytes
+// separated by one blank: the order `check` reads them in.
+std::string screenBits(const ByteGrids& grids, int n);
+
+// The window's view: sign-bit caption over the sign bit, the bit rows, the
+// significand line under the significand, the hex of each byte under it.
+std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes);
+
+// The data types table, columns padded to a common width.
+std::string typesTable();
+
+// A JSON string literal; invalid UTF-8 becomes U+FFFD.
+std::string jsonString(std::string_view text);
+
+}  // namespace bitlayout::cli
