@@ -1,0 +1,387 @@
+// The main window and the reference windows through their real widgets.
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "ui/displays.h"
+#include "ui_fixture.h"
+
+using bitlayout::test::Program;
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsAsDesigned();
+    void gridsKeepTheirDesignedSize();
+    void opensScrolledToTheRightEnd();
+    void tabScrollsAGridIntoView();
+    void typeSelectionShowsGridsAndCaptions_data();
+    void typeSelectionShowsGridsAndCaptions();
+    void selectionSequences();
+    void typingIntoTheSelectorAddsNoItem();
+    void learningShowsBits();
+    void rejectedTextShowsOnlyTheError();
+    void modeSwitching();
+    void controlWithoutTypeIsAnError();
+    void hiddenGridsAreStillCompared();
+    void exerciseOfTypeReal();
+    void badAnswerThenGoodAnswer();
+    void referenceWindowsLeaveTheMainWindowAsItWas();
+    void typesTableContents();
+    void aboutWindow();
+    void decimalSeparatorFollowsTheLocale();
+    void applicationTitle_data();
+    void applicationTitle();
+    void exitClosesTheWindow();
+};
+
+void TestForm1::startsAsDesigned() {
+    Program p;
+    auto& f = p.form1;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Форматы хранения данных в ОЗУ"));
+    QVERIFY(f.N1->isChecked());
+    QVERIFY(!f.N2->isChecked());
+    QCOMPARE(f.ComboBox1->currentIndex(), -1);
+    QCOMPARE(f.ComboBox1->currentText(), QString());
+    QCOMPARE(f.ComboBox1->count(), 9);
+    QCOMPARE(f.ComboBox1->itemText(0), QStringLiteral("Single"));
+    QCOMPARE(f.ComboBox1->itemText(8), QStringLiteral("LongInt"));
+    QCOMPARE(f.Edit1->text(), QString());
+    QCOMPARE(f.Button1->text(), QStringLiteral("Перевод"));
+    QVERIFY(f.Button2->isHidden());
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111111111"));
+    for (int k = 1; k <= 10; ++k) QCOMPARE(p.row(k), QString());
+    QCOMPARE(p.shownLabels(), QString());  // the first activation hid Label7..9 as well
+    QCOMPARE(QApplication::focusWidget(), p.grid(1));
+    QCOMPARE(f.FILE1->title(), QStringLiteral("Файл"));
+    QCOMPARE(f.MODE1->title(), QStringLiteral("Режим"));
+    QCOMPARE(f.HELP1->title(), QStringLiteral("Справка"));
+    QCOMPARE(f.N1->text(), QStringLiteral("Обучение (О)"));
+    QCOMPARE(f.N2->text(), QStringLiteral("Контроль (К)"));
+    QCOMPARE(p.label(1)->text(), QStringLiteral("знаковый бит            /"));
+    QCOMPARE(p.label(6)->text(), QStringLiteral("знаковый бит    /"));
+    QCOMPARE(p.label(7)->text().size(), 11 + 51);
+}
+
+void TestForm1::gridsKeepTheirDesignedSize() {
+    Program p;
+    const int lefts[] = {712, 638, 560, 480, 400, 320, 240, 160, 80, 0};
+    for (int k = 1; k <= 10; ++k) {
+        QTableWidget* g = p.grid(k);
+        QCOMPARE(g->geometry(), QRect(lefts[k - 1], 56, 75, 20));
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->columnCount(), 8);
+        for (int c = 0; c < 8; ++c) QCOMPARE(g->columnWidth(c), 8);
+        QCOMPARE(g->rowHeight(0), 15);
+        QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+    QCOMPARE(p.grid(1)->palette().color(QPalette::Base), p.grid(1)->palette().color(QPalette::Button));
+    QCOMPARE(p.form1.Panel1->height(), 73);
+    QCOMPARE(p.form1.Panel1->width(), 553);
+    QCOMPARE(p.form1.ScrollBox1->geometry().top(), 73);
+}
+
+void TestForm1::opensScrolledToTheRightEnd() {
+    Program p;
+    QScrollBar* bar = p.form1.ScrollBox1->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    const QRect viewport = p.form1.ScrollBox1->viewport()->rect();
+    const QRect grid1(p.grid(1)->mapTo(p.form1.ScrollBox1->viewport(), QPoint(0, 0)), p.grid(1)->size());
+    QVERIFY(viewport.contains(grid1));
+    const QRect grid10(p.grid(10)->mapTo(p.form1.ScrollBox1->viewport(), QPoint(0, 0)), p.grid(10)->size());
+    QVERIFY(!viewport.intersects(grid10));
+}
+
+void TestForm1::tabScrollsAGridIntoView() {
+    Program p;
+    p.select(2);  // Double: grids 1..8, so grids 9 and 10 take no focus
+    p.grid(1)->setFocus();
+    for (int k = 2; k <= 8; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.grid(k));
+    }
+    const QRect viewport = p.form1.ScrollBox1->viewport()->rect();
+    const QRect grid8(p.grid(8)->mapTo(p.form1.ScrollBox1->viewport(), QPoint(0, 0)), p.grid(8)->size());
+    QVERIFY(viewport.contains(grid8));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.form1.ComboBox1);
+}
+
+void TestForm1::typeSelectionShowsGridsAndCaptions_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("grids");
+    QTest::addColumn<QString>("labels");
+    QTest::newRow("Single: sign in grid 4, significand") << 0 << "1111000000" << "37";
+    QTest::newRow("Real: no significand line") << 1 << "1111110000" << "4";
+    QTest::newRow("Double") << 2 << "1111111100" << "578";
+    QTest::newRow("Extended shows all ten") << 3 << "1111111111" << "6789";
+    QTest::newRow("Byte") << 4 << "1000000000" << "";
+    QTest::newRow("ShortInt") << 5 << "1000000000" << "1";
+    QTest::newRow("Word") << 6 << "1100000000" << "";
+    QTest::newRow("Integer shows two bytes") << 7 << "1100000000" << "2";
+    QTest::newRow("LongInt") << 8 << "1111000000" << "3";
+}
+
+void TestForm1::typeSelectionShowsGridsAndCaptions() {
+    QFETCH(int, index);
+    QFETCH(QString, grids);
+    QFETCH(QString, labels);
+    Program p;
+    p.select(index);
+    QCOMPARE(p.visibleGrids(), grids);
+    QCOMPARE(p.shownLabels(), labels);
+}
+
+void TestForm1::selectionSequences() {
+    Program p;
+    p.select(3);
+    p.select(4);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1000000000"));
+    p.select(0);
+    p.select(8);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111000000"));
+    QCOMPARE(p.shownLabels(), QStringLiteral("3"));
+    p.select(-1);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    QCOMPARE(p.shownLabels(), QString());
+}
+
+void TestForm1::typingIntoTheSelectorAddsNoItem() {
+    Program p;
+    p.select(4);
+    QComboBox* box = p.form1.ComboBox1;
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "Nonsense");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(box->count(), 9);
+    QCOMPARE(box->currentIndex(), 4);  // the handler reads only the index: Byte still rules
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1000000000"));
+    // Choosing from the list by keyboard still works.
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), 5);
+    QCOMPARE(p.shownLabels(), QStringLiteral("1"));
+}
+
+void TestForm1::learningShowsBits() {
+    Program p;
+    p.select(2);
+    p.convert(p.local("0.1"));
+    QCOMPARE(p.lastError(), QString());
+    QCOMPARE(p.form1.Edit1->text(), p.local("0.1"));
+    const char* rows[] = {"10011010", "10011001", "10011001", "10011001",
+                          "10011001", "10011001", "10111001", "00111111"};
+    for (int k = 1; k <= 8; ++k) QCOMPARE(p.row(k), QString::fromLatin1(rows[k - 1]));
+    QCOMPARE(p.row(9), QString());
+    QVERIFY(p.errors.shown.empty());
+    QVERIFY(p.messages.shown.empty());
+    // "Integer" writes four bytes but shows two.
+    p.select(7);
+    p.convert(QStringLiteral("-2"));
+    QCOMPARE(p.row(1), QStringLiteral("11111110"));
+    QCOMPARE(p.row(2), QStringLiteral("11111111"));
+    QCOMPARE(p.row(3), QStringLiteral("10011001"));
+}
+
+void TestForm1::rejectedTextShowsOnlyTheError() {
+    Program p;
+    p.select(4);
+    p.convert(QStringLiteral("5"));
+    struct {
+        int type;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {4, "пять", "'пять' is not a valid integer value."},
+        {4, "42 ", "'42 ' is not a valid integer value."},
+        {0, "1e39", "Floating point overflow."},
+        {1, "1.8e38", "Floating point overflow."},
+        {2, "1;5", "'1;5' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        p.select(c.type);
+        p.convert(p.local(c.text));
+        QCOMPARE(p.lastError(), QString::fromUtf8(c.error));
+        QCOMPARE(p.row(1), QStringLiteral("00000101"));
+    }
+    QCOMPARE(p.errors.shown.size(), std::size(cases));
+    QVERIFY(p.messages.shown.empty());
+}
+
+void TestForm1::modeSwitching() {
+    Program p;
+    auto& f = p.form1;
+    f.N1->trigger();  // already checked: nothing changes, not even the caption
+    QCOMPARE(f.Button1->text(), QStringLiteral("Перевод"));
+    p.select(3);
+    f.N2->trigger();
+    QVERIFY(f.N2->isChecked() && !f.N1->isChecked());
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    QCOMPARE(p.shownLabels(), QString());
+    QVERIFY(!f.Button2->isHidden());
+    QCOMPARE(f.Button1->text(), QStringLiteral("Контроль"));
+    f.N2->trigger();
+    QVERIFY(f.N2->isChecked());
+    QCOMPARE(f.Button1->text(), QStringLiteral("Контроль"));
+    f.N1->trigger();
+    QVERIFY(f.N1->isChecked() && !f.N2->isChecked());
+    QCOMPARE(f.Button1->text(), QStringLiteral("PEREVOD"));
+    QVERIFY(f.Button2->isHidden());
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));  // until a type is selected
+    p.select(0);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111000000"));
+}
+
+void TestForm1::controlWithoutTypeIsAnError() {
+    Program p;
+    p.form1.N2->trigger();
+    for (const char* text : {"abc", "5", ""}) {
+        p.convert(QString::fromLatin1(text));
+        QCOMPARE(p.lastError(), QStringLiteral("Тип данных не выбран."));
+    }
+    QVERIFY(p.messages.shown.empty());
+}
+
+void TestForm1::hiddenGridsAreStillCompared() {
+    Program p;
+    p.select(4);
+    p.convert(QStringLiteral("5"));
+    p.form1.N2->trigger();
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    p.convert(QStringLiteral("5"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    p.convert(QStringLiteral("4"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили неправильно!"));
+    p.convert(QStringLiteral("$05"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    QVERIFY(p.errors.shown.empty());
+}
+
+void TestForm1::exerciseOfTypeReal() {
+    Program p;
+    p.form1.N2->trigger();
+    // The sequence's first exercises are Single, Double, ShortInt, ...; draw
+    // until a Real comes up.
+    int type = -1;
+    for (int i = 0; i < 200 && type != 1; ++i) {
+        p.click(p.form1.Button2);
+        type = p.form1.ComboBox1->currentIndex();
+    }
+    QCOMPARE(type, 1);
+    QCOMPARE(p.form1.ComboBox1->currentText(), QStringLiteral("Real"));
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111110000"));
+    QCOMPARE(p.shownLabels(), QStringLiteral("4"));
+    for (int k = 1; k <= 6; ++k) QCOMPARE(p.row(k).size(), 8);
+    QCOMPARE(p.form1.Edit1->text(), QString());
+}
+
+void TestForm1::badAnswerThenGoodAnswer() {
+    Program p;
+    p.form1.N2->trigger();
+    p.click(p.form1.Button2);  // the first exercise: Single 00010001 01011100 00001001 01001000
+    QCOMPARE(p.form1.ComboBox1->currentIndex(), 0);
+    QCOMPARE(p.row(4) + p.row(3) + p.row(2) + p.row(1), QStringLiteral("00010001010111000000100101001000"));
+    p.convert(QStringLiteral("x"));
+    QCOMPARE(p.lastError(), QStringLiteral("'x' is not a valid floating point value."));
+    QVERIFY(p.messages.shown.empty());
+    // 0x115C0948 as binary32 is about 1.73578e-28, the shortest text that reads back as it:
+    p.convert(p.local("1.73578e-28"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    QCOMPARE(p.row(1), QStringLiteral("01001000"));
+}
+
+void TestForm1::referenceWindowsLeaveTheMainWindowAsItWas() {
+    Program p;
+    p.select(2);
+    p.convert(p.local("0.1"));
+    const QString grids = p.visibleGrids(), labels = p.shownLabels(), bits = p.row(7);
+    QCOMPARE(labels, QStringLiteral("578"));
+    p.openAndClose(p.form1.TYPES1);
+    p.openAndClose(p.form1.N3);
+    QCOMPARE(p.visibleGrids(), grids);
+    QCOMPARE(p.shownLabels(), labels);  // the first activation does not run again
+    QCOMPARE(p.row(7), bits);
+    QVERIFY(p.form2.isHidden());
+    QVERIFY(p.form3.isHidden());
+}
+
+void TestForm1::typesTableContents() {
+    Program p;
+    QTableWidget* t = p.form2.StringGrid1;
+    QCOMPARE(p.form2.windowTitle(), QStringLiteral("ТИПЫ ДАННЫХ"));
+    QCOMPARE(t->rowCount(), 10);
+    QCOMPARE(t->columnCount(), 5);
+    QCOMPARE(t->columnWidth(0), 55);
+    QCOMPARE(t->rowHeight(0), 20);
+    auto cell = [t](int row, int column) {
+        const QTableWidgetItem* item = t->item(row, column);
+        return item ? item->text() : QString();
+    };
+    const char* expected[10][5] = {
+        {"type", "znak", "poryadok", "mantissa", "vsego"}, {"single", "+", "8", "23", "32"},
+        {"real", "+", "?", "?", "48"},                    {"double", "+", "11", "52", "64"},
+        {"extended", "+", "15", "64", "80"},              {"byte", "", "", "", "8"},
+        {"shortint", "+", "", "", "8"},                   {"word", "", "", "", "16"},
+        {"integer", "+", "", "", "16"},                   {"longint", "+", "", "", "32"},
+    };
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 5; ++c) QCOMPARE(cell(r, c), QString::fromLatin1(expected[r][c]));
+    QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestForm1::aboutWindow() {
+    Program p;
+    QCOMPARE(p.form3.windowTitle(), QStringLiteral(" о программе"));
+    const QStringList lines = p.form3.Label2->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines, QStringList({QStringLiteral("Программа работает в двух режимах:"), QStringLiteral("1-обучение"),
+                                 QStringLiteral("2-контроль"),
+                                 QStringLiteral("Программа работает с девятью типами данных(4 вещественных,"),
+                                 QStringLiteral("5 целых )")}));
+    QVERIFY(p.form3.Label1->wordWrap());
+    QCOMPARE(p.form3.Label1->geometry(), QRect(0, 0, 201, 49));
+    QCOMPARE(p.form3.Label2->geometry(), QRect(0, 56, 193, 81));
+    QCOMPARE(p.form3.Label3->pos(), QPoint(40, 144));
+}
+
+void TestForm1::decimalSeparatorFollowsTheLocale() {
+    // ctest runs this binary once in a "." locale and once in a "," one.
+    Program p;
+    const QString point = QLocale::system().decimalPoint();
+    QCOMPARE(QString::fromStdString(std::string(p.form1.decimalSeparator().text())), point);
+    p.select(0);
+    p.convert(QStringLiteral("1") + point + QStringLiteral("5"));
+    QCOMPARE(p.row(3), QStringLiteral("11000000"));
+    QVERIFY(p.errors.shown.empty());
+    const QString other = point == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    p.convert(QStringLiteral("1") + other + QStringLiteral("5"));
+    QCOMPARE(p.errors.shown.size(), size_t{1});
+}
+
+void TestForm1::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/bitlayout" << "bitlayout";
+    QTest::newRow("cut at the first full stop") << "/opt/x/Bit.Layout.bin" << "Bit";
+    QTest::newRow("first letter kept, rest lowered") << "/tmp/BITLAYOUT" << "Bitlayout";
+    QTest::newRow("relative") << "./bitlayout" << "bitlayout";
+}
+
+void TestForm1::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(bitlayout::ui::applicationTitle(path), title);
+}
+
+void TestForm1::exitClosesTheWindow() {
+    Program p;
+    QVERIFY(p.form1.isVisible());
+    p.form1.EXIT1->trigger();
+    QVERIFY(!p.form1.isVisible());
+}
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

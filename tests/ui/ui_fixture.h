@@ -1,0 +1,124 @@
+// A started program for the window tests: the three windows as the desktop
+// program makes them, with the verdict and error displays replaced by
+// recorders, and helpers that act through the real widgets.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+namespace bitlayout::test {
+
+class RecordingMessages final : public MessageDisplay {
+public:
+    void showMessage(std::string_view text) override { shown.emplace_back(text); }
+    std::vector<std::string> shown;
+};
+
+class RecordingErrors final : public ui::ErrorDisplay {
+public:
+    void showError(const QString& message) override { shown.push_back(message.toStdString()); }
+    std::vector<std::string> shown;
+};
+
+struct Program {
+    ProgramState state;
+    ui::TForm1 form1{state};
+    ui::TForm2 form2{&form1};
+    ui::TForm3 form3{&form1};
+    RecordingMessages messages;
+    RecordingErrors errors;
+
+    explicit Program(bool recorders = true) {
+        form1.setReferenceWindows(&form2, &form3);
+        if (recorders) form1.setDisplays(&messages, &errors);
+        form1.show();
+        QApplication::setActiveWindow(&form1);
+        form1.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form1)) qWarning("the main window did not become active");
+    }
+
+    QTableWidget* grid(int k) const { return form1.ByteGrids[static_cast<size_t>(k - 1)]; }
+    QLabel* label(int n) const { return form1.CaptionLabels[static_cast<size_t>(n - 1)]; }
+
+    // The cells of grid k, column 0 first ("00000101"; empty cells add nothing).
+    QString row(int k) const {
+        QString out;
+        for (int c = 0; c < 8; ++c)
+            if (const QTableWidgetItem* item = grid(k)->item(0, c)) out += item->text();
+        return out;
+    }
+
+    // Visible grids as a string of '1'/'0' from grid 1 to 10.
+    QString visibleGrids() const {
+        QString out;
+        for (int k = 1; k <= 10; ++k) out += grid(k)->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
+        return out;
+    }
+    // Shown caption labels, as their numbers ("578").
+    QString shownLabels() const {
+        QString out;
+        for (int n = 1; n <= 9; ++n)
+            if (!label(n)->isHidden()) out += QString::number(n);
+        return out;
+    }
+
+    // Picks an item the way the list does when the user chooses it.
+    void select(int index) { form1.ComboBox1->setCurrentIndex(index); }
+
+    // Replaces the number field's text by typing it, one key event per
+    // character (so Cyrillic works too).
+    void type(const QString& text) {
+        form1.Edit1->setFocus();
+        form1.Edit1->selectAll();
+        QTest::keyClick(form1.Edit1, Qt::Key_Delete);
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form1.Edit1, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form1.Edit1, &release);
+        }
+    }
+
+    // A floating text written with "." turned into the separator in force.
+    QString local(const char* text) const {
+        QString s = QString::fromUtf8(text);
+        return s.replace(QLatin1Char('.'), QString::fromStdString(std::string(form1.decimalSeparator().text())));
+    }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void convert(const QString& text) {
+        type(text);
+        click(form1.Button1);
+    }
+
+    // Opens a modal window from the menu and closes it as a user would.
+    void openAndClose(QAction* item) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        item->trigger();
+    }
+
+    QString lastMessage() const {
+        return messages.shown.empty() ? QString() : QString::fromStdString(messages.shown.back());
+    }
+    QString lastError() const { return errors.shown.empty() ? QString() : QString::fromStdString(errors.shown.back()); }
+};
+
+}  // namespace bitlayout::test

@@ -1,0 +1,387 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <new>
+
+#include "core/bitrows.h"
+#include "core/errors.h"
+#include "core/exercise.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/bit_cell_delegate.h"
+#include "ui/fonts.h"
+
+namespace bitlayout::ui {
+
+namespace {
+
+// Geometry at 96 dpi, in pixels.
+constexpr QRect kWindow{121, 127, 561, 277};  // outer size
+constexpr int kPanelHeight = 73;
+constexpr int kClientWidth = 553;
+constexpr int kScrollHeight = 158;
+constexpr QSize kScrollContents{789, 93};  // Label7's right end; the labels' bottom
+
+// Byte grids, StringGrid1 (byte 0) rightmost.
+constexpr int kGridLeft[kGridCount] = {712, 638, 560, 480, 400, 320, 240, 160, 80, 0};
+constexpr int kGridTop = 56;
+constexpr QSize kGridSize{75, 20};
+constexpr int kColumnWidth = 8;
+constexpr int kRowHeight = 15;
+
+// Caption labels: six sign-bit labels over column 0 of the grid holding a
+// type's sign, three dashed pieces under the grids holding a significand.
+struct LabelPlace {
+    QRect rect;
+    const char* caption;
+    bool signLabel;
+};
+const QString kSignCaption = QStringLiteral("знаковый бит");
+const LabelPlace kLabels[kCaptionLabelCount] = {
+    {{686, 24, 73, 26}, "            /", true},  // Label1 over StringGrid1
+    {{614, 24, 73, 26}, "            /", true},  // Label2 over StringGrid2
+    {{454, 24, 73, 26}, "            /", true},  // Label3 over StringGrid4
+    {{294, 24, 73, 26}, "            /", true},  // Label4 over StringGrid6
+    {{134, 24, 73, 26}, "            /", true},  // Label5 over StringGrid8
+    {{0, 24, 73, 26}, "    /", true},          // Label6 over StringGrid10
+    {{567, 80, 222, 13}, nullptr, false},        // Label7 under grids 1..3
+    {{280, 80, 285, 13}, nullptr, false},        // Label8 under grids 4..6 and half of 7
+    {{160, 80, 120, 13}, nullptr, false},        // Label9 under grid 8 and half of 7
+};
+QString dashedCaption(int label) {
+    switch (label) {
+        case 7: return QStringLiteral("---МАНТИССА") + QString(51, QLatin1Char('-'));
+        case 8: return QString(95, QLatin1Char('-'));
+        default: return QString(40, QLatin1Char('-'));
+    }
+}
+
+const char* const kTypeNames[kTypeCount] = {"Single", "Real", "Double", "Extended", "Byte",
+                                            "ShortInt", "Word", "Integer", "LongInt"};
+
+}  // namespace
+
+TForm1::TForm1(ProgramState& state, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      dialogMessages_(std::make_unique<DialogMessageDisplay>()),
+      dialogErrors_(std::make_unique<DialogErrorDisplay>()),
+      messages_(dialogMessages_.get()),
+      errors_(dialogErrors_.get()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Форматы хранения данных в ОЗУ"));
+    setFont(windowFont());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createPanel(central);
+    createScrollBox(central);
+    layout->addWidget(Panel1);
+    layout->addWidget(ScrollBox1, 1);
+    setCentralWidget(central);
+    createMenu();
+
+    grids_ = std::make_unique<WidgetGrids>(ByteGrids);
+
+    // Tab order: the grids, then the selector, the number field, the buttons.
+    QWidget* previous = ByteGrids[0];
+    for (QWidget* next : {static_cast<QWidget*>(ByteGrids[1]), static_cast<QWidget*>(ByteGrids[2]),
+                          static_cast<QWidget*>(ByteGrids[3]), static_cast<QWidget*>(ByteGrids[4]),
+                          static_cast<QWidget*>(ByteGrids[5]), static_cast<QWidget*>(ByteGrids[6]),
+                          static_cast<QWidget*>(ByteGrids[7]), static_cast<QWidget*>(ByteGrids[8]),
+                          static_cast<QWidget*>(ByteGrids[9]), static_cast<QWidget*>(ComboBox1),
+                          static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Button1),
+                          static_cast<QWidget*>(Button2)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    ByteGrids[0]->setFocus();
+
+    // A control inside the scrolling area that takes the focus is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && ScrollBox1->widget()->isAncestorOf(now)) ScrollBox1->ensureWidgetVisible(now, 0, 0);
+    });
+
+    readDecimalSeparator();
+
+    // The outer size includes the frame and title bar: 4-pixel borders and
+    // what is left of the height below the menu for the client area.
+    resize(kClientWidth, kPanelHeight + kScrollHeight + menuBar()->sizeHint().height());
+    move(kWindow.topLeft());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createPanel(QWidget* central) {
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(kPanelHeight);
+
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(8, 8, 169, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);  // typing never adds an item
+    for (const char* name : kTypeNames) ComboBox1->addItem(QString::fromLatin1(name));
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    // The handler runs on every selection and text change, and reads only
+    // the selected index.
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded(&TForm1::ComboBox1Change));
+    connect(ComboBox1, &QComboBox::editTextChanged, this, guarded(&TForm1::ComboBox1Change));
+
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(176, 8, 121, 21);
+
+    Button1 = new QPushButton(QStringLiteral("Перевод"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(312, 8, 89, 25);
+    connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click));
+
+    Button2 = new QPushButton(QStringLiteral("Генерация числа"), Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(401, 8, 99, 25);
+    Button2->hide();
+    connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click));
+}
+
+void TForm1::createScrollBox(QWidget* central) {
+    ScrollBox1 = new QScrollArea(central);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("ScrollBox1Contents"));
+    contents->setFixedSize(kScrollContents);
+
+    auto* delegate = new BitCellDelegate(this);
+    for (int k = 0; k < kGridCount; ++k) {
+        auto* g = new QTableWidget(1, kGridColumns, contents);
+        g->setObjectName(QStringLiteral("StringGrid%1").arg(k + 1));
+        g->setGeometry(QRect(QPoint(kGridLeft[k], kGridTop), kGridSize));
+        for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()}) {
+            h->setMinimumSectionSize(1);  // or 8 x 15 silently grows to the style's minimum
+            h->hide();
+        }
+        g->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+        g->verticalHeader()->setDefaultSectionSize(kRowHeight);
+        for (int c = 0; c < kGridColumns; ++c) g->setColumnWidth(c, kColumnWidth);
+        g->setRowHeight(0, kRowHeight);
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionMode(QAbstractItemView::NoSelection);
+        g->setFocusPolicy(Qt::StrongFocus);
+        g->setTabKeyNavigation(false);  // Tab moves on to the next control
+        g->setItemDelegate(delegate);
+        if (k == 0) {  // byte 0 on the button face colour, the others on the window colour
+            QPalette p = g->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Button));
+            g->setPalette(p);
+        }
+        ByteGrids[static_cast<size_t>(k)] = g;
+    }
+
+    for (int i = 0; i < kCaptionLabelCount; ++i) {
+        const LabelPlace& place = kLabels[i];
+        auto* label = new QLabel(contents);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(place.rect);
+        if (place.signLabel) {
+            label->setText(kSignCaption + QString::fromLatin1(place.caption));
+            label->setWordWrap(true);
+            label->hide();
+        } else {
+            label->setText(dashedCaption(i + 1));  // visible until the first activation
+        }
+        CaptionLabels[static_cast<size_t>(i)] = label;
+    }
+    ScrollBox1->setWidget(contents);
+}
+
+void TForm1::createMenu() {
+    FILE1 = menuBar()->addMenu(QStringLiteral("Файл"));
+    FILE1->setObjectName(QStringLiteral("FILE1"));
+    EXIT1 = FILE1->addAction(QStringLiteral("Выход"));
+    EXIT1->setObjectName(QStringLiteral("EXIT1"));
+    connect(EXIT1, &QAction::triggered, this, guarded(&TForm1::EXIT1Click));
+
+    MODE1 = menuBar()->addMenu(QStringLiteral("Режим"));
+    MODE1->setObjectName(QStringLiteral("MODE1"));
+    auto* group1 = new QActionGroup(this);
+    group1->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    N1 = MODE1->addAction(QStringLiteral("Обучение (О)"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = MODE1->addAction(QStringLiteral("Контроль (К)"));
+    N2->setObjectName(QStringLiteral("N2"));
+    for (QAction* a : {N1, N2}) {
+        a->setCheckable(true);
+        group1->addAction(a);
+    }
+    N1->setChecked(true);
+    connect(N1, &QAction::triggered, this, guarded(&TForm1::N1Click));
+    connect(N2, &QAction::triggered, this, guarded(&TForm1::N2Click));
+
+    HELP1 = menuBar()->addMenu(QStringLiteral("Справка"));
+    HELP1->setObjectName(QStringLiteral("HELP1"));
+    N3 = HELP1->addAction(QStringLiteral("О программе"));
+    N3->setObjectName(QStringLiteral("N3"));
+    TYPES1 = HELP1->addAction(QStringLiteral("ТИПЫ"));
+    TYPES1->setObjectName(QStringLiteral("TYPES1"));
+    connect(N3, &QAction::triggered, this, guarded(&TForm1::N3Click));
+    connect(TYPES1, &QAction::triggered, this, guarded(&TForm1::TYPES1Click));
+}
+
+void TForm1::setReferenceWindows(TForm2* types, TForm3* about) {
+    types_ = types;
+    about_ = about;
+}
+
+void TForm1::setDisplays(MessageDisplay* messages, ErrorDisplay* errors) {
+    messages_ = messages ? messages : dialogMessages_.get();
+    errors_ = errors ? errors : dialogErrors_.get();
+}
+
+void TForm1::runGuarded(const std::function<void()>& action) {
+    QString message;
+    try {
+        action();
+        return;
+    } catch (const Error& e) {
+        message = QString::fromStdString(withFullStop(e.what()));
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Недостаточно памяти.");
+    } catch (const std::exception& e) {
+        message = QString::fromStdString(withFullStop(e.what()));
+    } catch (...) {
+        message = QStringLiteral("Внутренняя ошибка программы.");
+    }
+    errors_->showError(message);
+}
+
+bool TForm1::learningMode() const { return learning_; }
+
+NumberInput TForm1::input() const { return {ComboBox1->currentIndex(), text_, separator_}; }
+
+void TForm1::readDecimalSeparator() {
+    separator_ = DecimalSeparator::fromLocaleSymbol(QLocale::system().decimalPoint().toStdString());
+}
+
+void TForm1::hideCaptionLabels() {
+    for (QLabel* label : CaptionLabels) label->hide();
+}
+
+void TForm1::ComboBox1Change() {
+    const int type = ComboBox1->currentIndex();
+    const int n = typeSize(type);
+    for (int k = 1; k <= n; ++k) grids_->setVisible(k, true);
+    for (int k = kGridCount; k > n; --k) grids_->setVisible(k, false);
+    hideCaptionLabels();
+    const uint16_t labels = captionLabels(type);
+    for (int i = 0; i < kCaptionLabelCount; ++i)
+        if ((labels & (1u << i)) != 0) CaptionLabels[static_cast<size_t>(i)]->show();
+}
+
+void TForm1::Button1Click() {
+    text_ = Edit1->text().toStdString();
+    if (learning_) {
+        ShowBits(state_, input(), *grids_);
+    } else {
+        CheckAnswer(state_, input(), *grids_, *messages_);
+    }
+}
+
+void TForm1::Button2Click() {
+    const int type = drawExerciseType(state_);
+    {
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->setCurrentIndex(type);
+    }
+    ComboBox1Change();
+    fillRandomBits(state_, typeSize(type), *grids_);
+}
+
+void TForm1::N1Click() {
+    if (learning_) {
+        N1->setChecked(true);
+        return;
+    }
+    learning_ = true;
+    N1->setChecked(true);
+    Button1->setText(QStringLiteral("PEREVOD"));
+    Button2->hide();
+    hideCaptionLabels();
+}
+
+void TForm1::N2Click() {
+    if (!learning_) {
+        N2->setChecked(true);
+        return;
+    }
+    learning_ = false;
+    N2->setChecked(true);
+    for (int k = kGridCount; k >= 1; --k) grids_->setVisible(k, false);
+    Button2->show();
+    Button1->setText(QStringLiteral("Контроль"));
+    hideCaptionLabels();
+}
+
+void TForm1::EXIT1Click() { close(); }
+
+void TForm1::N3Click() {
+    if (about_) about_->exec();
+}
+
+void TForm1::TYPES1Click() {
+    if (types_) types_->exec();
+}
+
+void TForm1::FormActivate() { hideCaptionLabels(); }
+
+bool TForm1::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::WindowActivate:
+            // Only the first activation: closing a modal window or coming
+            // back from another program hands the focus back, nothing more.
+            if (!activated_) {
+                activated_ = true;
+                runGuarded([this] { FormActivate(); });
+            }
+            break;
+        case QEvent::LocaleChange:
+            readDecimalSeparator();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::event(e);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        // The window opens with the scrolling area at its right end, where
+        // StringGrid1 stands.
+        ScrollBox1->horizontalScrollBar()->setValue(ScrollBox1->horizontalScrollBar()->maximum());
+    }
+}
+
+}  // namespace bitlayout::ui

@@ -1,0 +1,15 @@
+#include "ui/bit_cell_delegate.h"
+
+#include <QPainter>
+
+namespace bitlayout::ui {
+
+void BitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+}  // namespace bitlayout::ui
