@@ -8,7 +8,7 @@ BITLAYOUT_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev
   qt6-base-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   locales
 )
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/bit_cell_delegate.h"
+#include "ui/caption_label.h"
 #include "ui/fonts.h"
 
 namespace bitlayout::ui {
@@ -129,7 +131,9 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::createPanel(QWidget* central) {
-    Panel1 = new QWidget(central);
+    auto* panel = new QFrame(central);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = panel;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(kPanelHeight);
 
@@ -169,7 +173,7 @@ void TForm1::createScrollBox(QWidget* central) {
     contents->setObjectName(QStringLiteral("ScrollBox1Contents"));
     contents->setFixedSize(kScrollContents);
 
-    auto* delegate = new BitCellDelegate(this);
+    auto* delegate = new BitCellDelegate(Qt::AlignHCenter, 0, this);
     for (int k = 0; k < kGridCount; ++k) {
         auto* g = new QTableWidget(1, kGridColumns, contents);
         g->setObjectName(QStringLiteral("StringGrid%1").arg(k + 1));
@@ -199,7 +203,7 @@ void TForm1::createScrollBox(QWidget* central) {
 
     for (int i = 0; i < kCaptionLabelCount; ++i) {
         const LabelPlace& place = kLabels[i];
-        auto* label = new QLabel(contents);
+        QLabel* label = place.signLabel ? new CaptionLabel(contents) : new QLabel(contents);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/types_table.h"
+#include "ui/bit_cell_delegate.h"
 #include "ui/fonts.h"
 
 namespace bitlayout::ui {
@@ -27,6 +28,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setItemDelegate(new BitCellDelegate(Qt::AlignLeft, 2, StringGrid1));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

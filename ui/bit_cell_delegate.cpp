@@ -8,7 +8,8 @@ void BitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    painter->drawText(option.rect.adjusted(padding_, 0, -padding_, 0), static_cast<int>(alignment_ | Qt::AlignVCenter),
+                      index.data(Qt::DisplayRole).toString());
     painter->restore();
 }
 

@@ -1,5 +1,6 @@
-// Paints a grid cell's text centred in the whole cell. The style's usual
-// item margins would leave no room in an 8-pixel column.
+// Paints a grid cell's text with a fixed small padding. The style's usual
+// item margins would leave no room in an 8-pixel column, and would cut the
+// types table's longer words.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -8,8 +9,13 @@ namespace bitlayout::ui {
 
 class BitCellDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit BitCellDelegate(Qt::Alignment alignment, int padding, QObject* parent)
+        : QStyledItemDelegate(parent), alignment_(alignment), padding_(padding) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    Qt::Alignment alignment_;
+    int padding_;
 };
 
 }  // namespace bitlayout::ui

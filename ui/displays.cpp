@@ -1,6 +1,7 @@
 #include "ui/displays.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -26,17 +27,39 @@ QString currentApplicationTitle() {
     return applicationTitle(args.isEmpty() ? QCoreApplication::applicationFilePath() : args.first());
 }
 
+namespace {
+
+// Centres itself on the screen once its final size is known.
+class CentredDialog final : public QDialog {
+public:
+    CentredDialog(QWidget* parent, QRect area) : QDialog(parent), area_(area) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        const QRect frame = frameGeometry();
+        move(pos() + area_.center() - frame.center());
+    }
+
+private:
+    QRect area_;
+};
+
+}  // namespace
+
 void DialogMessageDisplay::showMessage(std::string_view text) {
-    QDialog box(QApplication::activeWindow());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    CentredDialog box(QApplication::activeWindow(), area);
     box.setObjectName(QStringLiteral("MessageDialog"));
     box.setWindowTitle(currentApplicationTitle());
     auto* label = new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), &box);
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // One line while it fits in half the screen, wrapped beyond that.
     label->setMaximumWidth(area.width() / 2);
+    label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(label->text()), area.width() / 2));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->setCenterButtons(true);
@@ -45,8 +68,6 @@ void DialogMessageDisplay::showMessage(std::string_view text) {
     layout->addWidget(label);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    box.adjustSize();
-    box.move(area.center() - box.rect().center());
     box.exec();
 }
 

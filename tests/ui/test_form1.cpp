@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "ui/caption_label.h"
 #include "ui/displays.h"
 #include "ui_fixture.h"
 
@@ -64,6 +65,14 @@ void TestForm1::startsAsDesigned() {
     QCOMPARE(p.label(1)->text(), QStringLiteral("знаковый бит            /"));
     QCOMPARE(p.label(6)->text(), QStringLiteral("знаковый бит    /"));
     QCOMPARE(p.label(7)->text().size(), 11 + 51);
+    // The blanks after the caption's break stay, so the "/" stands over the
+    // sign bit, column 0 of the grid below.
+    auto* sign = static_cast<bitlayout::ui::CaptionLabel*>(p.label(3));
+    const QStringList lines = sign->wrappedLines(sign->width());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], QString(11, QLatin1Char(' ')) + QLatin1Char('/'));
+    const int slash = sign->x() + sign->fontMetrics().horizontalAdvance(lines[1]);
+    QVERIFY2(slash > p.grid(4)->x() && slash <= p.grid(4)->x() + 16, qPrintable(QString::number(slash)));
 }
 
 void TestForm1::gridsKeepTheirDesignedSize() {

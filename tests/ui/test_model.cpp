@@ -1,0 +1,189 @@
+// Random sequences of user actions, each followed by a comparison of the
+// whole window with a small reference model of the modes, the type
+// selection, the buttons and the displays.
+#include <QMenu>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <random>
+
+#include "core/convert.h"
+#include "core/exercise.h"
+#include "core/integers.h"
+#include "ui_fixture.h"
+
+using bitlayout::test::Program;
+
+namespace {
+
+// What the window should show, kept apart from the window's own code.
+struct Model {
+    bool learning = true;
+    int type = -1;
+    std::array<std::array<QString, 8>, 11> cells{};  // [grid][column], grid 1..10
+    std::array<bool, 11> visible{false, true, true, true, true, true, true, true, true, true, true};
+    QString labels;  // shown caption labels, as their numbers
+    QString button1 = QStringLiteral("Перевод");
+    bool button2 = false;
+    std::vector<QString> messages;
+    std::vector<QString> errors;
+    bitlayout::ProgramState random;  // the exercise sequence, drawn the same way
+
+    static int size(int t) {
+        static const int sizes[] = {4, 6, 8, 10, 1, 1, 2, 2, 4};
+        return t >= 0 && t < 9 ? sizes[t] : 0;
+    }
+    static QString labelsOf(int t) {
+        static const char* labels[] = {"37", "4", "578", "6789", "", "1", "", "2", "3"};
+        return t >= 0 && t < 9 ? QString::fromLatin1(labels[t]) : QString();
+    }
+    void select(int t) {
+        type = t;
+        for (int k = 1; k <= 10; ++k) visible[static_cast<size_t>(k)] = k <= size(t);
+        labels = labelsOf(t);
+    }
+    void learningMode() {
+        if (learning) return;
+        learning = true;
+        button1 = QStringLiteral("PEREVOD");
+        button2 = false;
+        labels.clear();
+    }
+    void controlMode() {
+        if (!learning) return;
+        learning = false;
+        for (int k = 1; k <= 10; ++k) visible[static_cast<size_t>(k)] = false;
+        button2 = true;
+        button1 = QStringLiteral("Контроль");
+        labels.clear();
+    }
+    void exercise() {
+        const int t = static_cast<int>(bitlayout::NextRandom(random, 9));
+        select(t);
+        for (int k = 1; k <= size(t); ++k)
+            for (int c = 0; c < 8; ++c)
+                cells[static_cast<size_t>(k)][static_cast<size_t>(c)] = bitlayout::NextRandom(random, 2) ? "1" : "0";
+    }
+    void button1Pressed(const QString& text, bitlayout::DecimalSeparator sep) {
+        const std::string utf8 = text.toStdString();
+        if (!learning && type < 0) {
+            errors.push_back(QStringLiteral("Тип данных не выбран."));
+            return;
+        }
+        if (type < 0) return;
+        const bitlayout::Conversion c = bitlayout::convert({type, utf8, sep});
+        if (c.status != bitlayout::ConversionStatus::Ok) {
+            errors.push_back(QString::fromStdString(bitlayout::conversionMessage(c.status, utf8)) + ".");
+            return;
+        }
+        const int n = size(type);
+        if (learning) {
+            for (int i = 0; i < n; ++i)
+                for (int b = 0; b < 8; ++b)
+                    cells[static_cast<size_t>(i + 1)][static_cast<size_t>(7 - b)] = (c.bytes[static_cast<size_t>(i)] >> b) & 1 ? "1" : "0";
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+            for (int b = 0; b < 8; ++b) {
+                const QString& cell = cells[static_cast<size_t>(i + 1)][static_cast<size_t>(7 - b)];
+                if (cell.isEmpty()) {
+                    errors.push_back(QStringLiteral("'' is not a valid integer value."));
+                    return;
+                }
+                if ((cell == QLatin1String("1")) != (((c.bytes[static_cast<size_t>(i)] >> b) & 1) != 0)) {
+                    messages.push_back(QStringLiteral("Вы ответили неправильно!"));
+                    return;
+                }
+            }
+        messages.push_back(QStringLiteral("Вы ответили правильно!"));
+    }
+};
+
+QString describe(const Program& p) {
+    QString s = p.visibleGrids() + " labels " + p.shownLabels() + " b1 " + p.form1.Button1->text() + " b2 " +
+                (p.form1.Button2->isHidden() ? "hidden" : "shown") + " mode " + (p.form1.N1->isChecked() ? "1" : "2");
+    for (int k = 1; k <= 10; ++k) s += " " + p.row(k);
+    return s;
+}
+
+QString describe(const Model& m) {
+    QString grids, s;
+    for (int k = 1; k <= 10; ++k) grids += m.visible[static_cast<size_t>(k)] ? "1" : "0";
+    s = grids + " labels " + m.labels + " b1 " + m.button1 + " b2 " + (m.button2 ? "shown" : "hidden") + " mode " +
+        (m.learning ? "1" : "2");
+    for (int k = 1; k <= 10; ++k) {
+        s += " ";
+        for (int c = 0; c < 8; ++c) s += m.cells[static_cast<size_t>(k)][static_cast<size_t>(c)];
+    }
+    return s;
+}
+
+}  // namespace
+
+class TestModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomSessionsMatchTheModel();
+};
+
+void TestModel::randomSessionsMatchTheModel() {
+    Program p;
+    Model m;
+    std::mt19937 rng(20261222);
+    const QString sep = QString::fromStdString(std::string(p.form1.decimalSeparator().text()));
+    const QStringList texts = {
+        "5", "-1", "300", "$FF", "-128", " 42", "42 ", "", "abc", "0", "1", "2147483647", "-2147483648",
+        "1" + sep + "5", "0" + sep + "1", "-0", "1e39", "1e-50", "3e-39", "1" + sep + "8e38", sep, "1e4999",
+        "1" + sep + "73578e-28", "65536", "$80000000", "пять", "1;5",
+    };
+    constexpr int kEvents = 10000;
+    for (int event = 0; event < kEvents; ++event) {
+        const int what = std::uniform_int_distribution<int>(0, 99)(rng);
+        QString action;
+        if (what < 8) {
+            action = "N1";
+            p.form1.N1->trigger();
+            m.learningMode();
+        } else if (what < 16) {
+            action = "N2";
+            p.form1.N2->trigger();
+            m.controlMode();
+        } else if (what < 36) {
+            const int t = std::uniform_int_distribution<int>(-1, 8)(rng);
+            action = QStringLiteral("select %1").arg(t);
+            p.select(t);
+            // Selecting the selected item again changes nothing at all.
+            if (t != m.type) m.select(t);
+        } else if (what < 80) {
+            const QString text = texts[std::uniform_int_distribution<int>(0, static_cast<int>(texts.size()) - 1)(rng)];
+            action = "Button1 '" + text + "'";
+            p.convert(text);
+            m.button1Pressed(text, p.form1.decimalSeparator());
+        } else if (what < 94) {
+            if (!m.button2) continue;
+            action = "Button2";
+            p.click(p.form1.Button2);
+            m.exercise();
+        } else if (what < 97) {
+            action = "types window";
+            p.openAndClose(p.form1.TYPES1);
+        } else {
+            action = "about window";
+            p.openAndClose(p.form1.N3);
+        }
+        const QString got = describe(p), want = describe(m);
+        if (got != want) QFAIL(qPrintable(QStringLiteral("event %1 (%2):\n got  %3\n want %4").arg(event).arg(action, got, want)));
+        QCOMPARE(p.messages.shown.size(), m.messages.size());
+        QCOMPARE(p.errors.shown.size(), m.errors.size());
+        if (!m.messages.empty()) QCOMPARE(p.lastMessage(), m.messages.back());
+        if (!m.errors.empty()) QCOMPARE(p.lastError(), m.errors.back());
+    }
+    // The session reached both verdicts and plenty of errors.
+    QVERIFY(std::count(m.messages.begin(), m.messages.end(), QStringLiteral("Вы ответили правильно!")) > 10);
+    QVERIFY(std::count(m.messages.begin(), m.messages.end(), QStringLiteral("Вы ответили неправильно!")) > 100);
+    QVERIFY(m.errors.size() > 100);
+}
+
+QTEST_MAIN(TestModel)
+#include "test_model.moc"
