@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
         std::cerr << "bitlayout-cli: " << e.hint << "\n";
         return cli::kExitUsage;
     } catch (const Error& e) {
-        std::cerr << withFullStop(e.what()) << "\n";
+        std::cerr << withFullStop(e.message()) << "\n";
         return cli::kExitRejected;
     }
 }

@@ -5,12 +5,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace bitlayout {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+    // The whole message; what() stops at a NUL that a typed text may carry.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 std::string invalidIntegerMessage(std::string_view text);   // "'%s' is not a valid integer value"

@@ -269,7 +269,7 @@ void TForm1::runGuarded(const std::function<void()>& action) {
         action();
         return;
     } catch (const Error& e) {
-        message = QString::fromStdString(withFullStop(e.what()));
+        message = QString::fromStdString(withFullStop(e.message()));
     } catch (const std::bad_alloc&) {
         message = QStringLiteral("Недостаточно памяти.");
     } catch (const std::exception& e) {

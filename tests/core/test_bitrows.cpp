@@ -75,7 +75,7 @@ std::string check(ProgramState& state, int type, const char* text, const ByteGri
         CheckAnswer(state, {type, text, {}}, grids, display);
     } catch (const Error& e) {
         EXPECT_TRUE(display.messages.empty()) << "a failure shows no verdict";
-        return e.what();
+        return e.message();
     }
     EXPECT_EQ(display.messages.size(), 1u);
     return display.messages.empty() ? "" : display.messages.front();

@@ -34,7 +34,7 @@ std::string run(const Case& c) {
     try {
         push(state, {c.type, c.text, c.separator});
     } catch (const Error& e) {
-        return e.what();
+        return e.message();
     }
     return hex(std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(writtenSize(c.type))));
 }
@@ -205,7 +205,7 @@ TEST(Push, MillionCharacterTexts) {
             push(state, {c.type, c.text, kDot});
             got = hex(std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(writtenSize(c.type))));
         } catch (const Error& e) {
-            const std::string message = e.what();
+            const std::string message = e.message();
             EXPECT_EQ(message.size(), c.text.size() + 2 + (c.type < 4 ? 36u : 29u)) << c.what;
         }
         EXPECT_EQ(got, c.expected) << c.what;

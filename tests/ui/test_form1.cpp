@@ -37,6 +37,7 @@ private slots:
     void applicationTitle_data();
     void applicationTitle();
     void exitClosesTheWindow();
+    void anyFailureInAHandlerShowsAnErrorBox();
 };
 
 void TestForm1::startsAsDesigned() {
@@ -390,6 +391,38 @@ void TestForm1::exitClosesTheWindow() {
     QVERIFY(p.form1.isVisible());
     p.form1.EXIT1->trigger();
     QVERIFY(!p.form1.isVisible());
+}
+
+// A verdict display that fails in a chosen way, to reach the window's guard
+// with something other than the core's error.
+class FailingMessages final : public bitlayout::MessageDisplay {
+public:
+    int mode = 0;
+    void showMessage(std::string_view) override {
+        if (mode == 0) throw std::runtime_error("display failed");
+        if (mode == 1) throw std::bad_alloc();
+        throw 42;
+    }
+};
+
+void TestForm1::anyFailureInAHandlerShowsAnErrorBox() {
+    Program p;
+    FailingMessages failing;
+    p.form1.setDisplays(&failing, &p.errors);
+    p.select(4);
+    p.convert(QStringLiteral("5"));
+    p.form1.N2->trigger();
+    const char* expected[] = {"display failed.", "Недостаточно памяти.", "Внутренняя ошибка программы."};
+    for (int mode = 0; mode < 3; ++mode) {
+        failing.mode = mode;
+        p.convert(QStringLiteral("5"));
+        QCOMPARE(p.lastError(), QString::fromUtf8(expected[mode]));
+    }
+    // The program goes on, with its bits and state as they were.
+    p.form1.setDisplays(&p.messages, &p.errors);
+    p.convert(QStringLiteral("5"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    QCOMPARE(p.row(1), QStringLiteral("00000101"));
 }
 
 QTEST_MAIN(TestForm1)
