@@ -23,6 +23,8 @@ public:
 // All grids visible and every cell empty, as at program start.
 class MemoryGrids final : public ByteGrids {
 public:
+    MemoryGrids() { visible_.fill(true); }
+
     std::string cellText(int grid, int column) const override { return cell(grid, column); }
     void setCellText(int grid, int column, std::string_view text) override { cell(grid, column) = text; }
     bool isVisible(int grid) const override { return visible_[index(grid)]; }
@@ -35,8 +37,8 @@ private:
     }
     std::string& cell(int grid, int column) { return cells_[index(grid)][static_cast<size_t>(column)]; }
 
-    std::array<std::array<std::string, kGridColumns>, kGridCount> cells_{};
-    std::array<bool, kGridCount> visible_{true, true, true, true, true, true, true, true, true, true};
+    std::array<std::array<std::string, kGridColumns>, kGridCount> cells_;
+    std::array<bool, kGridCount> visible_;
 };
 
 }  // namespace bitlayout

@@ -14,6 +14,12 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// GCC pairs the free() below with the replaced operator new and calls them
+// mismatched; both sides are ours and use malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) {
     ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -1,0 +1,46 @@
+// Number text -> push for every type. The first byte picks the decimal
+// separator; the rest is the text. On hosts with an x87 unit the floating
+// types must also agree with the FPU model byte for byte.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../core/fpu_model.h"
+#include "core/catalogue.h"
+#include "core/convert.h"
+#include "core/errors.h"
+
+using namespace bitlayout;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static const char* const kSeparators[] = {".", ",", "\xD9\xAB"};
+    const char* sepText = kSeparators[data[0] % 3];
+    const DecimalSeparator sep = *DecimalSeparator::fromCharacter(sepText);
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    for (int type = 0; type < kTypeCount; ++type) {
+        const Conversion c = convert({type, text, sep});
+        ProgramState state;
+        bool threw = false;
+        try {
+            push(state, {type, text, sep});
+        } catch (const Error& e) {
+            threw = true;
+            if (e.message() != conversionMessage(c.status, text)) std::abort();
+        }
+        if (threw != (c.status != ConversionStatus::Ok)) std::abort();
+        if (!threw && c.size != writtenSize(type)) std::abort();
+        for (int i = 0; !threw && i < c.size; ++i)
+            if (state.ValueBytes.byte(i) != c.bytes[static_cast<size_t>(i)]) std::abort();
+
+        if (type < 4 && test::fpuAvailable()) {
+            const auto fpu = test::fpuConvert(type, text, sepText);
+            if (fpu.has_value() != (c.status == ConversionStatus::Ok)) std::abort();
+            if (fpu)
+                for (size_t i = 0; i < fpu->size(); ++i)
+                    if ((*fpu)[i] != c.bytes[i]) std::abort();
+        }
+    }
+    return 0;
+}
