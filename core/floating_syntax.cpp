@@ -18,6 +18,13 @@ constexpr int64_t kScaleCut = -5120;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool startsWith(std::string_view text, size_t pos, std::string_view prefix) {
+    if (text.size() - pos < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (text[pos + i] != prefix[i]) return false;
+    return true;
+}
+
 // v <- v * 10 + d, each step rounded to extended. While v fits in 64 bits
 // every step is exact, so the digits are gathered in an integer until the
 // next one would not fit, which gives the same bits much faster.
@@ -65,7 +72,7 @@ std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separ
         if (acc.overflowed()) return std::nullopt;
     }
     int64_t fractionDigits = 0;
-    if (text.substr(pos).starts_with(separator.text())) {
+    if (startsWith(text, pos, separator.text())) {
         pos += separator.text().size();
         for (; pos < n && isDigit(text[pos]); ++pos, ++fractionDigits) {
             acc.push(static_cast<unsigned>(text[pos] - '0'));

@@ -6,7 +6,7 @@ set -euo pipefail
 
 BITLAYOUT_PACKAGES=(
   build-essential cmake pkg-config
-  libgtest-dev
+  libgtest-dev libbenchmark-dev libfast-float-dev
   qt6-base-dev
   fonts-dejavu-core fonts-liberation2
   locales

@@ -18,9 +18,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "ui/program.h"
 
 namespace bitlayout::test {
 
@@ -37,15 +35,14 @@ public:
 };
 
 struct Program {
-    ProgramState state;
-    ui::TForm1 form1{state};
-    ui::TForm2 form2{&form1};
-    ui::TForm3 form3{&form1};
+    ui::Program program;
+    ui::TForm1& form1 = program.Form1;
+    ui::TForm2& form2 = program.Form2;
+    ui::TForm3& form3 = program.Form3;
     RecordingMessages messages;
     RecordingErrors errors;
 
     explicit Program(bool recorders = true) {
-        form1.setReferenceWindows(&form2, &form3);
         if (recorders) form1.setDisplays(&messages, &errors);
         form1.show();
         QApplication::setActiveWindow(&form1);

@@ -1,0 +1,157 @@
+// Conversion speed: push for every type beside what a programmer would use
+// instead, on the same texts, in one run.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fast_float/fast_float.h>
+
+#include "core/bitrows.h"
+#include "core/catalogue.h"
+#include "core/convert.h"
+#include "core/exercise.h"
+
+namespace {
+
+using namespace bitlayout;
+
+// Realistic texts of 1 to 20 characters: integers, short decimals,
+// exponents, negative numbers.
+const std::vector<std::string> kFloatTexts = {
+    "1", "0.1", "-2.5", "3.14159", "1e10", "6.02e23", "-1.5e-7", "123456.789", "0.000123", "42",
+    "2.718281828459045", "-0.001", "1.7e38", "9.99", "65535", "1e-5", "-273.15", "0.3333333333",
+    "1234567890123", "5e-300",
+};
+const std::vector<std::string> kIntegerTexts = {
+    "5", "-1", "300", "-128", "65535", "2147483647", "-42", "0", "1000", "12345",
+    "-32768", "99", "255", "7", "-2147483648", "100000", "31", "-7", "8", "4096",
+};
+
+const std::vector<std::string>& textsFor(int type) {
+    return typeKind(type) == TypeKind::Floating ? kFloatTexts : kIntegerTexts;
+}
+
+void BM_push(benchmark::State& s) {
+    const int type = static_cast<int>(s.range(0));
+    const auto& texts = textsFor(type);
+    ProgramState state;
+    size_t i = 0;
+    for (auto _ : s) {
+        push(state, {type, texts[i], {}});
+        benchmark::DoNotOptimize(state.ValueBytes.bytes());
+        if (++i == texts.size()) i = 0;
+    }
+    s.SetLabel(std::string(typeName(type)));
+}
+
+template <class T>
+void store(const T& v, std::array<uint8_t, 16>& out) {
+    std::memcpy(out.data(), &v, sizeof v < 10 ? sizeof v : 10);
+}
+
+// The C library's conversion of the same text (C locale), and storing it.
+void BM_clibrary(benchmark::State& s) {
+    const int type = static_cast<int>(s.range(0));
+    const auto& texts = textsFor(type);
+    std::array<uint8_t, 16> out{};
+    size_t i = 0;
+    for (auto _ : s) {
+        const char* t = texts[i].c_str();
+        char* end;
+        switch (type) {
+            case 0: store(std::strtof(t, &end), out); break;
+            case 2: store(std::strtod(t, &end), out); break;
+            case 1:
+            case 3: store(std::strtold(t, &end), out); break;
+            default: store(static_cast<int32_t>(std::strtol(t, &end, 10)), out); break;
+        }
+        benchmark::DoNotOptimize(out);
+        if (++i == texts.size()) i = 0;
+    }
+    static const char* const kNames[] = {"strtof", "strtold", "strtod", "strtold"};
+    s.SetLabel(type < 4 ? kNames[type] : "strtol");
+}
+
+// fast_float's from_chars, the fastest decimal parser we know of.
+template <class T>
+void BM_fast_float(benchmark::State& s) {
+    std::array<uint8_t, 16> out{};
+    size_t i = 0;
+    for (auto _ : s) {
+        const std::string& t = kFloatTexts[i];
+        T v{};
+        fast_float::from_chars(t.data(), t.data() + t.size(), v);
+        store(v, out);
+        benchmark::DoNotOptimize(out);
+        if (++i == kFloatTexts.size()) i = 0;
+    }
+}
+
+// Long texts whose every character is read: leading zeros of a fraction.
+void BM_push_long(benchmark::State& s) {
+    const auto n = static_cast<size_t>(s.range(0));
+    const std::string text = "0." + std::string(n - 3, '0') + "1";
+    ProgramState state;
+    for (auto _ : s) {
+        push(state, {2, text, {}});
+        benchmark::DoNotOptimize(state.ValueBytes.bytes());
+    }
+    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(n));
+}
+
+void BM_ShowBits_ten_grids(benchmark::State& s) {
+    ProgramState state;
+    MemoryGrids grids;
+    for (auto _ : s) {
+        ShowBits(state, {3, "-123.456", {}}, grids);
+        benchmark::ClobberMemory();
+    }
+}
+
+class NullDisplay final : public MessageDisplay {
+public:
+    void showMessage(std::string_view) override {}
+};
+
+void BM_CheckAnswer_ten_grids(benchmark::State& s) {
+    ProgramState state;
+    MemoryGrids grids;
+    ShowBits(state, {3, "-123.456", {}}, grids);
+    NullDisplay display;
+    for (auto _ : s) CheckAnswer(state, {3, "-123.456", {}}, grids, display);
+}
+
+void BM_exercise(benchmark::State& s) {
+    ProgramState state;
+    MemoryGrids grids;
+    for (auto _ : s) {
+        const int type = drawExerciseType(state);
+        fillRandomBits(state, typeSize(type), grids);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_push)->DenseRange(0, 8);
+BENCHMARK(BM_clibrary)->DenseRange(0, 8);
+BENCHMARK_TEMPLATE(BM_fast_float, float)->Name("BM_fast_float/0");
+BENCHMARK_TEMPLATE(BM_fast_float, double)->Name("BM_fast_float/2");
+BENCHMARK(BM_push_long)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_ShowBits_ten_grids);
+BENCHMARK(BM_CheckAnswer_ten_grids);
+BENCHMARK(BM_exercise);
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
