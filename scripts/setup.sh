@@ -9,7 +9,7 @@ BITLAYOUT_PACKAGES=(
   libgtest-dev libbenchmark-dev libfast-float-dev
   qt6-base-dev
   fonts-dejavu-core fonts-liberation2
-  locales
+  locales desktop-file-utils appstream
 )
 
 bitlayout_missing_packages() {
