@@ -5,6 +5,7 @@
 
 #include "core/binary32.h"
 #include "core/binary64.h"
+#include "core/ieee_binary.h"
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/floating_syntax.h"
@@ -15,45 +16,77 @@ namespace bitlayout {
 
 namespace {
 
-template <size_t N>
-Conversion stored(const std::optional<std::array<uint8_t, N>>& bytes) {
-    Conversion c;
-    if (!bytes) {
-        c.status = ConversionStatus::Overflow;
-        return c;
-    }
+// The results are written in place, byte by byte, and never copied as a
+// whole: a wide copy of bytes just stored one at a time stalls on the
+// store buffer, which cost a third of a conversion.
+
+// The low `size` bytes of `bits`, little-endian.
+void storeBits(uint64_t bits, int size, Conversion& c) {
     c.status = ConversionStatus::Ok;
-    std::copy(bytes->begin(), bytes->end(), c.bytes.begin());
-    c.size = static_cast<int>(N);
-    return c;
+    c.size = size;
+    for (int i = 0; i < size; ++i) c.bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-Conversion failed(ConversionStatus status) {
-    Conversion c;
-    c.status = status;
-    return c;
+void storeIeee(Ext80 x, const IeeeTraits& format, Conversion& c) {
+    const IeeeRounding r = roundToIeee(x, format);
+    if (r.overflow) {
+        c.status = ConversionStatus::Overflow;
+        return;
+    }
+    storeBits(r.bits, format.bytes, c);
+}
+
+void storeReal(Ext80 x, Conversion& c) {
+    const std::optional<std::array<uint8_t, 6>> bytes = StoreReal6(x);
+    if (!bytes) {
+        c.status = ConversionStatus::Overflow;
+        return;
+    }
+    c.status = ConversionStatus::Ok;
+    c.size = 6;
+    std::copy(bytes->begin(), bytes->end(), c.bytes.begin());
+}
+
+void convertInto(const NumberInput& input, Conversion& c) {
+    c.size = 0;
+    const int type = input.typeIndex;
+    if (!isType(type)) {
+        c.status = ConversionStatus::NoType;
+        return;
+    }
+    if (typeKind(type) == TypeKind::Integer) {
+        const std::optional<int32_t> v = parseInteger(input.text);
+        if (!v) {
+            c.status = ConversionStatus::InvalidInteger;
+            return;
+        }
+        storeBits(static_cast<uint32_t>(*v), writtenSize(type), c);
+        return;
+    }
+    const std::optional<Ext80> x = parseFloating(input.text, input.separator);
+    if (!x) {
+        c.status = ConversionStatus::InvalidFloating;
+        return;
+    }
+    switch (type) {
+        case 0: storeIeee(*x, kBinary32, c); return;
+        case 1: storeReal(*x, c); return;
+        case 2: storeIeee(*x, kBinary64, c); return;
+        default:
+            storeBits(x->sig, 8, c);
+            c.bytes[8] = static_cast<uint8_t>(x->signExp);
+            c.bytes[9] = static_cast<uint8_t>(x->signExp >> 8);
+            c.size = 10;
+            return;
+    }
 }
 
 }  // namespace
 
 Conversion convert(const NumberInput& input) {
-    const int type = input.typeIndex;
-    if (!isType(type)) return failed(ConversionStatus::NoType);
-    if (typeKind(type) == TypeKind::Integer) {
-        const std::optional<int32_t> v = parseInteger(input.text);
-        if (!v) return failed(ConversionStatus::InvalidInteger);
-        Conversion c = stored(std::optional{integerBytes(*v)});
-        c.size = writtenSize(type);
-        return c;
-    }
-    const std::optional<Ext80> x = parseFloating(input.text, input.separator);
-    if (!x) return failed(ConversionStatus::InvalidFloating);
-    switch (type) {
-        case 0: return stored(storeBinary32(*x));
-        case 1: return stored(StoreReal6(*x));
-        case 2: return stored(storeBinary64(*x));
-        default: return stored(std::optional{x->bytes()});
-    }
+    Conversion c;
+    convertInto(input, c);
+    return c;
 }
 
 std::string conversionMessage(ConversionStatus status, std::string_view text) {
@@ -68,7 +101,8 @@ std::string conversionMessage(ConversionStatus status, std::string_view text) {
 }
 
 void push(ProgramState& state, const NumberInput& input) {
-    const Conversion c = convert(input);
+    Conversion c;
+    convertInto(input, c);
     if (c.status == ConversionStatus::NoType) return;
     if (c.status != ConversionStatus::Ok) throw Error(conversionMessage(c.status, input.text));
     state.ValueBytes.write(std::span<const uint8_t>(c.bytes.data(), static_cast<size_t>(c.size)));

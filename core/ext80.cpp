@@ -113,6 +113,17 @@ Ext80 roundPack(bool sign, int32_t exp, uint64_t sig, uint64_t extra, FpFlags& f
     return pack(sign, exp, sig);
 }
 
+// (hi:lo) / d with hi < d: one divq on x86-64, else two steps in base 2^32.
+uint64_t div128by64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint64_t q;
+    __asm__("divq %[d]" : "=a"(q), "=d"(rem) : [d] "r"(d), "a"(lo), "d"(hi) : "cc");
+    return q;
+#else
+    return detail::div128by64Portable(hi, lo, d, rem);
+#endif
+}
+
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 uint128;
 detail::U128 mul64x64(uint64_t a, uint64_t b) {
@@ -220,11 +231,11 @@ Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
     if (ua.sig >= ub.sig) {
         // The quotient a.sig * 2^64 / b.sig lies in [2^64, 2^65): divide the
         // part above 2^64 and keep its lowest bit as the rounding bit.
-        const uint64_t q = detail::div128by64Portable(ua.sig - ub.sig, 0, ub.sig, rem);
+        const uint64_t q = div128by64(ua.sig - ub.sig, 0, ub.sig, rem);
         sig = T::kIntegerBit | (q >> 1);
         extra = (q << 63) | (rem != 0 ? 1u : 0u);
     } else {
-        const uint64_t q = detail::div128by64Portable(ua.sig, 0, ub.sig, rem);
+        const uint64_t q = div128by64(ua.sig, 0, ub.sig, rem);
         sig = q;
         --exp;
         // One more quotient bit from 2*rem against the divisor; rem < b.sig,

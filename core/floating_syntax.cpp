@@ -32,7 +32,9 @@ class DigitAccumulator {
 public:
     void push(unsigned d) {
         if (!wide_) {
-            if (small_ <= (std::numeric_limits<uint64_t>::max() - d) / 10) {
+            // small_ * 10 + d fits in 64 bits (2^64 - 1 = 1844674407370955161 * 10 + 5).
+            constexpr uint64_t kLimit = std::numeric_limits<uint64_t>::max() / 10;
+            if (small_ < kLimit || (small_ == kLimit && d <= 5)) {
                 small_ = small_ * 10 + d;
                 return;
             }
