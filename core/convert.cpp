@@ -20,11 +20,22 @@ namespace {
 // whole: a wide copy of bytes just stored one at a time stalls on the
 // store buffer, which cost a third of a conversion.
 
-// The low `size` bytes of `bits`, little-endian.
+// The low N bytes of `bits`, little-endian. With N fixed the compiler
+// merges the byte stores into one.
+template <int N>
+void putBytes(uint64_t bits, Conversion& c) {
+    for (int i = 0; i < N; ++i) c.bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
 void storeBits(uint64_t bits, int size, Conversion& c) {
     c.status = ConversionStatus::Ok;
     c.size = size;
-    for (int i = 0; i < size; ++i) c.bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
+    switch (size) {
+        case 1: putBytes<1>(bits, c); break;
+        case 2: putBytes<2>(bits, c); break;
+        case 4: putBytes<4>(bits, c); break;
+        default: putBytes<8>(bits, c); break;
+    }
 }
 
 void storeIeee(Ext80 x, const IeeeTraits& format, Conversion& c) {

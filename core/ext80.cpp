@@ -210,7 +210,32 @@ Ext80 mul(Ext80 a, Ext80 b, FpFlags& flags) {
     return roundPack(sign, exp, p.hi, p.lo, flags);
 }
 
-Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
+namespace {
+
+// (hi:0) / d with hi < d through the divisor's reciprocal v: the quotient
+// estimate from v*hi is at most one too small or too large, and the
+// remainder says which (Moller and Granlund, algorithm 4).
+uint64_t div128by64Reciprocal(uint64_t hi, uint64_t d, uint64_t v, uint64_t& rem) {
+    detail::U128 q = mul64x64(v, hi);
+    const uint64_t lo = q.lo;  // + u0, which is 0 here
+    q.hi += hi + 1;
+    uint64_t r = 0 - q.hi * d;  // u0 - q1*d mod 2^64, u0 = 0
+    if (r > lo) {
+        --q.hi;
+        r += d;
+    }
+    if (r >= d) {
+        ++q.hi;
+        r -= d;
+    }
+    rem = r;
+    return q.hi;
+}
+
+// The division's phases: special values, then the significands' quotient
+// with a rounding bit and a sticky bit, then one round-and-pack.
+template <class Quotient>
+Ext80 divide(Ext80 a, Ext80 b, FpFlags& flags, Quotient quotient) {
     const bool sign = a.sign() != b.sign();
     if (unsupported(a) || unsupported(b)) return invalid(flags);
     if (a.isNaN() || b.isNaN()) return propagateNaN(a, b, flags);
@@ -231,11 +256,11 @@ Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
     if (ua.sig >= ub.sig) {
         // The quotient a.sig * 2^64 / b.sig lies in [2^64, 2^65): divide the
         // part above 2^64 and keep its lowest bit as the rounding bit.
-        const uint64_t q = div128by64(ua.sig - ub.sig, 0, ub.sig, rem);
+        const uint64_t q = quotient(ua.sig - ub.sig, ub.sig, rem);
         sig = T::kIntegerBit | (q >> 1);
         extra = (q << 63) | (rem != 0 ? 1u : 0u);
     } else {
-        const uint64_t q = div128by64(ua.sig, 0, ub.sig, rem);
+        const uint64_t q = quotient(ua.sig, ub.sig, rem);
         sig = q;
         --exp;
         // One more quotient bit from 2*rem against the divisor; rem < b.sig,
@@ -245,6 +270,18 @@ Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
         extra = (half ? kHalf : 0u) | (rest != 0 ? 1u : 0u);
     }
     return roundPack(sign, exp, sig, extra, flags);
+}
+
+}  // namespace
+
+Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
+    return divide(a, b, flags, [](uint64_t hi, uint64_t d, uint64_t& rem) { return div128by64(hi, 0, d, rem); });
+}
+
+Ext80 div(Ext80 a, const Divisor& b, FpFlags& flags) {
+    const uint64_t v = b.reciprocal;
+    return divide(a, b.value, flags,
+                  [v](uint64_t hi, uint64_t d, uint64_t& rem) { return div128by64Reciprocal(hi, d, v, rem); });
 }
 
 Ext80 add(Ext80 a, Ext80 b, FpFlags& flags) {
@@ -272,34 +309,6 @@ U128 mul64x64Portable(uint64_t a, uint64_t b) {
     const uint64_t hh = aHi * bHi;
     const uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
     return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFFu)};
-}
-
-// Two steps of schoolbook division in base 2^32 (Knuth's algorithm D for a
-// two-digit divisor), each quotient digit estimated from the divisor's top
-// digit and corrected at most twice.
-uint64_t div128by64Portable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
-    constexpr uint64_t b = 1ull << 32;
-    const uint64_t dHi = d >> 32, dLo = d & 0xFFFFFFFFu;
-    const uint64_t lo1 = lo >> 32, lo0 = lo & 0xFFFFFFFFu;
-
-    uint64_t q1 = hi / dHi;
-    uint64_t rhat = hi - q1 * dHi;
-    while (q1 >= b || q1 * dLo > ((rhat << 32) | lo1)) {
-        --q1;
-        rhat += dHi;
-        if (rhat >= b) break;
-    }
-    const uint64_t mid = (hi << 32) + lo1 - q1 * d;
-
-    uint64_t q0 = mid / dHi;
-    rhat = mid - q0 * dHi;
-    while (q0 >= b || q0 * dLo > ((rhat << 32) | lo0)) {
-        --q0;
-        rhat += dHi;
-        if (rhat >= b) break;
-    }
-    rem = (mid << 32) + lo0 - q0 * d;
-    return (q1 << 32) | q0;
 }
 
 }  // namespace detail

@@ -81,9 +81,54 @@ struct U128 {
     uint64_t lo;
 };
 U128 mul64x64Portable(uint64_t a, uint64_t b);
+
 // (hi:lo) / d for a normalised divisor (bit 63 set) and hi < d, so that the
-// quotient fits in 64 bits.
-uint64_t div128by64Portable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem);
+// quotient fits in 64 bits: two steps of schoolbook division in base 2^32
+// (Knuth's algorithm D for a two-digit divisor), each quotient digit
+// estimated from the divisor's top digit and corrected at most twice.
+constexpr uint64_t div128by64Portable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+    constexpr uint64_t b = 1ull << 32;
+    const uint64_t dHi = d >> 32, dLo = d & 0xFFFFFFFFu;
+    const uint64_t lo1 = lo >> 32, lo0 = lo & 0xFFFFFFFFu;
+    uint64_t q1 = hi / dHi;
+    uint64_t rhat = hi - q1 * dHi;
+    while (q1 >= b || q1 * dLo > ((rhat << 32) | lo1)) {
+        --q1;
+        rhat += dHi;
+        if (rhat >= b) break;
+    }
+    const uint64_t mid = (hi << 32) + lo1 - q1 * d;
+    uint64_t q0 = mid / dHi;
+    rhat = mid - q0 * dHi;
+    while (q0 >= b || q0 * dLo > ((rhat << 32) | lo0)) {
+        --q0;
+        rhat += dHi;
+        if (rhat >= b) break;
+    }
+    rem = (mid << 32) + lo0 - q0 * d;
+    return (q1 << 32) | q0;
+}
+
+// floor((2^128 - 1) / d) - 2^64 for a normalised d: the reciprocal that
+// turns a division by d into two multiplications.
+constexpr uint64_t reciprocal(uint64_t d) {
+    uint64_t rem = 0;
+    return div128by64Portable(~d, ~uint64_t{0}, d, rem);
+}
 }  // namespace detail
+
+// A divisor used again and again (the powers of ten), with the reciprocal
+// of its significand, so that dividing by it needs no division instruction
+// (Moller and Granlund, "Improved division by invariant integers", 2011).
+// The value must be a normal number.
+struct Divisor {
+    Ext80 value;
+    uint64_t reciprocal;
+};
+
+constexpr Divisor makeDivisor(Ext80 v) { return {v, detail::reciprocal(v.sig)}; }
+
+// The same correctly rounded quotient as div(a, b.value, flags).
+Ext80 div(Ext80 a, const Divisor& b, FpFlags& flags);
 
 }  // namespace bitlayout

@@ -110,10 +110,16 @@ std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separ
         // 10^|k| = P0[|k| % 32] * P1[(|k| / 32) % 16] * P2[|k| / 512]; a
         // factor of 1 is skipped, which leaves every bit as it was.
         const auto m = static_cast<uint64_t>(k < 0 ? -k : k);
-        const auto scale = [&](const Ext80& p) { v = k > 0 ? mul(v, p, flags) : div(v, p, flags); };
-        if (m % 32 != 0) scale(P0[m % 32]);
-        if ((m / 32) % 16 != 0) scale(P1[(m / 32) % 16]);
-        if (m / 512 != 0) scale(P2[m / 512]);
+        const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = m / 512;
+        if (k > 0) {
+            if (i0 != 0) v = mul(v, P0[i0], flags);
+            if (i1 != 0) v = mul(v, P1[i1], flags);
+            if (i2 != 0) v = mul(v, P2[i2], flags);
+        } else {
+            if (i0 != 0) v = div(v, D0[i0], flags);
+            if (i1 != 0) v = div(v, D1[i1], flags);
+            if (i2 != 0) v = div(v, D2[i2], flags);
+        }
     }
     if (flags.overflow || flags.invalid) return std::nullopt;
     return negative ? negate(v) : v;

@@ -1,12 +1,14 @@
 #include "core/pow10.h"
 
+#include <cstddef>
+
 namespace bitlayout {
 
 // Derived with exact integer arithmetic: for N = 10^n of bit length L the
 // significand is N scaled to 64 bits (N << (64 - L) when L <= 64, else
 // N >> (L - 64) rounded to nearest with ties to even) and the biased exponent
 // is L - 1 + 16383. The tests derive every entry again the same way.
-const std::array<Ext80, 32> P0{{
+constexpr std::array<Ext80, 32> P0{{
     {0x3FFF, 0x8000000000000000u},  // 1e0
     {0x4002, 0xA000000000000000u},  // 1e1
     {0x4005, 0xC800000000000000u},  // 1e2
@@ -41,7 +43,7 @@ const std::array<Ext80, 32> P0{{
     {0x4065, 0xFC6F7C4045812296u},  // 1e31
 }};
 
-const std::array<Ext80, 16> P1{{
+constexpr std::array<Ext80, 16> P1{{
     {0x3FFF, 0x8000000000000000u},  // 1e0
     {0x4069, 0x9DC5ADA82B70B59Eu},  // 1e32
     {0x40D3, 0xC2781F49FFCFA6D5u},  // 1e64
@@ -60,7 +62,7 @@ const std::array<Ext80, 16> P1{{
     {0x4639, 0xB83ED8DC0795A262u},  // 1e480
 }};
 
-const std::array<Ext80, 10> P2{{
+constexpr std::array<Ext80, 10> P2{{
     {0x3FFF, 0x8000000000000000u},  // 1e0
     {0x46A3, 0xE319A0AEA60E91C7u},  // 1e512
     {0x4D48, 0xC976758681750C17u},  // 1e1024
@@ -72,5 +74,18 @@ const std::array<Ext80, 10> P2{{
     {0x7525, 0xC46052028A20979Bu},  // 1e4096
     {0x7BCA, 0xAE3511626ED559F0u},  // 1e4608
 }};
+
+namespace {
+template <std::size_t N>
+constexpr std::array<Divisor, N> divisors(const std::array<Ext80, N>& powers) {
+    std::array<Divisor, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = makeDivisor(powers[i]);
+    return out;
+}
+}  // namespace
+
+constexpr std::array<Divisor, 32> D0 = divisors(P0);
+constexpr std::array<Divisor, 16> D1 = divisors(P1);
+constexpr std::array<Divisor, 10> D2 = divisors(P2);
 
 }  // namespace bitlayout

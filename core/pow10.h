@@ -17,4 +17,10 @@ extern const std::array<Ext80, 32> P0;
 extern const std::array<Ext80, 16> P1;
 extern const std::array<Ext80, 10> P2;
 
+// The same powers prepared as divisors (each with its reciprocal), for the
+// scaling of texts with fraction digits or negative exponents.
+extern const std::array<Divisor, 32> D0;
+extern const std::array<Divisor, 16> D1;
+extern const std::array<Divisor, 10> D2;
+
 }  // namespace bitlayout

@@ -2,8 +2,10 @@
 // each own one ProgramState and pass it to the core; nothing here is global.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace bitlayout {
@@ -17,7 +19,7 @@ public:
 
     uint8_t byte(int i) const { return bytes_[static_cast<size_t>(i)]; }
     void write(std::span<const uint8_t> run) {
-        for (size_t i = 0; i < run.size() && i < bytes_.size(); ++i) bytes_[i] = run[i];
+        std::memcpy(bytes_.data(), run.data(), std::min(run.size(), bytes_.size()));
     }
     const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 

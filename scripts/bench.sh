@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints one summary table:
 #   figure, value, reference, ratio (value / reference).
-#   scripts/bench.sh [REPETITIONS]     (default 5; medians are reported)
+#   scripts/bench.sh [REPETITIONS]     (default 9; medians of randomly interleaved runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-reps="${1:-5}"
+reps="${1:-9}"
 bash scripts/setup.sh time >/dev/null
 
 cmake --preset default >/dev/null
@@ -13,7 +13,7 @@ out=build/default/bench/results
 mkdir -p "$out"
 
 build/default/bench/bench_convert --benchmark_format=csv --benchmark_repetitions="$reps" \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 >"$out/convert.csv" 2>/dev/null
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true >"$out/convert.csv" 2>/dev/null
 
 # Start-up: time to first paint and peak memory of the probe, median of runs.
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PWD/$out/runtime"

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "core/ext80.h"
+#include "core/pow10.h"
 #include "fpu_model.h"
 
 namespace bitlayout {
@@ -76,6 +78,32 @@ TEST(Ext80Arithmetic, AgreesWithTheFpuOnRandomOperands) {
                           << b.sig << " -> ours " << got.signExp << ":" << got.sig << " ovf " << flags.overflow
                           << " inv " << flags.invalid << ", FPU " << want.value.signExp << ":" << want.value.sig
                           << " ovf " << want.overflow << " inv " << want.invalid;
+        }
+    }
+}
+
+TEST(Ext80Arithmetic, ReciprocalDivisionMatchesDivision) {
+    // Every power of ten the scaling divides by, and random divisors with
+    // the significand's extremes, against the plain division.
+    std::vector<Ext80> divisors(P0.begin(), P0.end());
+    divisors.insert(divisors.end(), P1.begin(), P1.end());
+    divisors.insert(divisors.end(), P2.begin(), P2.end());
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 40; ++i) divisors.push_back({0x3FFF, rng() | 0x8000000000000000u});
+    divisors.push_back({0x3FFF, 0x8000000000000000u});
+    divisors.push_back({0x3FFF, ~0ull});
+    for (const Ext80& d : divisors) {
+        const Divisor prepared = makeDivisor(d);
+        for (int i = 0; i < 5000; ++i) {
+            Ext80 a = randomOperand(rng);
+            if (i % 7 == 0) a.sig = d.sig - (rng() % 3);  // quotients next to 1
+            FpFlags f1, f2;
+            const Ext80 plain = div(a, d, f1);
+            const Ext80 fast = div(a, prepared, f2);
+            ASSERT_EQ(plain, fast) << std::hex << a.signExp << ":" << a.sig << " / " << d.signExp << ":" << d.sig;
+            ASSERT_EQ(f1.overflow, f2.overflow);
+            ASSERT_EQ(f1.underflow, f2.underflow);
+            ASSERT_EQ(f1.inexact, f2.inexact);
         }
     }
 }
