@@ -153,6 +153,8 @@ void TForm1::createPanel(QWidget* central) {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(176, 8, 121, 21);
+    // Enter in the number field does what the button does.
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded(&TForm1::Button1Click));
 
     Button1 = new QPushButton(QStringLiteral("Перевод"), Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));

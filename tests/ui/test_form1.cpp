@@ -24,6 +24,7 @@ private slots:
     void selectionSequences();
     void typingIntoTheSelectorAddsNoItem();
     void learningShowsBits();
+    void enterInTheNumberFieldConverts();
     void rejectedTextShowsOnlyTheError();
     void modeSwitching();
     void controlWithoutTypeIsAnError();
@@ -195,6 +196,17 @@ void TestForm1::learningShowsBits() {
     QCOMPARE(p.row(1), QStringLiteral("11111110"));
     QCOMPARE(p.row(2), QStringLiteral("11111111"));
     QCOMPARE(p.row(3), QStringLiteral("10011001"));
+}
+
+void TestForm1::enterInTheNumberFieldConverts() {
+    Program p;
+    p.select(4);
+    p.type(QStringLiteral("5"));
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Return);
+    QCOMPARE(p.row(1), QStringLiteral("00000101"));
+    p.form1.N2->trigger();
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Return);
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
 }
 
 void TestForm1::rejectedTextShowsOnlyTheError() {
