@@ -201,23 +201,22 @@ int exercise(const std::vector<std::string>& args) {
             throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxExercises)};
         count = *v;
     }
+    // Streamed line by line: a sheet of a million exercises needs no memory.
     ProgramState state;
-    std::string out;
-    if (format == "json") out += "[\n";
+    MemoryGrids grids;
+    if (format == "json") std::cout << "[\n";
     for (long i = 0; i < count; ++i) {
-        MemoryGrids grids;
         const int type = drawExerciseType(state);
         const int n = typeSize(type);
         fillRandomBits(state, n, grids);
         if (format == "json") {
-            out += "  {\"type\": " + jsonString(typeName(type)) + ", \"bits\": " + jsonString(screenBits(grids, n)) +
-                   (i + 1 < count ? "},\n" : "}\n");
+            std::cout << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
+                      << (i + 1 < count ? "},\n" : "}\n");
         } else {
-            out += std::string(typeName(type)) + "\t" + screenBits(grids, n) + "\n";
+            std::cout << typeName(type) << '\t' << screenBits(grids, n) << '\n';
         }
     }
-    if (format == "json") out += "]\n";
-    std::cout << out;
+    if (format == "json") std::cout << "]\n";
     return 0;
 }
 
