@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by ./test.sh and ./run.sh; needs only bash and apt on Debian 12 or
-# Ubuntu.
+# Run by ./test.sh and ./run.sh (and by the scripts, with extra packages as
+# arguments); needs only bash and apt on Debian 12 or Ubuntu.
 set -euo pipefail
 
 BITLAYOUT_PACKAGES=(
   build-essential cmake pkg-config
-  libgtest-dev libbenchmark-dev libfast-float-dev
+  libgtest-dev
   qt6-base-dev
   fonts-dejavu-core fonts-liberation2
   locales desktop-file-utils appstream
 )
+# Wanted but not needed: the benchmarks are left out of the build without them.
+BITLAYOUT_OPTIONAL=(libbenchmark-dev libfast-float-dev)
 
-bitlayout_missing_packages() {
+missing_packages() {
   local p
   for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -21,20 +23,35 @@ bitlayout_missing_packages() {
   done
 }
 
-bitlayout_install() {
-  local missing
-  mapfile -t missing < <(bitlayout_missing_packages "$@")
-  if [ "${#missing[@]}" -eq 0 ]; then
-    return 0
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+updated=0
+
+install_packages() {
+  [ "$#" -eq 0 ] && return 0
+  if [ "$updated" -eq 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -q
+    updated=1
   fi
-  echo "Installing missing packages: ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  echo "Installing missing packages: $*"
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@"
 }
 
-bitlayout_install "${BITLAYOUT_PACKAGES[@]}" "$@"
+mapfile -t required < <(missing_packages "${BITLAYOUT_PACKAGES[@]}" "$@")
+install_packages "${required[@]}"
+
+mapfile -t optional < <(missing_packages "${BITLAYOUT_OPTIONAL[@]}")
+if [ "${#optional[@]}" -ne 0 ]; then
+  if [ "$updated" -eq 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -q
+    updated=1
+  fi
+  available=()
+  for p in "${optional[@]}"; do
+    if apt-cache show "$p" >/dev/null 2>&1; then available+=("$p"); else echo "Not available here, skipped: $p"; fi
+  done
+  install_packages "${available[@]}"
+fi
