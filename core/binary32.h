@@ -10,17 +10,10 @@
 //   subnormals, exp 255 infinities and NaNs.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-
 #include "core/ieee_binary.h"
 
 namespace bitlayout {
 
 inline constexpr IeeeTraits kBinary32{24, 8, 127, 4};
-
-// The stored bytes, or nothing when the value overflows binary32.
-std::optional<std::array<uint8_t, 4>> storeBinary32(Ext80 x);
 
 }  // namespace bitlayout

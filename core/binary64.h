@@ -10,17 +10,10 @@
 //   subnormals, exp 2047 infinities and NaNs.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-
 #include "core/ieee_binary.h"
 
 namespace bitlayout {
 
 inline constexpr IeeeTraits kBinary64{53, 11, 1023, 8};
-
-// The stored bytes, or nothing when the value overflows binary64.
-std::optional<std::array<uint8_t, 8>> storeBinary64(Ext80 x);
 
 }  // namespace bitlayout

@@ -17,6 +17,8 @@ void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids) {
     }
 }
 
+namespace {
+
 bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrids& grids) {
     push(state, input);
     if (!isType(input.typeIndex)) throw Error(std::string(kNoTypeMessage));
@@ -32,6 +34,8 @@ bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrid
     }
     return true;
 }
+
+}  // namespace
 
 void CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
                  MessageDisplay& display) {

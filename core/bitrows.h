@@ -28,7 +28,4 @@ void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids);
 void CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
                  MessageDisplay& display);
 
-// The verdict alone, for callers that report it their own way.
-bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrids& grids);
-
 }  // namespace bitlayout

@@ -175,14 +175,6 @@ Ext80 subtractMagnitudes(bool signA, Unpacked a, Unpacked b, FpFlags& flags) {
 
 }  // namespace
 
-std::array<uint8_t, 10> Ext80::bytes() const {
-    std::array<uint8_t, 10> out{};
-    for (int i = 0; i < 8; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(sig >> (8 * i));
-    out[8] = static_cast<uint8_t>(signExp);
-    out[9] = static_cast<uint8_t>(signExp >> 8);
-    return out;
-}
-
 Ext80 ext80FromUint(uint64_t v) {
     if (v == 0) return zero(false);
     const int shift = std::countl_zero(v);

@@ -50,10 +50,6 @@ struct Ext80 {
         return exp() == Ext80Traits::kMaxExp && (sig << 1) != 0;
     }
 
-    // Little-endian memory image: significand in bytes 0..7, sign and
-    // exponent in bytes 8..9.
-    std::array<uint8_t, 10> bytes() const;
-
     friend constexpr bool operator==(const Ext80&, const Ext80&) = default;
 };
 

@@ -3,10 +3,7 @@
 // even, gradual underflow, overflow reported.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "core/ext80.h"
 
@@ -28,19 +25,5 @@ struct IeeeRounding {
 };
 
 IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& format);
-
-}  // namespace bitlayout
-
-namespace bitlayout {
-
-// The rounded value as N little-endian bytes, or nothing on overflow.
-template <size_t N>
-std::optional<std::array<uint8_t, N>> storeIeee(Ext80 x, const IeeeTraits& format) {
-    const IeeeRounding r = roundToIeee(x, format);
-    if (r.overflow) return std::nullopt;
-    std::array<uint8_t, N> out{};
-    for (size_t i = 0; i < N; ++i) out[i] = static_cast<uint8_t>(r.bits >> (8 * i));
-    return out;
-}
 
 }  // namespace bitlayout

@@ -43,11 +43,4 @@ std::optional<int32_t> parseInteger(std::string_view text) {
     if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return std::nullopt;
     return negative ? static_cast<int32_t>(0u - magnitude) : static_cast<int32_t>(magnitude);
 }
-
-std::array<uint8_t, 4> integerBytes(int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-            static_cast<uint8_t>(u >> 24)};
-}
-
 }  // namespace bitlayout

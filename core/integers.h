@@ -9,7 +9,6 @@
 // as the sign. No range check against the type: 300 as "Byte" stores 2C.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,8 +19,5 @@ namespace bitlayout {
 // hexadecimal digits giving a 32-bit pattern, or an optional sign and
 // decimal digits in -2^31 .. 2^31 - 1. Nothing may follow the digits.
 std::optional<int32_t> parseInteger(std::string_view text);
-
-// The four little-endian bytes of v; a type writes the first 1, 2 or 4.
-std::array<uint8_t, 4> integerBytes(int32_t v);
 
 }  // namespace bitlayout

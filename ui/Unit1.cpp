@@ -72,9 +72,6 @@ QString dashedCaption(int label) {
     }
 }
 
-const char* const kTypeNames[kTypeCount] = {"Single", "Real", "Double", "Extended", "Byte",
-                                            "ShortInt", "Word", "Integer", "LongInt"};
-
 }  // namespace
 
 TForm1::TForm1(ProgramState& state, QWidget* parent)
@@ -142,7 +139,10 @@ void TForm1::createPanel(QWidget* central) {
     ComboBox1->setGeometry(8, 8, 169, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);  // typing never adds an item
-    for (const char* name : kTypeNames) ComboBox1->addItem(QString::fromLatin1(name));
+    for (int i = 0; i < kTypeCount; ++i) {
+        const std::string_view name = typeName(i);
+        ComboBox1->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
     // The handler runs on every selection and text change, and reads only
@@ -281,8 +281,6 @@ void TForm1::runGuarded(const std::function<void()>& action) {
     }
     errors_->showError(message);
 }
-
-bool TForm1::learningMode() const { return learning_; }
 
 NumberInput TForm1::input() const { return {ComboBox1->currentIndex(), text_, separator_}; }
 

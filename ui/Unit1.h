@@ -51,9 +51,7 @@ public:
     void TYPES1Click();
     void FormActivate();
 
-    bool learningMode() const;
     DecimalSeparator decimalSeparator() const { return separator_; }
-    ::bitlayout::ByteGrids& byteGrids() { return *grids_; }
 
     QWidget* Panel1;
     QComboBox* ComboBox1;
