@@ -1,0 +1,67 @@
+// Exact decimal expansion of the longest stored values: the Extended
+// extremes (thousands of digits each) beside Double's, and the short form
+// that is drawn from the same expansion.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "core/big_unsigned.h"
+#include "core/exact_decimal.h"
+
+namespace {
+
+using namespace bitlayout;
+
+struct Case {
+    const char* label;
+    Dyadic value;
+};
+
+const Case kCases[] = {
+    {"Double 0.1", {false, 0x1999999999999A, -56}},
+    {"Double largest", {false, (uint64_t{1} << 53) - 1, 971}},
+    {"Double smallest subnormal", {false, 1, -1074}},
+    {"Extended largest", {false, ~uint64_t{0}, 16320}},
+    {"Extended smallest subnormal", {false, 1, -16445}},
+    // The most digits of all: a full 63-bit significand at the lowest exponent.
+    {"Extended largest subnormal", {false, (uint64_t{1} << 63) - 1, -16445}},
+};
+
+void BM_exactDecimal(benchmark::State& s) {
+    const Case& c = kCases[s.range(0)];
+    for (auto _ : s) benchmark::DoNotOptimize(exactDecimal(c.value, DecimalSeparator{}));
+    s.SetLabel(c.label);
+}
+
+void BM_shortForm(benchmark::State& s) {
+    const Case& c = kCases[s.range(0)];
+    for (auto _ : s) benchmark::DoNotOptimize(shortForm(c.value, DecimalSeparator{}));
+    s.SetLabel(c.label);
+}
+
+// 5^16445, the digits of the smallest Extended subnormal: four
+// multiplications by 5^13 per pass over the limbs against one.
+void BM_pow5_fused(benchmark::State& s) {
+    for (auto _ : s) {
+        BigUnsigned v(1);
+        v.mulPow5(16445);
+        benchmark::DoNotOptimize(v);
+    }
+}
+
+void BM_pow5_one_per_pass(benchmark::State& s) {
+    for (auto _ : s) {
+        BigUnsigned v(1);
+        for (int i = 0; i < 16445 / 13; ++i) v.mulSmall(1220703125);  // 5^13; 16445 = 13 * 1265
+        benchmark::DoNotOptimize(v);
+    }
+}
+
+BENCHMARK(BM_pow5_fused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pow5_one_per_pass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_exactDecimal)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_shortForm)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

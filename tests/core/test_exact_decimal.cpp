@@ -1,0 +1,131 @@
+// Exact decimal values of stored values, checked against expansions made
+// independently with Python's fractions module (exact rational arithmetic):
+// the full text where it is short, its length, last digits and FNV-1a hash
+// where it runs to thousands of digits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/exact_decimal.h"
+
+namespace bitlayout {
+namespace {
+
+uint64_t fnv1a(std::string_view s) {
+    uint64_t h = 0xcbf29ce484222325u;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3u;
+    }
+    return h;
+}
+
+struct ExtremeRow {
+    const char* name;
+    Dyadic value;
+    size_t length;
+    const char* tail;  // the last 30 characters, or all of a shorter text
+    uint64_t hash;
+    const char* shortText;
+};
+
+// The stored values: sig * 2^exp2 with sig the significand as an integer.
+// Real's come from its bytes (0.1 is 7D CD CC CC CC 4C); Free Pascal's own
+// Real48 decoding of those bytes gives the Double 3FB999999999A000, which is
+// CCCCCCCCCD * 2^-43, and of the extremes 37F0000000000000 (2^-128) and
+// 47DFFFFFFFFFE000 ((2^40 - 1) * 2^87).
+const ExtremeRow kExtremes[] = {
+    {"Single smallest subnormal", {false, 1, -149}, 151, "586060148663818836212158203125",
+     0x06ef6842766ffa73u, "1.4012984643248170709…e-45"},
+    {"Single largest finite", {false, 0xFFFFFF, 104}, 39, "638528859811704183484516925440",
+     0xf64d8d1e241df20cu, "3.4028234663852885981…e38"},
+    {"Single 0.1", {false, 0xCCCCCD, -27}, 29, "0.100000001490116119384765625", 0x47301bf0c0de81ebu,
+     "1.0000000149011611938…e-1"},
+    {"Double smallest subnormal", {false, 1, -1074}, 1076, "538682506419718265533447265625",
+     0x93be4409f052a854u, "4.9406564584124654417…e-324"},
+    {"Double largest finite", {false, (uint64_t{1} << 53) - 1, 971}, 309,
+     "919299881250404026184124858368", 0x1dbf41baf9aba190u, "1.7976931348623157081…e308"},
+    {"Double 0.1", {false, 0x1999999999999A, -56}, 57, "231257827021181583404541015625",
+     0x91b22b2ac72afeedu, "1.0000000000000000555…e-1"},
+    // 2^-16445: over 16,000 digits after the point.
+    {"Extended smallest subnormal", {false, 1, -16445}, 16447, "249364447779953479766845703125",
+     0x88e6586c9c591a0bu, "3.6451995318824746025…e-4951"},
+    // (2^64 - 1) * 2^16320: 4,933 integer digits.
+    {"Extended largest finite", {false, ~uint64_t{0}, 16320}, 4933, "444156604419552086811989770240",
+     0x142ac37b8a61dfe2u, "1.1897314953572317650…e4932"},
+    {"Extended 0.1", {false, 0xCCCCCCCCCCCCCCCD, -67}, 69, "425093160010874271392822265625",
+     0x32aeb48eaeab41f1u, "1.0000000000000000000…e-1"},
+    {"Real smallest", {false, 1, -128}, 130, "926569604314863681793212890625", 0x70ba0f572a1d7821u,
+     "2.9387358770557187699…e-39"},
+    {"Real largest", {false, (uint64_t{1} << 40) - 1, 87}, 39, "460314489226776631181521715200",
+     0x0e2d010eb2fd0233u, "1.7014118346031448922…e38"},
+    {"Real 0.1", {false, 0xCCCCCCCCCD, -43}, 45, "227373675443232059478759765625", 0x75d2c02ae58bd147u,
+     "1.0000000000002273736…e-1"},
+};
+
+TEST(ExactDecimal, ExtremesAndTenthOfEveryFloatingFormat) {
+    for (const ExtremeRow& row : kExtremes) {
+        SCOPED_TRACE(row.name);
+        const std::string text = exactDecimal(row.value, DecimalSeparator{});
+        EXPECT_EQ(text.size(), row.length);
+        EXPECT_EQ(text.substr(text.size() - std::min<size_t>(30, text.size())), row.tail);
+        EXPECT_EQ(fnv1a(text), row.hash);
+        EXPECT_EQ(shortForm(row.value, DecimalSeparator{}), row.shortText);
+
+        Dyadic negated = row.value;
+        negated.negative = true;
+        EXPECT_EQ(exactDecimal(negated, DecimalSeparator{}), "-" + text);
+        EXPECT_EQ(shortForm(negated, DecimalSeparator{}), std::string("-") + row.shortText);
+    }
+}
+
+TEST(ExactDecimal, ShortTextsInFull) {
+    EXPECT_EQ(exactDecimal({false, 0x1999999999999A, -56}, DecimalSeparator{}),
+              "0.1000000000000000055511151231257827021181583404541015625");
+    EXPECT_EQ(exactDecimal({false, 0xFFFFFF, 104}, DecimalSeparator{}),
+              "340282346638528859811704183484516925440");
+    // The same value whatever the significand's trailing zero bits.
+    EXPECT_EQ(exactDecimal({false, 0xCCCCCCCCCD, -43}, DecimalSeparator{}),
+              exactDecimal({false, 0xCCCCCCCCCD000000, -67}, DecimalSeparator{}));
+    EXPECT_EQ(exactDecimal({false, 0xCCCCCCCCCD, -43}, DecimalSeparator{}),
+              "0.1000000000000227373675443232059478759765625");
+}
+
+TEST(ExactDecimal, SeparatorIsTheActiveOneEvenMultiByte) {
+    const DecimalSeparator arabic = *DecimalSeparator::fromCharacter("\u066B");
+    const DecimalSeparator comma = *DecimalSeparator::fromCharacter(",");
+    EXPECT_EQ(exactDecimal({false, 3, -1}, arabic), "1\u066B5");
+    EXPECT_EQ(exactDecimal({true, 1, -2}, comma), "-0,25");
+    EXPECT_EQ(shortForm({false, 0x1999999999999A, -56}, arabic), "1\u066B0000000000000000555…e-1");
+}
+
+// Where the short form stops being the whole value: at 20 significant digits
+// it still is (2^64), at 21 it is cut (2^67), and the cut does not round up.
+TEST(ExactDecimal, ShortFormRule) {
+    struct Row {
+        Dyadic value;
+        const char* exact;
+        const char* shortText;
+    } rows[] = {
+        {{false, 0, 0}, "0", "0"},
+        {{true, 0, 0}, "-0", "-0"},  // negative zero keeps its sign bit
+        {{false, 1, 0}, "1", "1"},
+        {{false, 1, -1}, "0.5", "5e-1"},
+        {{true, 3, -1}, "-1.5", "-1.5"},
+        {{false, 75, 2}, "300", "3e2"},
+        {{false, 1, -20}, "0.00000095367431640625", "9.5367431640625e-7"},
+        {{false, 1, 64}, "18446744073709551616", "1.8446744073709551616e19"},
+        {{false, 1, 67}, "147573952589676412928", "1.4757395258967641292…e20"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.exact);
+        EXPECT_EQ(exactDecimal(row.value, DecimalSeparator{}), row.exact);
+        EXPECT_EQ(shortForm(row.value, DecimalSeparator{}), row.shortText);
+    }
+}
+
+}  // namespace
+}  // namespace bitlayout
