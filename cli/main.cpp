@@ -3,9 +3,11 @@
 //
 // Exit codes: 0 done (or a right answer), 1 a wrong answer, 2 the number was
 // rejected (its message on stderr), 64 a usage mistake (a hint on stderr).
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "core/errors.h"
 #include "core/exercise.h"
 #include "core/integers.h"
+#include "core/mistake.h"
 
 #ifndef BITLAYOUT_VERSION
 #define BITLAYOUT_VERSION "0"
@@ -32,8 +35,8 @@ constexpr long kMaxExercises = 1'000'000;
 
 constexpr std::string_view kUsage =
     "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
-    "       bitlayout-cli check [--decimal-separator S] TYPE NUMBER BITS\n"
-    "       bitlayout-cli exercise [--count N] [--format text|json]\n"
+    "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
+    "       bitlayout-cli exercise [--count N] [--seed N] [--format text|json]\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -41,7 +44,9 @@ constexpr std::string_view kUsage =
     "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
     "that begins with --.\n"
     "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
-    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n";
+    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n"
+    "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
+    "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n";
 
 struct UsageError {
     std::string hint;
@@ -52,8 +57,13 @@ struct Arguments {
     std::optional<std::string> separator;
     std::optional<std::string> format;
     std::optional<std::string> count;
+    std::optional<std::string> seed;
+    bool explain = false;
     std::vector<std::string> positional;
 };
+
+// Options that take no value.
+bool isFlag(std::string_view name) { return name == "--explain"; }
 
 Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& allowed) {
     Arguments out;
@@ -78,6 +88,11 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
         bool known = false;
         for (std::string_view o : allowed) known = known || name == o;
         if (!known) throw UsageError{"unknown option " + name};
+        if (isFlag(name)) {
+            if (haveValue) throw UsageError{name + " takes no value"};
+            out.explain = true;
+            continue;
+        }
         if (!haveValue) {
             if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
             value = args[++i];
@@ -85,6 +100,7 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
         if (name == "--decimal-separator") out.separator = value;
         if (name == "--format") out.format = value;
         if (name == "--count") out.count = value;
+        if (name == "--seed") out.seed = value;
     }
     return out;
 }
@@ -177,8 +193,19 @@ public:
     bool right = false;
 };
 
+// The bytes the grids show, memory order: byte i from grid i+1.
+std::vector<uint8_t> shownBytes(const ByteGrids& grids, int n) {
+    std::vector<uint8_t> bytes;
+    for (int k = 1; k <= n; ++k) {
+        unsigned byte = 0;
+        for (int c = 0; c < kGridColumns; ++c) byte = (byte << 1) | (grids.cellText(k, c) == "1" ? 1u : 0u);
+        bytes.push_back(static_cast<uint8_t>(byte));
+    }
+    return bytes;
+}
+
 int check(const std::vector<std::string>& args) {
-    const Arguments a = parseArguments(args, {"--decimal-separator"});
+    const Arguments a = parseArguments(args, {"--decimal-separator", "--explain"});
     expectPositional(a, 3, "TYPE NUMBER BITS");
     const int type = typeFrom(a.positional[0]);
     const DecimalSeparator sep = separatorFrom(a);
@@ -186,13 +213,29 @@ int check(const std::vector<std::string>& args) {
     readBits(a.positional[2], typeSize(type), grids);
     ProgramState state;
     PrintingDisplay display;
-    CheckAnswer(state, {type, a.positional[1], sep}, grids, display);
-    return display.right ? 0 : kExitWrong;
+    const NumberInput answer{type, a.positional[1], sep};
+    CheckAnswer(state, answer, grids, display);
+    if (display.right) return 0;
+    if (a.explain) {
+        if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
+            std::cout << explainMistake(type, *m) << "\n";
+    }
+    return kExitWrong;
+}
+
+// A seed as the generator holds it: a decimal number 0..2^32-1, digits only.
+uint32_t seedFrom(const std::string& text) {
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || text.front() == '+' ||
+        v > std::numeric_limits<uint32_t>::max())
+        throw UsageError{"--seed takes a whole number from 0 to 4294967295"};
+    return static_cast<uint32_t>(v);
 }
 
 int exercise(const std::vector<std::string>& args) {
-    const Arguments a = parseArguments(args, {"--count", "--format"});
-    expectPositional(a, 0, "no arguments besides --count and --format");
+    const Arguments a = parseArguments(args, {"--count", "--seed", "--format"});
+    expectPositional(a, 0, "no arguments besides --count, --seed and --format");
     const std::string format = formatFrom(a, {"text", "json"});
     long count = 1;
     if (a.count) {
@@ -203,6 +246,7 @@ int exercise(const std::vector<std::string>& args) {
     }
     // Streamed line by line: a sheet of a million exercises needs no memory.
     ProgramState state;
+    if (a.seed) state.RandomSeed = seedFrom(*a.seed);
     MemoryGrids grids;
     if (format == "json") std::cout << "[\n";
     for (long i = 0; i < count; ++i) {
