@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "core/bitrows.h"
@@ -64,6 +67,26 @@ const LabelPlace kLabels[kCaptionLabelCount] = {
     {{280, 80, 285, 13}, nullptr, false},        // Label8 under grids 4..6 and half of 7
     {{160, 80, 120, 13}, nullptr, false},        // Label9 under grid 8 and half of 7
 };
+// The panel's rightmost control, Button2, ends at 401 + 99; the window keeps
+// the same 8-pixel margin after it that ComboBox1 has before it.
+constexpr int kMinimumClientWidth = 401 + 99 + 8;
+
+// The bytes area scrolls only sideways, so the wheel moves it sideways.
+class BytesArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override {
+        const QPoint delta = e->angleDelta();
+        if (verticalScrollBar()->maximum() == 0 && std::abs(delta.y()) > std::abs(delta.x())) {
+            QApplication::sendEvent(horizontalScrollBar(), e);
+            return;
+        }
+        QScrollArea::wheelEvent(e);
+    }
+};
+
 QString dashedCaption(int label) {
     switch (label) {
         case 7: return QStringLiteral("---МАНТИССА") + QString(51, QLatin1Char('-'));
@@ -114,7 +137,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
 
     // A control inside the scrolling area that takes the focus is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && ScrollBox1->widget()->isAncestorOf(now)) ScrollBox1->ensureWidgetVisible(now, 0, 0);
+        if (now && ScrollBox1->widget()->isAncestorOf(now)) showInBytesArea(now);
     });
 
     readDecimalSeparator();
@@ -133,6 +156,7 @@ void TForm1::createPanel(QWidget* central) {
     Panel1 = panel;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(kPanelHeight);
+    Panel1->setMinimumWidth(kMinimumClientWidth);
 
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -146,9 +170,14 @@ void TForm1::createPanel(QWidget* central) {
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
     // The handler runs on every selection and text change, and reads only
-    // the selected index.
+    // the selected index, which follows the text first.
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded(&TForm1::ComboBox1Change));
-    connect(ComboBox1, &QComboBox::editTextChanged, this, guarded(&TForm1::ComboBox1Change));
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        runGuarded([this, &text] {
+            followSelectorText(text);
+            ComboBox1Change();
+        });
+    });
 
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -159,18 +188,21 @@ void TForm1::createPanel(QWidget* central) {
     Button1 = new QPushButton(QStringLiteral("Перевод"), Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(312, 8, 89, 25);
+    Button1->setAutoDefault(true);  // Enter presses the focused button, as Space does
     connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click));
 
     Button2 = new QPushButton(QStringLiteral("Генерация числа"), Panel1);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(401, 8, 99, 25);
+    Button2->setAutoDefault(true);
     Button2->hide();
     connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click));
 }
 
 void TForm1::createScrollBox(QWidget* central) {
-    ScrollBox1 = new QScrollArea(central);
+    ScrollBox1 = new BytesArea(central);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);  // the grids inside take the focus, the area itself never
     auto* contents = new QWidget;
     contents->setObjectName(QStringLiteral("ScrollBox1Contents"));
     contents->setFixedSize(kScrollContents);
@@ -220,6 +252,9 @@ void TForm1::createScrollBox(QWidget* central) {
         CaptionLabels[static_cast<size_t>(i)] = label;
     }
     ScrollBox1->setWidget(contents);
+    // Never so low that the grids and captions need scrolling up and down.
+    ScrollBox1->setMinimumHeight(kScrollContents.height() + ScrollBox1->horizontalScrollBar()->sizeHint().height() +
+                                 2 * ScrollBox1->frameWidth());
 }
 
 void TForm1::createMenu() {
@@ -292,6 +327,45 @@ void TForm1::hideCaptionLabels() {
     for (QLabel* label : CaptionLabels) label->hide();
 }
 
+void TForm1::followSelectorText(const QString& text) {
+    const int match = ComboBox1->findText(text, Qt::MatchFixedString);  // ignoring case
+    if (match == ComboBox1->currentIndex()) return;
+    // Selecting writes the item's text (or none) into the field: put back
+    // what was typed, with its cursor and selection.
+    QLineEdit* line = ComboBox1->lineEdit();
+    const int cursor = line->cursorPosition();
+    const int start = line->selectionStart();
+    const int length = line->selectionLength();
+    const QSignalBlocker blockBox(ComboBox1);
+    const QSignalBlocker blockLine(line);
+    ComboBox1->setCurrentIndex(match);
+    if (line->text() == text) return;
+    line->setText(text);
+    if (length > 0) {
+        const int anchor = cursor == start ? start + length : start;
+        line->setSelection(anchor, cursor - anchor);
+    } else {
+        line->setCursorPosition(cursor);
+    }
+}
+
+// QScrollArea::ensureWidgetVisible would show only a grid's current cell
+// (its input cursor rectangle): eight pixels of it.
+void TForm1::showInBytesArea(const QWidget* w) {
+    const QRect r(w->mapTo(ScrollBox1->widget(), QPoint(0, 0)), w->size());
+    QScrollBar* bar = ScrollBox1->horizontalScrollBar();
+    const int value = std::max(bar->value(), r.x() + r.width() - ScrollBox1->viewport()->width());
+    bar->setValue(std::min(value, r.x()));
+}
+
+void TForm1::scrollTypeIntoView(int n) {
+    if (n == 0) return;
+    // The leftmost grid first, then StringGrid1: both show when they fit,
+    // StringGrid1 when they do not.
+    showInBytesArea(ByteGrids[static_cast<size_t>(n - 1)]);
+    showInBytesArea(ByteGrids[0]);
+}
+
 void TForm1::ComboBox1Change() {
     const int type = ComboBox1->currentIndex();
     const int n = typeSize(type);
@@ -301,6 +375,7 @@ void TForm1::ComboBox1Change() {
     const uint16_t labels = captionLabels(type);
     for (int i = 0; i < kCaptionLabelCount; ++i)
         if ((labels & (1u << i)) != 0) CaptionLabels[static_cast<size_t>(i)]->show();
+    scrollTypeIntoView(n);
 }
 
 void TForm1::Button1Click() {

@@ -80,6 +80,9 @@ private:
     void createMenu();
     void readDecimalSeparator();
     void hideCaptionLabels();
+    void followSelectorText(const QString& text);
+    void showInBytesArea(const QWidget* w);  // the least scrolling that shows w whole
+    void scrollTypeIntoView(int n);  // n: the selected type's size
     NumberInput input() const;
 
     // Runs a handler so that no failure escapes into Qt's event dispatch:

@@ -1,8 +1,11 @@
 // The main window and the reference windows through their real widgets.
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 #include "ui/caption_label.h"
@@ -23,6 +26,13 @@ private slots:
     void typeSelectionShowsGridsAndCaptions();
     void selectionSequences();
     void typingIntoTheSelectorAddsNoItem();
+    void selectorIndexFollowsItsText();
+    void tabOrderHasNoExtraStop();
+    void tabOnToGrid1ShowsItWhole();
+    void chosenTypeIsScrolledIntoView();
+    void wheelScrollsTheBytesSideways();
+    void enterOnAFocusedButtonPressesIt();
+    void minimumSizeKeepsThePanelWhole();
     void learningShowsBits();
     void enterInTheNumberFieldConverts();
     void rejectedTextShowsOnlyTheError();
@@ -170,12 +180,223 @@ void TestForm1::typingIntoTheSelectorAddsNoItem() {
     QTest::keyClicks(box->lineEdit(), "Nonsense");
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     QCOMPARE(box->count(), 9);
-    QCOMPARE(box->currentIndex(), 4);  // the handler reads only the index: Byte still rules
-    QCOMPARE(p.visibleGrids(), QStringLiteral("1000000000"));
+    QCOMPARE(box->currentText(), QStringLiteral("Nonsense"));
     // Choosing from the list by keyboard still works.
+    p.select(4);
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentIndex(), 5);
     QCOMPARE(p.shownLabels(), QStringLiteral("1"));
+}
+
+// The selected index follows the text: a text that is no item selects
+// nothing, a text equal to an item in any case selects it, and the typed
+// text stays as typed.
+void TestForm1::selectorIndexFollowsItsText() {
+    Program p;
+    QComboBox* box = p.form1.ComboBox1;
+    QLineEdit* line = box->lineEdit();
+    p.select(4);
+    p.convert(QStringLiteral("5"));
+    const auto retype = [&](const char* text) {
+        box->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, text);
+    };
+    retype("xyz");
+    QCOMPARE(box->currentText(), QStringLiteral("xyz"));
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    QCOMPARE(p.shownLabels(), QString());
+    // "Перевод" now converts for no type: nothing is written.
+    p.convert(QStringLiteral("7"));
+    QCOMPARE(p.row(1), QStringLiteral("00000101"));
+    QVERIFY(p.errors.shown.empty());
+    // The check reports the missing type.
+    p.form1.N2->trigger();
+    p.convert(QStringLiteral("5"));
+    QCOMPARE(p.lastError(), QStringLiteral("Тип данных не выбран."));
+    p.form1.N1->trigger();
+
+    retype("DOUBLE");
+    QCOMPARE(box->currentIndex(), 2);
+    QCOMPARE(box->currentText(), QStringLiteral("DOUBLE"));
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111111100"));
+    QCOMPARE(p.shownLabels(), QStringLiteral("578"));
+    // One more letter leaves the item behind; deleting it comes back to it.
+    QTest::keyClick(line, Qt::Key_X);
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QCOMPARE(box->currentIndex(), 2);
+    QCOMPARE(line->cursorPosition(), 6);
+    // Clearing the text selects nothing.
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    // The completion of a prefix is an item's text: that item is selected.
+    QTest::keyClicks(line, "lo");
+    QCOMPARE(box->currentText().toLower(), QStringLiteral("longint"));
+    QCOMPARE(box->currentIndex(), 8);
+    p.convert(QStringLiteral("-1"));
+    QCOMPARE(p.row(4), QStringLiteral("11111111"));
+    // Picking from the list works as before.
+    p.select(0);
+    QCOMPARE(box->currentText(), QStringLiteral("Single"));
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111000000"));
+}
+
+namespace {
+
+// Whether `w` stands wholly inside the scrolling area's visible part.
+bool wholeInView(const Program& p, const QWidget* w) {
+    const QWidget* viewport = p.form1.ScrollBox1->viewport();
+    return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+}
+
+// The focus chain from the focused widget on, `steps` presses of Tab.
+QList<QWidget*> tabChain(int steps, bool backwards = false) {
+    QList<QWidget*> chain;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        chain << QApplication::focusWidget();
+    }
+    return chain;
+}
+
+}  // namespace
+
+void TestForm1::tabOrderHasNoExtraStop() {
+    Program p;
+    auto& f = p.form1;
+    p.select(3);  // Extended: all ten grids take the focus
+    QList<QWidget*> expected;
+    for (int k = 2; k <= 10; ++k) expected << p.grid(k);
+    expected << f.ComboBox1 << f.Edit1 << f.Button1 << p.grid(1);
+    p.grid(1)->setFocus();
+    QCOMPARE(tabChain(int(expected.size())), expected);
+    // Control mode with a Single exercise: grids 1 to 4, then Button2 too.
+    f.N2->trigger();
+    p.click(f.Button2);
+    QCOMPARE(f.ComboBox1->currentIndex(), 0);
+    expected = {p.grid(2), p.grid(3), p.grid(4), f.ComboBox1, f.Edit1, f.Button1, f.Button2, p.grid(1)};
+    p.grid(1)->setFocus();
+    QCOMPARE(tabChain(int(expected.size())), expected);
+    expected = {f.Button2, f.Button1, f.Edit1, f.ComboBox1, p.grid(4)};
+    QCOMPARE(tabChain(int(expected.size()), true), expected);
+}
+
+void TestForm1::tabOnToGrid1ShowsItWhole() {
+    Program p;
+    auto& f = p.form1;
+    p.select(3);
+    // Back from the selector to StringGrid10 scrolls the area to its left end.
+    f.ComboBox1->setFocus();
+    QTest::keyClick(f.ComboBox1, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), p.grid(10));
+    QCOMPARE(f.ScrollBox1->horizontalScrollBar()->value(), 0);
+    tabChain(4);  // the selector, the number field, Button1, StringGrid1
+    QCOMPARE(QApplication::focusWidget(), p.grid(1));
+    QVERIFY(wholeInView(p, p.grid(1)));
+}
+
+void TestForm1::chosenTypeIsScrolledIntoView() {
+    Program p;
+    auto& f = p.form1;
+    QScrollBar* bar = f.ScrollBox1->horizontalScrollBar();
+    const auto fromTheLeftEnd = [&] { bar->setValue(0); };
+    fromTheLeftEnd();
+    p.select(4);  // Byte: only StringGrid1, at the right end
+    QVERIFY(wholeInView(p, p.grid(1)));
+    fromTheLeftEnd();
+    p.select(0);  // Single: grids 4 to 1 fit together
+    QVERIFY(wholeInView(p, p.grid(4)) && wholeInView(p, p.grid(1)));
+    p.select(3);  // Extended is wider than the area: StringGrid1 stays in view
+    QVERIFY(wholeInView(p, p.grid(1)));
+    bar->setValue(bar->maximum());
+    // From the right end, a type whose grids are in view scrolls nothing.
+    p.select(8);
+    QCOMPARE(bar->value(), bar->maximum());
+    // Chosen by the text.
+    fromTheLeftEnd();
+    f.ComboBox1->setFocus();
+    f.ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(f.ComboBox1->lineEdit(), "word");
+    QCOMPARE(f.ComboBox1->currentIndex(), 6);
+    QVERIFY(wholeInView(p, p.grid(2)) && wholeInView(p, p.grid(1)));
+    // Chosen by "Генерация числа".
+    f.N2->trigger();
+    for (int i = 0; i < 5; ++i) {
+        fromTheLeftEnd();
+        p.click(f.Button2);
+        QVERIFY(wholeInView(p, p.grid(1)));
+    }
+}
+
+void TestForm1::wheelScrollsTheBytesSideways() {
+    Program p;
+    QScrollBar* bar = p.form1.ScrollBox1->horizontalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    const auto wheel = [](QWidget* over, int delta) {
+        const QPoint at = over->rect().center();
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        // As from the mouse: unhandled, it goes on to the parents. sendEvent
+        // would clear the mark, so hand it to the application directly.
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(over, &e);
+    };
+    wheel(p.grid(3)->viewport(), 120);  // away from the user: towards the left end
+    const int afterOneStep = bar->value();
+    QVERIFY(afterOneStep < bar->maximum());
+    wheel(p.form1.ScrollBox1->viewport(), 120);  // over the empty part of the area
+    QVERIFY(bar->value() < afterOneStep);
+    for (int i = 0; i < 20; ++i) wheel(p.grid(5)->viewport(), 120);
+    QCOMPARE(bar->value(), 0);
+    wheel(p.grid(5)->viewport(), -120);
+    QVERIFY(bar->value() > 0);
+}
+
+void TestForm1::enterOnAFocusedButtonPressesIt() {
+    Program p;
+    auto& f = p.form1;
+    p.select(4);
+    p.type(QStringLiteral("5"));
+    f.Button1->setFocus();
+    QTest::keyClick(f.Button1, Qt::Key_Return);
+    QCOMPARE(p.row(1), QStringLiteral("00000101"));
+    p.type(QStringLiteral("6"));
+    f.Button1->setFocus();
+    QTest::keyClick(f.Button1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(p.row(1), QStringLiteral("00000110"));
+    f.N2->trigger();
+    f.Button2->setFocus();
+    QTest::keyClick(f.Button2, Qt::Key_Return);
+    QCOMPARE(f.ComboBox1->currentIndex(), 0);  // the first exercise is a Single
+    QCOMPARE(p.row(4) + p.row(3) + p.row(2) + p.row(1), QStringLiteral("00010001010111000000100101001000"));
+    // Enter in the number field still converts once, with no verdict twice.
+    p.type(QStringLiteral("1"));
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    QCOMPARE(p.messages.shown.size(), size_t{1});
+}
+
+void TestForm1::minimumSizeKeepsThePanelWhole() {
+    Program p;
+    auto& f = p.form1;
+    f.N2->trigger();  // Button2 shown: the panel's rightmost control
+    f.resize(120, 60);
+    QTest::qWait(0);
+    for (QWidget* w : {static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.Edit1),
+                       static_cast<QWidget*>(f.Button1), static_cast<QWidget*>(f.Button2)})
+        QVERIFY2(f.Panel1->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    QVERIFY(f.centralWidget()->rect().contains(f.Panel1->geometry()));
+    QCOMPARE(f.Panel1->height(), 73);
+    // The row of grids stays in view below the panel.
+    QVERIFY(f.ScrollBox1->viewport()->height() >= p.grid(1)->geometry().bottom() + 1);
+    // The designed size is well above the minimum.
+    f.resize(f.minimumSize().expandedTo(QSize(553, 231)));
+    QVERIFY(f.minimumWidth() <= 553);
 }
 
 void TestForm1::learningShowsBits() {
