@@ -1,11 +1,12 @@
 // Exact decimal expansion of the longest stored values: the Extended
-// extremes (thousands of digits each) beside Double's, and the short form
-// that is drawn from the same expansion.
+// extremes (thousands of digits each) beside Double's, the short form that
+// is drawn from the same expansion, and the conversion error of a text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "core/big_unsigned.h"
+#include "core/conversion_error.h"
 #include "core/exact_decimal.h"
 
 namespace {
@@ -57,6 +58,25 @@ void BM_pow5_one_per_pass(benchmark::State& s) {
     }
 }
 
+// The error of a typed text: exact value, difference, relative error, ulps.
+void BM_conversionError(benchmark::State& s) {
+    struct ErrorCase {
+        const char* label;
+        const char* text;
+        Dyadic stored;
+        int32_t ulpExp2;
+    } const cases[] = {
+        {"0.1 as Double", "0.1", {false, 0x1999999999999A, -56}, -56},
+        {"9e-2206 as Extended", "9e-2206", {false, 0xFF635CB0E56E0F7B, -7389}, -7389},
+        // Stored as zero; the ulp is the smallest subnormal, 2^-16445.
+        {"1e-4999 as Extended", "1e-4999", {false, 0, 0}, -16445},
+    };
+    const ErrorCase& c = cases[s.range(0)];
+    for (auto _ : s) benchmark::DoNotOptimize(conversionError(c.text, DecimalSeparator{}, c.stored, c.ulpExp2));
+    s.SetLabel(c.label);
+}
+
+BENCHMARK(BM_conversionError)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pow5_fused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pow5_one_per_pass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_exactDecimal)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

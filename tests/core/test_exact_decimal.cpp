@@ -10,18 +10,10 @@
 #include <string_view>
 
 #include "core/exact_decimal.h"
+#include "text_hash.h"
 
 namespace bitlayout {
 namespace {
-
-uint64_t fnv1a(std::string_view s) {
-    uint64_t h = 0xcbf29ce484222325u;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3u;
-    }
-    return h;
-}
 
 struct ExtremeRow {
     const char* name;
@@ -72,7 +64,7 @@ TEST(ExactDecimal, ExtremesAndTenthOfEveryFloatingFormat) {
         const std::string text = exactDecimal(row.value, DecimalSeparator{});
         EXPECT_EQ(text.size(), row.length);
         EXPECT_EQ(text.substr(text.size() - std::min<size_t>(30, text.size())), row.tail);
-        EXPECT_EQ(fnv1a(text), row.hash);
+        EXPECT_EQ(test::fnv1a(text), row.hash);
         EXPECT_EQ(shortForm(row.value, DecimalSeparator{}), row.shortText);
 
         Dyadic negated = row.value;
@@ -125,6 +117,36 @@ TEST(ExactDecimal, ShortFormRule) {
         EXPECT_EQ(exactDecimal(row.value, DecimalSeparator{}), row.exact);
         EXPECT_EQ(shortForm(row.value, DecimalSeparator{}), row.shortText);
     }
+}
+
+// Ratios are rounded to nearest, ties to even, and written plain while the
+// leading digit's exponent is -5 .. 6.
+TEST(ExactDecimal, RoundedShape) {
+    struct Row {
+        const char* value;
+        const char* rounded;
+    } rows[] = {
+        {"0.12345", "0.1234"},      // a tie goes to the even digit
+        {"0.12355", "0.1236"},
+        {"0.123450000000000000000000001", "0.1235"},  // just above the tie
+        {"-0.99995", "-1"},         // rounding carries into a new digit
+        {"1234567", "1235000"},
+        {"12345678", "1.235e7"},
+        {"0.0000123456", "0.00001235"},
+        {"0.00000123", "1.23e-6"},
+        {"0", "0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        const auto v = BigDecimal::fromFloatingText(row.value, DecimalSeparator{});
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->roundedText(4, DecimalSeparator{}), row.rounded);
+    }
+    // A third to four digits: the long division, not a rounding of the text.
+    const auto one = BigDecimal::fromInteger(1), three = BigDecimal::fromInteger(-3);
+    EXPECT_EQ(BigDecimal::ratio(one, three, 4).roundedText(4, DecimalSeparator{}), "-0.3333");
+    EXPECT_EQ(BigDecimal::ratio(three, BigDecimal::fromInteger(7), 6).roundedText(6, DecimalSeparator{}),
+              "-0.428571");
 }
 
 }  // namespace
