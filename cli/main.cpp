@@ -37,6 +37,7 @@ constexpr std::string_view kUsage =
     "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
     "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
     "       bitlayout-cli exercise [--count N] [--seed N] [--format text|json]\n"
+    "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -44,12 +45,18 @@ constexpr std::string_view kUsage =
     "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
     "that begins with --.\n"
     "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
+    "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
     "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n"
     "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
     "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n";
 
 struct UsageError {
     std::string hint;
+};
+
+// Input the user must correct (decode's bits): exit 2, like a rejected number.
+struct InputError {
+    std::string message;
 };
 
 // Options and positional arguments of one subcommand.
@@ -59,11 +66,12 @@ struct Arguments {
     std::optional<std::string> count;
     std::optional<std::string> seed;
     bool explain = false;
+    bool hex = false;
     std::vector<std::string> positional;
 };
 
 // Options that take no value.
-bool isFlag(std::string_view name) { return name == "--explain"; }
+bool isFlag(std::string_view name) { return name == "--explain" || name == "--hex"; }
 
 Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& allowed) {
     Arguments out;
@@ -90,7 +98,7 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
         if (!known) throw UsageError{"unknown option " + name};
         if (isFlag(name)) {
             if (haveValue) throw UsageError{name + " takes no value"};
-            out.explain = true;
+            (name == "--hex" ? out.hex : out.explain) = true;
             continue;
         }
         if (!haveValue) {
@@ -137,6 +145,23 @@ void expectPositional(const Arguments& a, size_t n, std::string_view what) {
     if (a.positional.size() != n) throw UsageError{"expected " + std::string(what)};
 }
 
+// What show and decode print of the bytes in `state` and the cells in
+// `grids`; `text` is show's typed number (decode has none).
+void printValue(int type, const std::string& format, const std::optional<std::string>& text, const ProgramState& state,
+                const ByteGrids& grids) {
+    const int n = typeSize(type);
+    if (format == "hex") {
+        std::cout << hexBytes(state.ValueBytes, n) << "\n";
+    } else if (format == "json") {
+        std::cout << "{\"type\": " << jsonString(typeName(type));
+        if (text) std::cout << ", \"text\": " << jsonString(*text);
+        std::cout << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
+                  << ", \"bits\": " << jsonString(screenBits(grids, n)) << "}\n";
+    } else {
+        std::cout << picture(type, grids, state.ValueBytes);
+    }
+}
+
 int show(const std::vector<std::string>& args) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--format"});
     expectPositional(a, 2, "TYPE NUMBER");
@@ -148,16 +173,7 @@ int show(const std::vector<std::string>& args) {
     ProgramState state;
     MemoryGrids grids;
     ShowBits(state, {type, text, sep}, grids);
-    const int n = typeSize(type);
-    if (format == "hex") {
-        std::cout << hexBytes(state.ValueBytes, n) << "\n";
-    } else if (format == "json") {
-        std::cout << "{\"type\": " << jsonString(typeName(type)) << ", \"text\": " << jsonString(text)
-                  << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
-                  << ", \"bits\": " << jsonString(screenBits(grids, n)) << "}\n";
-    } else {
-        std::cout << picture(type, grids, state.ValueBytes);
-    }
+    printValue(type, format, text, state, grids);
     return 0;
 }
 
@@ -264,8 +280,68 @@ int exercise(const std::vector<std::string>& args) {
     return 0;
 }
 
+// decode's BITS: 8*n digits 0 or 1, most significant byte first, blanks
+// only between bytes; with --hex, 2*n hex digits in memory order, byte 0
+// first, blanks only between bytes. Gives the bytes in memory order.
+std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
+    const int n = typeSize(type);
+    const int digitsPerByte = hex ? 2 : 8;
+    std::vector<int> digits;
+    for (size_t at = 0; at < bits.size(); ++at) {
+        const char c = bits[at];
+        if (c == ' ') {
+            if (digits.size() % static_cast<size_t>(digitsPerByte) != 0)
+                throw InputError{"a blank may stand only between two bytes"};
+            continue;
+        }
+        int d = -1;
+        if (c == '0' || c == '1') d = c - '0';
+        if (hex && c >= '2' && c <= '9') d = c - '0';
+        if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (d < 0) {
+            // The whole UTF-8 character, so the message shows what was typed.
+            const size_t len = std::max<size_t>(1, utf8SequenceLength(std::string_view(bits).substr(at)));
+            throw InputError{"'" + bits.substr(at, len) + "' is not " + (hex ? "a hex digit" : "a bit (0 or 1)")};
+        }
+        digits.push_back(d);
+    }
+    if (digits.size() != static_cast<size_t>(digitsPerByte * n)) {
+        const std::string want = hex ? std::to_string(n) + " bytes (" + std::to_string(2 * n) + " hex digits)"
+                                     : std::to_string(8 * n) + " bits";
+        throw InputError{std::string(typeName(type)) + " takes " + want + ", not " + std::to_string(digits.size()) +
+                         (hex ? " hex digits" : "")};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        unsigned v = 0;
+        for (int k = 0; k < digitsPerByte; ++k)
+            v = v * (hex ? 16u : 2u) + static_cast<unsigned>(digits[static_cast<size_t>(j * digitsPerByte + k)]);
+        // Bits come most significant byte first, hex bytes in memory order.
+        bytes[static_cast<size_t>(hex ? j : n - 1 - j)] = static_cast<uint8_t>(v);
+    }
+    return bytes;
+}
+
+int decode(const std::vector<std::string>& args) {
+    const Arguments a = parseArguments(args, {"--decimal-separator", "--format", "--hex"});
+    expectPositional(a, 2, "TYPE BITS");
+    const int type = typeFrom(a.positional[0]);
+    const std::string format = formatFrom(a, {"text", "json"});
+    (void)separatorFrom(a);
+    const std::vector<uint8_t> bytes = decodeBits(a.positional[1], type, a.hex);
+    ProgramState state;
+    state.ValueBytes.write(bytes);
+    MemoryGrids grids;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        for (int b = 0; b < 8; ++b)
+            grids.setCellText(static_cast<int>(i) + 1, 7 - b, ((bytes[i] >> b) & 1u) != 0 ? "1" : "0");
+    printValue(type, format, std::nullopt, state, grids);
+    return 0;
+}
+
 int run(const std::vector<std::string>& args) {
-    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, exercise or types (see --help)"};
+    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
@@ -279,6 +355,7 @@ int run(const std::vector<std::string>& args) {
     if (command == "show") return show(rest);
     if (command == "check") return check(rest);
     if (command == "exercise") return exercise(rest);
+    if (command == "decode") return decode(rest);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
         std::cout << typesTable();
@@ -302,6 +379,9 @@ int main(int argc, char** argv) {
         return cli::kExitUsage;
     } catch (const Error& e) {
         std::cerr << withFullStop(e.message()) << "\n";
+        return cli::kExitRejected;
+    } catch (const cli::InputError& e) {
+        std::cerr << "bitlayout-cli: " << e.message << "\n";
         return cli::kExitRejected;
     }
 }
