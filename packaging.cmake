@@ -3,9 +3,11 @@ set(CPACK_PACKAGE_NAME bitlayout)
 set(CPACK_PACKAGE_VENDOR "The bitlayout developers")
 set(CPACK_PACKAGE_CONTACT "The bitlayout developers <bitlayout@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "See how numbers are stored in memory, bit by bit")
+# The extended description as Debian shows it: lines of at most 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "A teaching program that shows how numbers of nine types (Single, Real, Double, Extended, Byte, ShortInt, \
-Word, Integer, LongInt) are stored in memory, bit by bit, with exercises in reading the bits. Includes the \
+    "A teaching program that shows how numbers of nine types (Single, Real,
+Double, Extended, Byte, ShortInt, Word, Integer, LongInt) are stored in
+memory, bit by bit, with exercises in reading the bits. Includes the
 command-line companion bitlayout-cli.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)

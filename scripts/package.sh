@@ -2,7 +2,7 @@
 # Builds the Debian package into build/package/, e.g. bitlayout_0.1.0_amd64.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh dpkg-dev file >/dev/null
+bash scripts/setup.sh dpkg-dev file lintian >/dev/null
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DBITLAYOUT_TESTS=OFF -DBITLAYOUT_BENCH=OFF >/dev/null
 cmake --build build/package -j "$(nproc)"
@@ -10,4 +10,5 @@ cmake --build build/package -j "$(nproc)"
 deb=$(ls build/package/*.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+lintian --fail-on error,warning "$deb"
 echo "$deb"
