@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 # Run by ./test.sh and ./run.sh (and by the scripts, with extra packages as
-# arguments); needs only bash and apt on Debian 12 or Ubuntu.
+# arguments); needs only bash and apt on Debian 12 or Ubuntu. With --web
+# first, also what the web page's build and its browser tests use, when the
+# system has it: a machine without these still builds and tests the rest.
 set -euo pipefail
+
+web=0
+if [ "${1:-}" = "--web" ]; then
+  web=1
+  shift
+fi
 
 BITLAYOUT_PACKAGES=(
   build-essential cmake pkg-config
@@ -13,6 +21,9 @@ BITLAYOUT_PACKAGES=(
 )
 # Wanted but not needed: the benchmarks are left out of the build without them.
 BITLAYOUT_OPTIONAL=(libbenchmark-dev libfast-float-dev)
+# The page (emscripten, python3 to serve it) and its tests in headless
+# Chromium, driven by chromedriver through Debian's selenium.
+BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium)
 
 missing_packages() {
   local p
@@ -43,7 +54,9 @@ install_packages() {
 mapfile -t required < <(missing_packages "${BITLAYOUT_PACKAGES[@]}" "$@")
 install_packages "${required[@]}"
 
-mapfile -t optional < <(missing_packages "${BITLAYOUT_OPTIONAL[@]}")
+wanted=("${BITLAYOUT_OPTIONAL[@]}")
+if [ "$web" -eq 1 ]; then wanted+=("${BITLAYOUT_WEB[@]}"); fi
+mapfile -t optional < <(missing_packages "${wanted[@]}")
 if [ "${#optional[@]}" -ne 0 ]; then
   if [ "$updated" -eq 0 ]; then
     "${sudo_cmd[@]}" apt-get update -q
@@ -53,5 +66,5 @@ if [ "${#optional[@]}" -ne 0 ]; then
   for p in "${optional[@]}"; do
     if apt-cache show "$p" >/dev/null 2>&1; then available+=("$p"); else echo "Not available here, skipped: $p"; fi
   done
-  install_packages "${available[@]}"
+  install_packages "${available[@]}" || echo "Could not install: ${available[*]}; what needs them is left out"
 fi

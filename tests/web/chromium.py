@@ -1,0 +1,53 @@
+"""Headless Chromium from Debian, driven by chromedriver, and a local server for the built page.
+
+Shared by the page's tests and its benchmark. No browser is downloaded: /usr/bin/chromium and
+/usr/bin/chromedriver are Debian's, selenium is Debian's python3-selenium.
+"""
+import functools
+import http.server
+import os
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+# Nothing in the background: no updates, sync or first-run pages that would
+# reach the network or take time while a page is measured.
+FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--hide-scrollbars']
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    """Serves directory on 127.0.0.1 on a free port; returns the server and its address."""
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(_QuietHandler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f'http://127.0.0.1:{server.server_address[1]}/'
+
+
+def start(profile_dir):
+    """A fresh Chromium whose profile lives in profile_dir (an empty folder)."""
+    o = webdriver.ChromeOptions()
+    o.binary_location = '/usr/bin/chromium'
+    for a in FLAGS + ['--user-data-dir=' + profile_dir]:
+        o.add_argument(a)
+    if os.geteuid() == 0:
+        o.add_argument('--no-sandbox')  # Chromium refuses to start its sandbox as root
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=o)
+
+
+def resize(d, width, height):
+    """The viewport of a phone or a laptop screen, in CSS pixels."""
+    d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': width < 600})
+
+
+def wait_ready(d, timeout=20):
+    """Waits until the page has loaded its core; returns 'true', or 'failed' with the reason on the page."""
+    from selenium.webdriver.support.ui import WebDriverWait
+    WebDriverWait(d, timeout).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+    return d.execute_script('return document.documentElement.dataset.ready')

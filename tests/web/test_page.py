@@ -1,0 +1,242 @@
+#!/usr/bin/python3
+"""The web page in a real headless Chromium, against the native companion.
+
+The page's core is the same C++ compiled to WebAssembly; these tests hold it
+to the native build of bitlayout-cli, which is run at test time for the
+expected results, and drive the page through its own controls.
+
+Environment: BITLAYOUT_CLI (the native bitlayout-cli), BITLAYOUT_WEB_DIR (the
+built page, build/web), BITLAYOUT_WEB_OUT (where screenshots go).
+"""
+import base64
+import concurrent.futures
+import json
+import os
+import random
+import subprocess
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+import chromium
+
+CLI = os.environ.get('BITLAYOUT_CLI', 'build/default/cli/bitlayout-cli')
+SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
+OUT = os.environ.get('BITLAYOUT_WEB_OUT', 'build/web-test')
+
+TYPES = ['Single', 'Real', 'Double', 'Extended', 'Byte', 'ShortInt', 'Word', 'Integer', 'LongInt']
+FLOATING = TYPES[:4]
+SIZES = {'Single': 4, 'Real': 6, 'Double': 8, 'Extended': 10, 'Byte': 1, 'ShortInt': 1, 'Word': 2,
+         'Integer': 2, 'LongInt': 4}
+SIGNED = {'ShortInt', 'Integer', 'LongInt'}
+PHONE = (390, 844)
+LAPTOP = (1366, 800)
+
+
+def cli(*args):
+    r = subprocess.run([CLI, *args], capture_output=True, text=True, env={**os.environ, 'LC_ALL': 'C'})
+    return r.returncode, r.stdout, r.stderr
+
+
+def cli_result(code, stdout, stderr):
+    """What the page's contract must give for one run: the output or the error, and the code."""
+    text = stdout if code == 0 else stderr
+    if code == 64:
+        text = text.removeprefix('bitlayout-cli: ')
+    return [text.rstrip('\n'), code]
+
+
+def floating_texts(rng, sep, count):
+    """Decimal texts of every shape the syntax takes, a few it rejects, with this separator."""
+    out = ['0', '-0', '1', '0' + sep + '1', '-2' + sep + '5', '1e4932', '1e-4951', '3' + sep + '4e38',
+           '1' + sep + '7976931348623157e308', '1e309', '5e-324', '1e-46', '1' + sep, sep + '5', '',
+           ' 1', '1 ', '+1', 'abc', '1e', '$10', '1' + ('.' if sep == ',' else ',') + '5', '1' + sep + '5мм',
+           '1' + sep + '2' + sep + '3', '-', 'e5', '1E+05', '9' * 30, '0' + sep + '0000000000000000000001']
+    while len(out) < count:
+        digits = ''.join(rng.choice('0123456789') for _ in range(rng.randint(1, 24)))
+        point = rng.randint(0, len(digits))
+        text = digits[:point] + (sep if rng.random() < 0.7 else '') + digits[point:]
+        if rng.random() < 0.4:
+            text += rng.choice('eE') + rng.choice(['', '+', '-']) + str(rng.choice([rng.randint(0, 40),
+                                                                                   rng.randint(0, 5000)]))
+        if rng.random() < 0.3:
+            text = '-' + text
+        out.append(text)
+    return out
+
+
+def integer_texts(rng, count):
+    """Integer texts in and out of range, in both notations, and some the syntax rejects."""
+    out = ['0', '-1', '255', '256', '300', '-128', '-129', '65535', '65536', '2147483647', '2147483648',
+           '-2147483648', '-2147483649', '$FF', '$ffffffff', '$100000000', ' 5', '5 ', '+5', '', '1.5',
+           '1e3', '$', 'abc', '0x10', '٣']
+    while len(out) < count:
+        if rng.random() < 0.3:
+            out.append('$' + format(rng.getrandbits(rng.randint(1, 32)), rng.choice(['x', 'X'])))
+        else:
+            out.append(str(rng.randint(-2 ** rng.randint(1, 33), 2 ** rng.randint(1, 33))))
+    return out
+
+
+def exercise_oracle(seed):
+    """The first exercise type from a seed: the generator as it is defined, one step of it."""
+    seed = (seed * 0x08088405 + 1) & 0xFFFFFFFF
+    return TYPES[(seed * 9) >> 32]
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.url = chromium.serve(SITE)
+        cls.profiles = tempfile.TemporaryDirectory()
+        os.makedirs(OUT, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.profiles.cleanup()
+
+    def browser(self, locale='en-US', size=LAPTOP):
+        """A fresh headless Chromium with its own profile, showing the page in this locale."""
+        d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
+        self.addCleanup(d.quit)
+        chromium.resize(d, *size)
+        d.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': locale})
+        d.get(self.url)
+        self.assertEqual(chromium.wait_ready(d), 'true', d.find_element(By.ID, 'message').text)
+        self.assertEqual([e for e in d.get_log('browser') if e['level'] == 'SEVERE'], [])
+        return d
+
+    @staticmethod
+    def screenshot(d, name):
+        """The whole page, not only the part in view."""
+        height = d.execute_script('return Math.ceil(document.body.getBoundingClientRect().bottom)')
+        width = d.execute_script('return document.documentElement.clientWidth')
+        shot = d.execute_cdp_cmd('Page.captureScreenshot', {
+            'format': 'png', 'captureBeyondViewport': True,
+            'clip': {'x': 0, 'y': 0, 'width': width, 'height': height, 'scale': 1}})
+        with open(os.path.join(OUT, name), 'wb') as f:
+            f.write(base64.b64decode(shot['data']))
+
+    @staticmethod
+    def shown_bits(d):
+        """The visible grids' cells, most significant byte first, as the companion prints BITS."""
+        return d.execute_script("""
+            return [...document.querySelectorAll('#bits .byte:not([hidden])')]
+              .map(g => [...g.querySelectorAll('.cell')].map(c => c.textContent).join('')).join(' ');""")
+
+    @staticmethod
+    def press(d, text):
+        field = d.find_element(By.ID, 'Edit1')
+        field.clear()
+        field.send_keys(text + Keys.ENTER)
+        return d.find_element(By.ID, 'message').text
+
+    def test_show_gives_the_companions_bytes_and_messages(self):
+        rng = random.Random(14)
+        rows = []
+        for sep in ['.', ',']:
+            for t in TYPES:
+                texts = floating_texts(rng, sep, 220) if t in FLOATING else integer_texts(rng, 120)
+                rows += [(t, text, sep) for text in texts]
+        # Usage mistakes: an unknown type, a separator of two characters, none.
+        rows += [('Quad', '1', '.'), ('single', '1', '..'), ('DOUBLE', '1', '')]
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            expected = list(pool.map(
+                lambda r: cli_result(*cli('show', '--format', 'hex', '--decimal-separator', r[2], '--', r[0], r[1])),
+                rows))
+        d = self.browser()
+        got = d.execute_script("""
+            return arguments[0].map(([type, text, sep]) => {
+              try { return [window.bitlayout.show(type, text, sep), 0]; }
+              catch (e) { return [e.message, e.code]; }
+            });""", rows)
+        mismatches = [(r, e, g) for r, e, g in zip(rows, expected, got) if e != g]
+        self.assertEqual(mismatches[:10], [], f'{len(mismatches)} of {len(rows)} rows differ')
+        self.assertTrue(any(e[1] == 2 for e in expected) and any(e[1] == 0 for e in expected))
+
+    def test_exercises_are_the_companions_sequence(self):
+        code, stdout, _ = cli('exercise', '--count', '500')
+        self.assertEqual(code, 0)
+        d = self.browser()
+        self.assertEqual(d.execute_script('return window.bitlayout.exercises(500)'), stdout.splitlines())
+        for count in [0, 1000001, 1.5]:
+            code, _, stderr = cli('exercise', '--count', str(count))
+            got = d.execute_script("""
+                try { window.bitlayout.exercises(arguments[0]); return null; }
+                catch (e) { return [e.message, e.code]; }""", count)
+            self.assertEqual(got, cli_result(code, '', stderr), count)
+
+    def test_learning_mode_in_a_comma_locale(self):
+        d = self.browser('ru-RU')
+        self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, ',')
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.assertEqual(self.press(d, '0,1'), '')
+        _, stdout, _ = cli('show', '--format', 'json', '--decimal-separator', ',', 'Double', '0,1')
+        self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
+        hexes = [e.text for e in d.find_elements(By.CSS_SELECTOR, '#bits .byte:not([hidden]) .hex')]
+        self.assertEqual(hexes, ['3F', 'B9', '99', '99', '99', '99', '99', '9A'])
+        signs = d.find_elements(By.CSS_SELECTOR, '#StringGrid8 .sign-caption.shown')
+        self.assertEqual(len(signs), 1)
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, '.cell.f-e')), 11)
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, '.cell.f-f.sig')), 52)
+        self.screenshot(d, 'learning-laptop.png')
+        chromium.resize(d, *PHONE)
+        self.screenshot(d, 'learning-phone.png')
+
+        # A point is not this locale's separator: the core's message, nothing changes.
+        message = self.press(d, '0.5')
+        self.assertEqual(message, cli('show', '--decimal-separator', ',', 'Double', '0.5')[2].strip())
+        self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
+
+        # A narrower type keeps its cells; the window's captions follow the type.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Byte')
+        self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'][-8:])
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, '.sign-caption.shown'), [])
+
+    def test_control_mode_session(self):
+        d = self.browser(size=PHONE)
+        d.find_element(By.ID, 'N2').click()
+        self.assertEqual(d.find_element(By.ID, 'Button1').text, 'Контроль')
+        self.assertEqual(self.shown_bits(d), '')
+        generate = d.find_element(By.ID, 'Button2')
+
+        # The page's exercises start where the window's do.
+        _, sheet, _ = cli('exercise', '--count', '2')
+        for line in sheet.splitlines():
+            generate.click()
+            selected = Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text
+            self.assertEqual(f'{selected}\t{self.shown_bits(d)}', line)
+        type_name, bits = line.split('\t')
+
+        # A text that does not convert: only the message, no verdict.
+        code, _, stderr = cli('check', '--decimal-separator', '.', type_name, 'abc', bits)
+        self.assertEqual((code, self.press(d, 'abc')), (2, stderr.strip()))
+        # A wrong answer, as the companion judges it.
+        code, stdout, _ = cli('check', '--decimal-separator', '.', type_name, '1', bits)
+        self.assertEqual((code, self.press(d, '1')), (1, stdout.strip()))
+        self.assertEqual(stdout.strip(), 'Вы ответили неправильно!')
+        self.screenshot(d, 'control-phone.png')
+
+        # A variant whose first exercise is an integer type, answered right.
+        seed = next(s for s in range(1, 1000) if exercise_oracle(s) == 'Word')
+        variant = d.find_element(By.ID, 'variant')
+        variant.clear()
+        variant.send_keys(str(seed) + Keys.TAB)
+        generate.click()
+        self.assertEqual(Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text, 'Word')
+        answer = str(int(self.shown_bits(d).replace(' ', ''), 2))
+        self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
+        self.assertEqual(cli('check', 'Word', answer, self.shown_bits(d))[0], 0)
+
+        # Back to learning: the window's Latin caption, no generation button.
+        d.find_element(By.ID, 'N1').click()
+        self.assertEqual(d.find_element(By.ID, 'Button1').text, 'PEREVOD')
+        self.assertFalse(generate.is_displayed())
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)

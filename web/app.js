@@ -1,0 +1,257 @@
+// The page: the desktop window's controls and modes over the same core, in
+// WebAssembly. The page holds only what the window's widgets hold (the
+// selected type, the mode, which grids and captions show); the bits live in
+// the core's session.
+import { Core, DONE, WRONG, contract } from './core.js';
+
+const GRID_COUNT = 10;
+const COLUMNS = 8;
+const SIGN_LABELS = 0x3f;         // Label1..Label6 stand over sign bits
+const SIGNIFICAND_LABELS = 0x1c0; // Label7..Label9 lie under the significand
+const FIELD_NAMES = { s: 'знак', e: 'порядок', i: 'целый бит', f: 'мантисса', v: 'значение' };
+
+const $ = (id) => document.getElementById(id);
+
+// The browser locale's decimal symbol, as the window takes its locale's:
+// the default locale of Intl is the browser's.
+function browserDecimalSymbol() {
+  try {
+    const parts = new Intl.NumberFormat().formatToParts(1.5);
+    const decimal = parts.find((p) => p.type === 'decimal');
+    return decimal ? decimal.value : '';
+  } catch {
+    return '';
+  }
+}
+
+class Page {
+  constructor(core) {
+    this.core = core;
+    this.session = core.newSession();
+    this.learning = true;
+    this.visible = new Array(GRID_COUNT + 1).fill(true);  // [k] for grid k; all shown at start
+    this.captions = 0;  // the caption labels shown, bit L-1 for Label L
+    this.el = {
+      type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
+      panel: $('Panel1'), message: $('message'), bits: $('bits'), legend: $('legend'),
+      variant: $('variant'), variantField: $('variant-field'), learning: $('N1'), control: $('N2'),
+      separator: $('separator-symbol'),
+    };
+    this.buildTypeList();
+    this.buildGrids();
+    this.buildTypesTable();
+    this.readSeparator();
+    this.bind();
+    this.render();
+  }
+
+  get type() {
+    return Number(this.el.type.value);
+  }
+
+  buildTypeList() {
+    for (let t = 0; t < 9; ++t) {
+      const o = document.createElement('option');
+      o.value = String(t);
+      o.textContent = this.session.typeName(t);
+      this.el.type.append(o);
+    }
+  }
+
+  // Grid 10 first: the most significant byte stands on the left.
+  buildGrids() {
+    this.grids = [];
+    for (let k = GRID_COUNT; k >= 1; --k) {
+      const g = document.createElement('div');
+      g.className = 'byte';
+      g.id = `StringGrid${k}`;
+      g.setAttribute('role', 'group');
+      g.setAttribute('aria-label', `байт ${k - 1}`);
+      const sign = document.createElement('div');
+      sign.className = 'sign-caption';
+      sign.textContent = 'знаковый бит';
+      const row = document.createElement('div');
+      row.className = 'cells';
+      const cells = [];
+      for (let c = 0; c < COLUMNS; ++c) {
+        const cell = document.createElement('span');
+        cell.className = 'cell';
+        row.append(cell);
+        cells.push(cell);
+      }
+      const significand = document.createElement('div');
+      significand.className = 'significand-caption';
+      significand.textContent = 'МАНТИССА';
+      const info = document.createElement('div');
+      info.className = 'byte-info';
+      info.innerHTML = `<span class="byte-number">байт ${k - 1}</span> <span class="hex"></span>`;
+      g.append(sign, row, significand, info);
+      this.el.bits.append(g);
+      this.grids[k] = { root: g, sign, cells, significand, hex: info.querySelector('.hex') };
+    }
+  }
+
+  buildTypesTable() {
+    const table = $('types-table');
+    this.session.typesTable().forEach((row, r) => {
+      const tr = document.createElement('tr');
+      for (const text of row) {
+        const cell = document.createElement(r === 0 ? 'th' : 'td');
+        cell.textContent = text;
+        tr.append(cell);
+      }
+      table.append(tr);
+    });
+  }
+
+  readSeparator() {
+    this.separator = this.session.localeSeparator(browserDecimalSymbol());
+    this.el.separator.textContent = this.separator;
+  }
+
+  bind() {
+    const e = this.el;
+    e.type.addEventListener('change', () => this.guard(() => this.ComboBox1Change()));
+    e.panel.addEventListener('submit', (ev) => {
+      ev.preventDefault();
+      this.guard(() => this.Button1Click());
+    });
+    e.button2.addEventListener('click', () => this.guard(() => this.Button2Click()));
+    e.learning.addEventListener('change', () => this.guard(() => this.N1Click()));
+    e.control.addEventListener('change', () => this.guard(() => this.N2Click()));
+    e.variant.addEventListener('change', () => this.guard(() => this.setVariant()));
+    window.addEventListener('languagechange', () => this.readSeparator());
+  }
+
+  // The window's guard: a failure is shown and the page goes on.
+  guard(action) {
+    try {
+      action();
+    } catch (err) {
+      this.say(err && err.message ? err.message : String(err), 'error');
+    }
+    this.render();
+  }
+
+  say(text, kind) {
+    const m = this.el.message;
+    m.textContent = text;
+    m.className = `message ${kind || ''}`;
+    m.setAttribute('role', kind === 'error' ? 'alert' : 'status');
+  }
+
+  showCaptionsOf(type) {
+    this.captions = this.core.captionLabels(type);
+  }
+
+  ComboBox1Change() {
+    const n = this.core.typeSize(this.type);
+    for (let k = 1; k <= GRID_COUNT; ++k) this.visible[k] = k <= n;
+    this.showCaptionsOf(this.type);
+  }
+
+  Button1Click() {
+    const text = this.el.number.value;
+    const r = this.learning ? this.session.show(this.type, text, this.separator)
+      : this.session.check(this.type, text, this.separator);
+    if (r.status === DONE || r.status === WRONG) {
+      this.say(this.learning ? '' : r.text, this.learning ? '' : (r.status === DONE ? 'right' : 'wrong'));
+    } else {
+      this.say(r.text, 'error');
+    }
+  }
+
+  Button2Click() {
+    const { type } = this.session.exercise();
+    this.el.type.value = String(type);
+    this.ComboBox1Change();
+    this.say('', '');
+  }
+
+  N1Click() {
+    if (this.learning) return;
+    this.learning = true;
+    this.el.button1.textContent = 'PEREVOD';
+    this.captions = 0;
+    this.say('', '');
+  }
+
+  N2Click() {
+    if (!this.learning) return;
+    this.learning = false;
+    for (let k = 1; k <= GRID_COUNT; ++k) this.visible[k] = false;
+    this.el.button1.textContent = 'Контроль';
+    this.captions = 0;
+    this.say('', '');
+  }
+
+  // A variant starts the exercise sequence from its seed, as `exercise --seed` does.
+  setVariant() {
+    const v = Number(this.el.variant.value);
+    if (!Number.isInteger(v) || v < 0 || v > 0xffffffff) {
+      throw new Error('Вариант — целое число от 0 до 4294967295.');
+    }
+    this.session.seed = v;
+  }
+
+  render() {
+    const e = this.el;
+    e.button2.hidden = this.learning;
+    e.variantField.hidden = this.learning;
+    const type = this.type;
+    const fields = type >= 0 ? this.session.fieldMap(type) : '';
+    const n = fields.length / 8;
+    const cells = this.session.cells();
+    const signShown = (this.captions & SIGN_LABELS) !== 0;
+    const significandShown = (this.captions & SIGNIFICAND_LABELS) !== 0;
+    let topSignificandGrid = 0;
+    for (let k = 1; k <= n; ++k) {
+      for (let c = 0; c < COLUMNS; ++c) {
+        const f = fields[8 * (k - 1) + 7 - c];
+        if (f === 'f' || f === 'i') topSignificandGrid = k;
+      }
+    }
+    for (let k = 1; k <= GRID_COUNT; ++k) {
+      const g = this.grids[k];
+      g.root.hidden = !this.visible[k];
+      let hex = 0;
+      let complete = true;
+      let signHere = false;
+      for (let c = 0; c < COLUMNS; ++c) {
+        const bit = 8 * (k - 1) + 7 - c;
+        const text = cells[k - 1][c];
+        const f = k <= n ? fields[bit] : '';
+        const cell = g.cells[c];
+        cell.textContent = text;
+        cell.className = `cell${f ? ` f-${f}` : ''}${significandShown && (f === 'f' || f === 'i') ? ' sig' : ''}`;
+        cell.title = f ? `бит ${bit} · ${FIELD_NAMES[f]}` : `бит ${bit}`;
+        if (f === 's') signHere = true;
+        if (text === '0' || text === '1') hex = hex * 2 + Number(text);
+        else complete = false;
+      }
+      g.sign.classList.toggle('shown', signShown && signHere);
+      g.significand.classList.toggle('shown', significandShown && k === topSignificandGrid);
+      g.hex.textContent = complete ? hex.toString(16).toUpperCase().padStart(2, '0') : '';
+    }
+    e.legend.hidden = !(type >= 0 && this.core.isFloating(type) && this.visible[1]);
+    const parts = fields.includes('i') ? ['s', 'e', 'i', 'f'] : ['s', 'e', 'f'];
+    e.legend.innerHTML = parts.map((f) => `<span class="f-${f}">${FIELD_NAMES[f]}</span>`).join(' · ');
+  }
+}
+
+async function start() {
+  try {
+    const core = await Core.load();
+    const page = new Page(core);
+    window.bitlayout = contract(core, page.separator);
+    document.documentElement.dataset.ready = 'true';
+    performance.mark('bitlayout-ready');
+  } catch (err) {
+    const m = $('message');
+    m.textContent = `Не удалось запустить программу: ${err && err.message ? err.message : err}`;
+    m.className = 'message error';
+    document.documentElement.dataset.ready = 'failed';
+  }
+}
+
+start();

@@ -1,0 +1,214 @@
+// The core's face for the web page: a small C API over one session (the
+// state, the byte grids and the last result text), called from core.js.
+//
+// Texts cross as UTF-8 with their byte counts, so a text may hold any
+// character. Each call that produces text leaves it in the session; JavaScript
+// reads it with bl_out and bl_out_size before the next call.
+//
+// Status codes are the command-line companion's exit codes: 0 done (or a
+// right answer), 1 a wrong answer, 2 the number was rejected (the message is
+// the result text), 64 a usage mistake (the hint is the result text).
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/render.h"
+#include "core/bitrows.h"
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/exercise.h"
+#include "core/separator.h"
+#include "core/types_table.h"
+
+namespace bitlayout::web {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kWrong = 1;
+constexpr int kRejected = 2;
+constexpr int kUsage = 64;
+
+class RecordingDisplay final : public MessageDisplay {
+public:
+    void showMessage(std::string_view text) override { text_ = text; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+struct Session {
+    ProgramState state;
+    MemoryGrids grids;
+    std::string out;
+};
+
+namespace {
+
+std::string_view view(const char* data, size_t size) { return size == 0 ? std::string_view() : std::string_view(data, size); }
+
+// Runs an action that may raise the core's error, as the window's guard does:
+// the message with the error display's full stop becomes the result text.
+template <typename Action>
+int guarded(Session& s, Action action) {
+    try {
+        return action();
+    } catch (const Error& e) {
+        s.out = withFullStop(e.message());
+    } catch (const std::bad_alloc&) {
+        s.out = "Недостаточно памяти.";
+    } catch (const std::exception& e) {
+        s.out = withFullStop(e.what());
+    }
+    return kRejected;
+}
+
+// The number field's input for an action, run guarded. A separator that is
+// not one character is a usage mistake, as for --decimal-separator.
+template <typename Action>
+int withInput(Session& s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize,
+              Action action) {
+    const std::optional<DecimalSeparator> separator = DecimalSeparator::fromCharacter(view(sep, sepSize));
+    if (!separator) {
+        s.out = "--decimal-separator takes exactly one character";
+        return kUsage;
+    }
+    return guarded(s, [&] { return action(NumberInput{type, view(text, textSize), *separator}); });
+}
+
+// Which part of the stored value each bit of a type belongs to, bit 0 of
+// byte 0 first: 's' sign, 'e' exponent, 'i' the explicit integer bit,
+// 'f' fraction, 'v' an integer's value bits.
+struct FieldLayout {
+    int sign;  // bit number, -1 for unsigned types
+    int exponentLow, exponentHigh;
+    int integerBit;  // -1 where the leading bit is hidden
+    int fractionLow, fractionHigh;
+};
+constexpr FieldLayout kLayouts[kTypeCount] = {
+    {31, 23, 30, -1, 0, 22},   // Single: binary32
+    {47, 0, 7, -1, 8, 46},     // Real: exponent byte 0, sign the top bit of byte 5
+    {63, 52, 62, -1, 0, 51},   // Double: binary64
+    {79, 64, 78, 63, 0, 62},   // Extended: explicit integer bit 63
+    {-1, -1, -2, -1, -1, -2},  // Byte
+    {7, -1, -2, -1, -1, -2},   // ShortInt
+    {-1, -1, -2, -1, -1, -2},  // Word
+    {15, -1, -2, -1, -1, -2},  // Integer: the two shown bytes
+    {31, -1, -2, -1, -1, -2},  // LongInt
+};
+
+std::string fieldMap(int type) {
+    const int bits = 8 * typeSize(type);
+    std::string out(static_cast<size_t>(bits), 'v');
+    if (!isType(type)) return out;
+    const FieldLayout& f = kLayouts[type];
+    for (int b = 0; b < bits; ++b) {
+        char& c = out[static_cast<size_t>(b)];
+        if (b == f.sign) c = 's';
+        else if (b >= f.exponentLow && b <= f.exponentHigh) c = 'e';
+        else if (b == f.integerBit) c = 'i';
+        else if (b >= f.fractionLow && b <= f.fractionHigh) c = 'f';
+    }
+    return out;
+}
+
+}  // namespace
+}  // namespace bitlayout::web
+
+using bitlayout::web::Session;
+
+extern "C" {
+
+Session* bl_new() { return new (std::nothrow) Session; }
+void bl_delete(Session* s) { delete s; }
+
+const char* bl_out(const Session* s) { return s->out.data(); }
+size_t bl_out_size(const Session* s) { return s->out.size(); }
+
+void bl_set_seed(Session* s, uint32_t seed) { s->state.RandomSeed = seed; }
+uint32_t bl_seed(const Session* s) { return s->state.RandomSeed; }
+
+// The separator the page uses for the browser locale's decimal symbol, by
+// the window's rule for its locale's symbol.
+void bl_locale_separator(Session* s, const char* symbol, size_t size) {
+    s->out = bitlayout::DecimalSeparator::fromLocaleSymbol(bitlayout::web::view(symbol, size)).text();
+}
+
+// A list name in any case to its index; -1 when there is none.
+int bl_find_type(const char* name, size_t size) {
+    return bitlayout::findType(bitlayout::web::view(name, size)).value_or(-1);
+}
+int bl_type_size(int type) { return bitlayout::typeSize(type); }
+int bl_type_is_floating(int type) {
+    return bitlayout::isType(type) && bitlayout::typeKind(type) == bitlayout::TypeKind::Floating;
+}
+uint32_t bl_caption_labels(int type) { return bitlayout::captionLabels(type); }
+void bl_type_name(Session* s, int type) { s->out = bitlayout::typeName(type); }
+void bl_field_map(Session* s, int type) { s->out = bitlayout::web::fieldMap(type); }
+
+// The types table, rows on lines, cells separated by tabs.
+void bl_types_table(Session* s) {
+    s->out.clear();
+    for (const auto& row : bitlayout::kTypesTable) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c != 0) s->out += '\t';
+            s->out += row[c];
+        }
+        s->out += '\n';
+    }
+}
+
+// The cells of grids 1..10, columns 0..7, one character each ("0", "1", or
+// a blank for a cell never written).
+void bl_cells(Session* s) {
+    s->out.clear();
+    for (int g = 1; g <= bitlayout::kGridCount; ++g)
+        for (int c = 0; c < bitlayout::kGridColumns; ++c) {
+            const std::string cell = s->grids.cellText(g, c);
+            s->out += cell.empty() ? ' ' : cell[0];
+        }
+}
+
+// The learning-mode button: ShowBits, then the shown bytes in memory order
+// as `show --format hex` prints them.
+int bl_show(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
+        ShowBits(s->state, input, s->grids);
+        s->out = cli::hexBytes(s->state.ValueBytes, typeSize(type));
+        return web::kDone;
+    });
+}
+
+// The control-mode button: CheckAnswer against the session's grids; the
+// verdict is the result text.
+int bl_check(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
+        web::RecordingDisplay display;
+        CheckAnswer(s->state, input, s->grids, display);
+        s->out = display.text();
+        return display.text() == kRightAnswer ? web::kDone : web::kWrong;
+    });
+}
+
+// "Генерация числа": draws a type and fills its grids; returns the type and
+// leaves the line `exercise` prints as the result text.
+int bl_exercise(Session* s) {
+    using namespace bitlayout;
+    const int type = drawExerciseType(s->state);
+    const int n = typeSize(type);
+    fillRandomBits(s->state, n, s->grids);
+    s->out = typeName(type);
+    s->out += '\t';
+    s->out += cli::screenBits(s->grids, n);
+    return type;
+}
+
+}  // extern "C"

@@ -1,0 +1,189 @@
+// The core in WebAssembly, wrapped for JavaScript: texts go in and come out
+// as UTF-8, each call's result text is read back from the session at once.
+import loadBitlayoutCore from './bitlayout-core.mjs';
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The companion's exit codes, which the core's calls return as statuses.
+export const DONE = 0;
+export const WRONG = 1;
+export const REJECTED = 2;
+export const USAGE = 64;
+
+// The companion's limit for --count.
+const MAX_EXERCISES = 1000000;
+
+export class Core {
+  static async load() {
+    return new Core(await loadBitlayoutCore());
+  }
+
+  constructor(module) {
+    this.m = module;
+  }
+
+  // Calls fn with each text copied into the module's memory as a pointer
+  // and a byte count, and frees them afterwards.
+  withTexts(texts, fn) {
+    const m = this.m;
+    const args = [];
+    const blocks = [];
+    for (const t of texts) {
+      const bytes = encoder.encode(t);
+      const p = m._malloc(Math.max(bytes.length, 1));
+      m.HEAPU8.set(bytes, p);
+      blocks.push(p);
+      args.push(p, bytes.length);
+    }
+    try {
+      return fn(...args);
+    } finally {
+      for (const p of blocks) m._free(p);
+    }
+  }
+
+  newSession() {
+    return new Session(this);
+  }
+
+  findType(name) {
+    return this.withTexts([String(name)], (p, n) => this.m._bl_find_type(p, n));
+  }
+
+  typeSize(type) {
+    return this.m._bl_type_size(type);
+  }
+
+  isFloating(type) {
+    return this.m._bl_type_is_floating(type) !== 0;
+  }
+
+  captionLabels(type) {
+    return this.m._bl_caption_labels(type);
+  }
+}
+
+// One program state with its ten byte grids, as the window owns one.
+export class Session {
+  constructor(core) {
+    this.core = core;
+    this.m = core.m;
+    this.ptr = this.m._bl_new();
+    if (this.ptr === 0) throw new Error('Недостаточно памяти.');
+  }
+
+  dispose() {
+    this.m._bl_delete(this.ptr);
+    this.ptr = 0;
+  }
+
+  out() {
+    const p = this.m._bl_out(this.ptr);
+    const n = this.m._bl_out_size(this.ptr);
+    return decoder.decode(this.m.HEAPU8.subarray(p, p + n));
+  }
+
+  get seed() {
+    return this.m._bl_seed(this.ptr) >>> 0;
+  }
+
+  set seed(value) {
+    this.m._bl_set_seed(this.ptr, value >>> 0);
+  }
+
+  localeSeparator(symbol) {
+    this.core.withTexts([symbol], (p, n) => this.m._bl_locale_separator(this.ptr, p, n));
+    return this.out();
+  }
+
+  typeName(type) {
+    this.m._bl_type_name(this.ptr, type);
+    return this.out();
+  }
+
+  // One letter per bit, bit 0 of byte 0 first: s sign, e exponent,
+  // i explicit integer bit, f fraction, v value bits of an integer.
+  fieldMap(type) {
+    this.m._bl_field_map(this.ptr, type);
+    return this.out();
+  }
+
+  typesTable() {
+    this.m._bl_types_table(this.ptr);
+    return this.out().split('\n').filter((l) => l !== '').map((l) => l.split('\t'));
+  }
+
+  // cells()[k - 1][c]: grid k, column c; '0', '1' or '' for a cell never written.
+  cells() {
+    this.m._bl_cells(this.ptr);
+    const flat = this.out();
+    const grids = [];
+    for (let k = 0; k < 10; ++k) {
+      grids.push([...flat.slice(8 * k, 8 * k + 8)].map((ch) => (ch === ' ' ? '' : ch)));
+    }
+    return grids;
+  }
+
+  // ShowBits: { status, text } with the hex bytes or the message.
+  show(type, text, separator) {
+    const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
+      this.m._bl_show(this.ptr, type, t, tn, s, sn));
+    return { status, text: this.out() };
+  }
+
+  // CheckAnswer against the grids: { status, text } with the verdict or the message.
+  check(type, text, separator) {
+    const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
+      this.m._bl_check(this.ptr, type, t, tn, s, sn));
+    return { status, text: this.out() };
+  }
+
+  // A new exercise: { type, line } with the line `exercise` prints.
+  exercise() {
+    const type = this.m._bl_exercise(this.ptr);
+    return { type, line: this.out() };
+  }
+}
+
+function contractError(message, code) {
+  const e = new Error(message);
+  e.code = code;
+  return e;
+}
+
+// The companion's contract for scripts and tests: show(type, text, separator)
+// gives what `bitlayout-cli show --format hex` prints, exercises(count) the
+// lines `bitlayout-cli exercise --count N` prints. A failure throws an Error
+// whose message is the companion's (its usage hints without the program
+// name) and whose code is its exit code.
+export function contract(core, defaultSeparator) {
+  return {
+    show(type, text, separator = defaultSeparator) {
+      const index = core.findType(type);
+      if (index < 0) throw contractError(`unknown type '${type}' (see bitlayout-cli types)`, USAGE);
+      const s = core.newSession();
+      try {
+        const r = s.show(index, String(text), String(separator));
+        if (r.status !== DONE) throw contractError(r.text, r.status);
+        return r.text;
+      } finally {
+        s.dispose();
+      }
+    },
+    exercises(count = 1, seed = 0) {
+      if (!Number.isInteger(count) || count < 1 || count > MAX_EXERCISES) {
+        throw contractError(`--count takes a whole number from 1 to ${MAX_EXERCISES}`, USAGE);
+      }
+      const s = core.newSession();
+      try {
+        s.seed = seed;
+        const lines = [];
+        for (let i = 0; i < count; ++i) lines.push(s.exercise().line);
+        return lines;
+      } finally {
+        s.dispose();
+      }
+    },
+  };
+}
