@@ -33,12 +33,15 @@ const std::vector<std::string> kIntegerTexts = {
     "-32768", "99", "255", "7", "-2147483648", "100000", "31", "-7", "8", "4096",
 };
 
-const std::vector<std::string>& textsFor(int type) {
+// Benchmark arguments are selector indices, 0 .. kTypeCount - 1.
+TypeIndex typeArg(const benchmark::State& s) { return *typeAt(static_cast<int>(s.range(0))); }
+
+const std::vector<std::string>& textsFor(TypeIndex type) {
     return typeKind(type) == TypeKind::Floating ? kFloatTexts : kIntegerTexts;
 }
 
 void BM_push(benchmark::State& s) {
-    const int type = static_cast<int>(s.range(0));
+    const TypeIndex type = typeArg(s);
     const auto& texts = textsFor(type);
     ProgramState state;
     size_t i = 0;
@@ -57,7 +60,7 @@ void store(const T& v, std::array<uint8_t, 16>& out) {
 
 // The C library's conversion of the same text (C locale), and storing it.
 void BM_clibrary(benchmark::State& s) {
-    const int type = static_cast<int>(s.range(0));
+    const TypeIndex type = typeArg(s);
     const auto& texts = textsFor(type);
     std::array<uint8_t, 16> out{};
     size_t i = 0;
@@ -65,17 +68,22 @@ void BM_clibrary(benchmark::State& s) {
         const char* t = texts[i].c_str();
         char* end;
         switch (type) {
-            case 0: store(std::strtof(t, &end), out); break;
-            case 2: store(std::strtod(t, &end), out); break;
-            case 1:
-            case 3: store(std::strtold(t, &end), out); break;
+            case TypeIndex::Single: store(std::strtof(t, &end), out); break;
+            case TypeIndex::Double: store(std::strtod(t, &end), out); break;
+            case TypeIndex::Real:
+            case TypeIndex::Extended: store(std::strtold(t, &end), out); break;
             default: store(static_cast<int32_t>(std::strtol(t, &end, 10)), out); break;
         }
         benchmark::DoNotOptimize(out);
         if (++i == texts.size()) i = 0;
     }
-    static const char* const kNames[] = {"strtof", "strtold", "strtod", "strtold"};
-    s.SetLabel(type < 4 ? kNames[type] : "strtol");
+    switch (type) {
+        case TypeIndex::Single: s.SetLabel("strtof"); break;
+        case TypeIndex::Double: s.SetLabel("strtod"); break;
+        case TypeIndex::Real:
+        case TypeIndex::Extended: s.SetLabel("strtold"); break;
+        default: s.SetLabel("strtol"); break;
+    }
 }
 
 // fast_float's from_chars, the fastest decimal parser we know of.
@@ -99,7 +107,7 @@ void BM_push_long(benchmark::State& s) {
     const std::string text = "0." + std::string(n - 3, '0') + "1";
     ProgramState state;
     for (auto _ : s) {
-        push(state, {2, text, {}});
+        push(state, {TypeIndex::Double, text, {}});
         benchmark::DoNotOptimize(state.ValueBytes.bytes());
     }
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(n));
@@ -109,7 +117,7 @@ void BM_ShowBits_ten_grids(benchmark::State& s) {
     ProgramState state;
     MemoryGrids grids;
     for (auto _ : s) {
-        ShowBits(state, {3, "-123.456", {}}, grids);
+        ShowBits(state, {TypeIndex::Extended, "-123.456", {}}, grids);
         benchmark::ClobberMemory();
     }
 }
@@ -122,9 +130,9 @@ public:
 void BM_CheckAnswer_ten_grids(benchmark::State& s) {
     ProgramState state;
     MemoryGrids grids;
-    ShowBits(state, {3, "-123.456", {}}, grids);
+    ShowBits(state, {TypeIndex::Extended, "-123.456", {}}, grids);
     NullDisplay display;
-    for (auto _ : s) CheckAnswer(state, {3, "-123.456", {}}, grids, display);
+    for (auto _ : s) CheckAnswer(state, {TypeIndex::Extended, "-123.456", {}}, grids, display);
 }
 
 void BM_exercise(benchmark::State& s) {
@@ -139,8 +147,8 @@ void BM_exercise(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_push)->DenseRange(0, 8);
-BENCHMARK(BM_clibrary)->DenseRange(0, 8);
+BENCHMARK(BM_push)->DenseRange(0, kTypeCount - 1);
+BENCHMARK(BM_clibrary)->DenseRange(0, kTypeCount - 1);
 BENCHMARK_TEMPLATE(BM_fast_float, float)->Name("BM_fast_float/0");
 BENCHMARK_TEMPLATE(BM_fast_float, double)->Name("BM_fast_float/2");
 BENCHMARK(BM_push_long)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);

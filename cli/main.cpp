@@ -202,11 +202,7 @@ void readBits(const std::string& bits, int n, MemoryGrids& grids) {
 
 class PrintingDisplay final : public MessageDisplay {
 public:
-    void showMessage(std::string_view text) override {
-        std::cout << text << "\n";
-        right = text == kRightAnswer;
-    }
-    bool right = false;
+    void showMessage(std::string_view text) override { std::cout << text << "\n"; }
 };
 
 // The bytes the grids show, memory order: byte i from grid i+1.
@@ -230,8 +226,7 @@ int check(const std::vector<std::string>& args) {
     ProgramState state;
     PrintingDisplay display;
     const NumberInput answer{type, a.positional[1], sep};
-    CheckAnswer(state, answer, grids, display);
-    if (display.right) return 0;
+    if (CheckAnswer(state, answer, grids, display) == Verdict::Right) return 0;
     if (a.explain) {
         if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
             std::cout << explainMistake(type, *m) << "\n";

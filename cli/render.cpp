@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kByteWidth = kGridColumns + 1;  // eight cells and a blank
 
-// The window's caption labels: the sign-bit labels stand over column 0 of
-// these grids; the three significand labels lie under these cells.
-constexpr int kSignLabelGrid[] = {1, 2, 4, 6, 8, 10};
-struct Span {
-    int firstGrid, firstColumn, lastGrid, lastColumn;  // left end to right end on screen
-};
-constexpr Span kSignificandLabel[] = {
-    {3, 0, 1, 7},  // Label7, under grids 1..3
-    {7, 4, 4, 7},  // Label8, under grids 4..6 and the right half of grid 7
-    {8, 0, 7, 3},  // Label9, under grid 8 and the left half of grid 7
-};
 constexpr std::string_view kSignCaption = "знаковый бит";
 constexpr std::string_view kSignificandCaption = "МАНТИССА";
 
@@ -53,6 +42,7 @@ private:
 };
 
 int columnX(int n, int grid, int column) { return (n - grid) * kByteWidth + column; }
+int columnX(int n, GridCell cell) { return columnX(n, cell.grid, cell.column); }
 
 }  // namespace
 
@@ -82,9 +72,10 @@ std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes) 
     const uint16_t labels = captionLabels(type);
     std::string out;
 
-    for (int i = 0; i < 6; ++i) {
-        if ((labels & (1u << i)) == 0 || kSignLabelGrid[i] > n) continue;
-        const int x = columnX(n, kSignLabelGrid[i], 0);
+    for (int label = 1; label <= kCaptionLabelCount; ++label) {
+        const CaptionPlace& place = captionPlace(label);
+        if ((labels & (1u << (label - 1))) == 0 || place.role != CaptionRole::SignBit || place.first.grid > n) continue;
+        const int x = columnX(n, place.first);
         Line caption(width), arrow(width);
         caption.write(x, kSignCaption);
         arrow.put(x, "|");
@@ -95,11 +86,11 @@ std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes) 
 
     // The significand labels join into one dashed line, as on screen.
     int left = width, right = -1;
-    for (int i = 0; i < 3; ++i) {
-        if ((labels & (1u << (6 + i))) == 0) continue;
-        const Span& s = kSignificandLabel[i];
-        left = std::min(left, columnX(n, s.firstGrid, s.firstColumn));
-        right = std::max(right, columnX(n, s.lastGrid, s.lastColumn));
+    for (int label = 1; label <= kCaptionLabelCount; ++label) {
+        const CaptionPlace& place = captionPlace(label);
+        if ((labels & (1u << (label - 1))) == 0 || place.role != CaptionRole::Significand) continue;
+        left = std::min(left, columnX(n, place.first));
+        right = std::max(right, columnX(n, place.last));
     }
     if (right >= 0) {
         Line significand(width);

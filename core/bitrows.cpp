@@ -17,9 +17,9 @@ void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids) {
     }
 }
 
-namespace {
+std::string_view verdictMessage(Verdict v) { return v == Verdict::Right ? kRightAnswer : kWrongAnswer; }
 
-bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrids& grids) {
+Verdict judgeAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids) {
     push(state, input);
     if (!isType(input.typeIndex)) throw Error(std::string(kNoTypeMessage));
     const int n = typeSize(input.typeIndex);
@@ -29,17 +29,17 @@ bool answerIsRight(ProgramState& state, const NumberInput& input, const ByteGrid
             const std::string cell = grids.cellText(i + 1, 7 - b);
             const std::optional<int32_t> shown = parseInteger(cell);
             if (!shown) throw Error(invalidIntegerMessage(cell));
-            if (*shown != ((byte >> b) & 1)) return false;
+            if (*shown != ((byte >> b) & 1)) return Verdict::Wrong;
         }
     }
-    return true;
+    return Verdict::Right;
 }
 
-}  // namespace
-
-void CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
-                 MessageDisplay& display) {
-    display.showMessage(answerIsRight(state, input, grids) ? kRightAnswer : kWrongAnswer);
+Verdict CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
+                    MessageDisplay& display) {
+    const Verdict v = judgeAnswer(state, input, grids);
+    display.showMessage(verdictMessage(v));
+    return v;
 }
 
 }  // namespace bitlayout

@@ -21,11 +21,20 @@ public:
 // type's shown bytes. Grid visibility and the other grids are left alone.
 void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids);
 
+enum class Verdict { Right, Wrong };
+
+// "Вы ответили правильно!" or "Вы ответили неправильно!".
+std::string_view verdictMessage(Verdict v);
+
 // push, then compare the shown bytes' bits with the grid cells (each read
-// with the integer syntax), and show the verdict. A cell that is not an
-// integer raises its error; no type selected raises "Тип данных не выбран".
-// In every failure no verdict is shown and no cell changes.
-void CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
-                 MessageDisplay& display);
+// with the integer syntax), from bit 0 of byte 0 up to the first that
+// differs. A cell that is not an integer raises its error; no type selected
+// raises "Тип данных не выбран". No cell changes.
+Verdict judgeAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids);
+
+// judgeAnswer, then show the verdict's message and return the verdict. In
+// every failure no verdict is shown.
+Verdict CheckAnswer(ProgramState& state, const NumberInput& input, const ByteGrids& grids,
+                    MessageDisplay& display);
 
 }  // namespace bitlayout

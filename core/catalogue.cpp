@@ -1,57 +1,73 @@
 #include "core/catalogue.h"
 
+#include "core/binary32.h"
+#include "core/binary64.h"
+#include "core/ext80.h"
+#include "core/real6.h"
+#include "core/state.h"
+
 namespace bitlayout {
 
 namespace {
 
-struct TypeRow {
-    std::string_view name;
-    TypeKind kind;
-    int written;
-    uint16_t labels;
-};
+// Every row sits at its own index, and each floating type shows and writes
+// exactly the bytes of its stored form.
+constexpr bool rowsInOrder() {
+    for (int i = 0; i < kTypeCount; ++i)
+        if (toInt(kCatalogue[static_cast<size_t>(i)].index) != i) return false;
+    return true;
+}
+static_assert(rowsInOrder());
 
-constexpr uint16_t label(int n) { return static_cast<uint16_t>(1u << (n - 1)); }
+constexpr bool sizesMatch() {
+    for (int i = 0; i < kTypeCount; ++i) {
+        const TypeRow& r = kCatalogue[static_cast<size_t>(i)];
+        if (TypeSizes[static_cast<size_t>(i)] != r.shown) return false;
+        if (r.shown > r.written || r.written > ValueBuffer::kSize) return false;
+    }
+    return true;
+}
+static_assert(sizesMatch());
 
-constexpr std::array<TypeRow, kTypeCount> kCatalogue{{
-    {"Single", TypeKind::Floating, 4, label(3) | label(7)},
-    {"Real", TypeKind::Floating, 6, label(4)},
-    {"Double", TypeKind::Floating, 8, label(5) | label(7) | label(8)},
-    {"Extended", TypeKind::Floating, 10, label(6) | label(7) | label(8) | label(9)},
-    {"Byte", TypeKind::Integer, 1, 0},
-    {"ShortInt", TypeKind::Integer, 1, label(1)},
-    {"Word", TypeKind::Integer, 2, 0},
-    {"Integer", TypeKind::Integer, 4, label(2)},
-    {"LongInt", TypeKind::Integer, 4, label(3)},
-}};
+static_assert(typeRow(TypeIndex::Single).shown == kBinary32.bytes && typeRow(TypeIndex::Single).written == kBinary32.bytes);
+static_assert(typeRow(TypeIndex::Double).shown == kBinary64.bytes && typeRow(TypeIndex::Double).written == kBinary64.bytes);
+static_assert(typeRow(TypeIndex::Real).shown == Real6Traits::kBytes && typeRow(TypeIndex::Real).written == Real6Traits::kBytes);
+static_assert(typeRow(TypeIndex::Extended).shown == Ext80Traits::kBytes &&
+              typeRow(TypeIndex::Extended).written == Ext80Traits::kBytes);
+// Integers are written as 1, 2 or 4 bytes of a 32-bit value.
+static_assert(typeRow(TypeIndex::Byte).written == 1 && typeRow(TypeIndex::ShortInt).written == 1);
+static_assert(typeRow(TypeIndex::Word).written == 2);
+static_assert(typeRow(TypeIndex::Integer).written == 4 && typeRow(TypeIndex::LongInt).written == 4);
+// A type's sign-bit caption stands over its top byte's sign bit, and each
+// significand piece runs left to right within the type's grids.
+constexpr bool captionsInPlace() {
+    for (const TypeRow& r : kCatalogue)
+        for (int label = 1; label <= kCaptionLabelCount; ++label) {
+            if ((r.labels & detail::label(label)) == 0) continue;
+            const CaptionPlace& p = captionPlace(label);
+            if (p.role == CaptionRole::SignBit && (p.first.grid != r.shown || p.first.column != 0)) return false;
+            if (p.role == CaptionRole::Significand &&
+                (p.first.grid > r.shown || p.first.grid < p.last.grid ||
+                 (p.first.grid == p.last.grid && p.first.column > p.last.column)))
+                return false;
+        }
+    return true;
+}
+static_assert(captionsInPlace());
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
-int writtenSize(int index) { return isType(index) ? kCatalogue[static_cast<size_t>(index)].written : 0; }
-
-std::string_view typeName(int index) {
-    return isType(index) ? kCatalogue[static_cast<size_t>(index)].name : std::string_view{};
-}
-
-TypeKind typeKind(int index) {
-    return isType(index) ? kCatalogue[static_cast<size_t>(index)].kind : TypeKind::Integer;
-}
-
 std::optional<int> findType(std::string_view name) {
-    for (int i = 0; i < kTypeCount; ++i) {
-        const std::string_view candidate = kCatalogue[static_cast<size_t>(i)].name;
+    for (const TypeRow& row : kCatalogue) {
+        const std::string_view candidate = row.name;
         if (candidate.size() != name.size()) continue;
         bool same = true;
         for (size_t j = 0; j < name.size() && same; ++j) same = asciiLower(candidate[j]) == asciiLower(name[j]);
-        if (same) return i;
+        if (same) return toInt(row.index);
     }
     return std::nullopt;
-}
-
-uint16_t captionLabels(int index) {
-    return isType(index) ? kCatalogue[static_cast<size_t>(index)].labels : 0;
 }
 
 }  // namespace bitlayout

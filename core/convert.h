@@ -1,35 +1,29 @@
 // push: the typed number to the stored bytes of the selected type.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "core/catalogue.h"
+#include "core/conversion.h"
 #include "core/separator.h"
 #include "core/state.h"
 
 namespace bitlayout {
 
-// What the user asked to convert: the selected type index, the number
-// field's text as typed (UTF-8) and the decimal separator in force.
+// What the user asked to convert: the selected type index (kNoType, or any
+// index outside the catalogue, for no type), the number field's text as
+// typed (UTF-8) and the decimal separator in force.
 struct NumberInput {
-    int typeIndex = -1;
+    int typeIndex = kNoType;
     std::string_view text;
     DecimalSeparator separator;
-};
 
-enum class ConversionStatus {
-    Ok,
-    NoType,           // nothing selected: nothing to convert
-    InvalidInteger,
-    InvalidFloating,
-    Overflow,
-};
-
-struct Conversion {
-    ConversionStatus status = ConversionStatus::NoType;
-    std::array<uint8_t, ValueBuffer::kSize> bytes{};
-    int size = 0;  // bytes written: the type's written size when Ok
+    constexpr NumberInput() = default;
+    constexpr NumberInput(int type, std::string_view typed, DecimalSeparator sep = {})
+        : typeIndex(type), text(typed), separator(sep) {}
+    constexpr NumberInput(TypeIndex type, std::string_view typed, DecimalSeparator sep = {})
+        : typeIndex(toInt(type)), text(typed), separator(sep) {}
 };
 
 // The conversion without side effects, for callers that want a status.

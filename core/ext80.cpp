@@ -10,7 +10,6 @@ namespace {
 
 using T = Ext80Traits;
 
-constexpr uint64_t kHalf = 0x8000000000000000u;
 // The x87 "real indefinite": what an invalid operation returns when masked.
 constexpr Ext80 kDefaultNaN{0xFFFF, 0xC000000000000000u};
 
@@ -22,22 +21,11 @@ constexpr Ext80 infinity(bool sign) { return pack(sign, T::kMaxExp, T::kIntegerB
 constexpr Ext80 zero(bool sign) { return pack(sign, 0, 0); }
 
 // A finite non-zero operand with its significand normalised (bit 63 set);
-// subnormals get exponents below 1.
-struct Unpacked {
-    int32_t exp;
-    uint64_t sig;
-};
+// subnormals, whose exponent is that of the smallest normal, 1, get
+// exponents below 1.
+using Unpacked = Normalised;
 
-Unpacked unpack(Ext80 a) {
-    int32_t exp = a.exp();
-    uint64_t sig = a.sig;
-    if (exp == 0) {
-        const int shift = std::countl_zero(sig);
-        sig <<= shift;
-        exp = 1 - shift;
-    }
-    return {exp, sig};
-}
+Unpacked unpack(Ext80 a) { return normalise(a.exp() == 0 ? 1 : a.exp(), a.sig); }
 
 // Formats the x87 refuses as operands: a non-zero exponent without the
 // integer bit (unnormals, pseudo-infinities, pseudo-NaNs).
@@ -59,27 +47,6 @@ Ext80 canonical(Ext80 a) {
 Ext80 invalid(FpFlags& flags) {
     flags.invalid = true;
     return kDefaultNaN;
-}
-
-// (hi:lo) >> n, every bit shifted out ORed into bit 0 so that rounding can
-// still tell an exact half from a little more than half.
-detail::U128 shiftRightJam(uint64_t hi, uint64_t lo, int32_t n) {
-    if (n <= 0) return {hi, lo};
-    if (n < 64) {
-        const bool lost = (lo << (64 - n)) != 0;
-        return {hi >> n, (hi << (64 - n)) | (lo >> n) | (lost ? 1u : 0u)};
-    }
-    if (n == 64) return {0, hi | (lo != 0 ? 1u : 0u)};
-    if (n < 128) {
-        const int m = n - 64;
-        const bool lost = (hi << (64 - m)) != 0 || lo != 0;
-        return {0, (hi >> m) | (lost ? 1u : 0u)};
-    }
-    return {0, (hi | lo) != 0 ? 1u : 0u};
-}
-
-bool roundsUp(uint64_t sig, uint64_t extra) {
-    return extra > kHalf || (extra == kHalf && (sig & 1u) != 0);
 }
 
 // The one exit of every operation. The value is (sig + extra / 2^64) / 2^63
@@ -175,10 +142,16 @@ Ext80 subtractMagnitudes(bool signA, Unpacked a, Unpacked b, FpFlags& flags) {
 
 }  // namespace
 
+void storeExtended(Ext80 x, Conversion& c) {
+    putBytes<8>(x.sig, c);
+    putBytes<2>(x.signExp, c, 8);
+    accept(c, 10);
+}
+
 Ext80 ext80FromUint(uint64_t v) {
     if (v == 0) return zero(false);
-    const int shift = std::countl_zero(v);
-    return pack(false, T::kBias + 63 - shift, v << shift);
+    const Normalised n = normalise(T::kBias + 63, v);
+    return pack(false, n.exp, n.sig);
 }
 
 Ext80 mul(Ext80 a, Ext80 b, FpFlags& flags) {

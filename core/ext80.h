@@ -16,9 +16,13 @@
 #include <array>
 #include <cstdint>
 
+#include "core/conversion.h"
+#include "core/rounding.h"
+
 namespace bitlayout {
 
 struct Ext80Traits {
+    static constexpr int kBytes = 10;
     static constexpr int kExpBits = 15;
     static constexpr int kBias = 16383;
     static constexpr uint16_t kMaxExp = 0x7FFF;  // infinities and NaNs
@@ -57,6 +61,11 @@ constexpr Ext80 negate(Ext80 a) {
     return Ext80{static_cast<uint16_t>(a.signExp ^ Ext80Traits::kSignMask), a.sig};
 }
 
+// The ten stored bytes: the significand in bytes 0..7, sign and exponent
+// in bytes 8 and 9. Every value the arithmetic makes fits, so this store
+// never overflows.
+void storeExtended(Ext80 x, Conversion& c);
+
 // Exact conversion of a small unsigned integer (digits, 10).
 Ext80 ext80FromUint(uint64_t v);
 
@@ -72,10 +81,6 @@ Ext80 add(Ext80 a, Ext80 b, FpFlags& flags);
 namespace detail {
 // Wide-integer helpers, exposed so the tests can check the portable paths
 // against the compiler's 128-bit integers.
-struct U128 {
-    uint64_t hi;
-    uint64_t lo;
-};
 U128 mul64x64Portable(uint64_t a, uint64_t b);
 
 // (hi:lo) / d for a normalised divisor (bit 63 set) and hi < d, so that the

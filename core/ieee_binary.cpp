@@ -1,29 +1,8 @@
 #include "core/ieee_binary.h"
 
-#include <bit>
+#include "core/rounding.h"
 
 namespace bitlayout {
-
-namespace {
-
-constexpr uint64_t kHalf = 0x8000000000000000u;
-
-// sig >> n as the kept bits and the shifted-out bits aligned at the top of
-// `extra`, with anything beyond 64 shifted-out bits folded into bit 0.
-void splitAt(uint64_t sig, int n, uint64_t& kept, uint64_t& extra) {
-    if (n < 64) {
-        kept = sig >> n;
-        extra = sig << (64 - n);
-    } else if (n == 64) {
-        kept = 0;
-        extra = sig;
-    } else {
-        kept = 0;
-        extra = sig != 0 ? 1u : 0u;  // below half: rounds to zero
-    }
-}
-
-}  // namespace
 
 IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) {
     const uint64_t signBit = uint64_t{x.sign() ? 1u : 0u} << (f.bytes * 8 - 1);
@@ -39,29 +18,20 @@ IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) {
     }
     if (x.sig == 0) return {signBit, false};
 
-    int32_t exp = x.exp();
-    uint64_t sig = x.sig;
-    if (exp == 0) {  // extended subnormal: normalise
-        const int shift = std::countl_zero(sig);
-        sig <<= shift;
-        exp = 1 - shift;
-    } else if ((sig & Ext80Traits::kIntegerBit) == 0) {
-        const int shift = std::countl_zero(sig);  // unnormal: read its value
-        sig <<= shift;
-        exp -= shift;
-    }
-    int64_t target = int64_t{exp} - Ext80Traits::kBias + f.bias;
-    const int dropped = 64 - f.sigBits;
-    uint64_t kept;
-    uint64_t extra;
-    if (target >= 1) {
-        splitAt(sig, dropped, kept, extra);
-    } else {
-        const int64_t n = dropped + (1 - target);
-        splitAt(sig, n > 200 ? 200 : static_cast<int>(n), kept, extra);
+    // Extended subnormals (exponent 1 in effect) and unnormals are read by
+    // their value: normalised, they round like any other number.
+    Normalised n{x.exp(), x.sig};
+    if (n.exp == 0 || (n.sig & Ext80Traits::kIntegerBit) == 0) n = normalise(n.exp == 0 ? 1 : n.exp, n.sig);
+    // Both fit easily: the exponent lies in -62 .. 32766.
+    int32_t target = n.exp - Ext80Traits::kBias + f.bias;
+    int32_t dropped = 64 - f.sigBits;
+    if (target < 1) {  // a subnormal of the format: fewer bits kept
+        dropped += 1 - target;
         target = 0;
     }
-    if (extra > kHalf || (extra == kHalf && (kept & 1u) != 0)) ++kept;
+    const detail::U128 r = shiftRightJam(n.sig, dropped);
+    uint64_t kept = r.hi;
+    if (roundsUp(kept, r.lo)) ++kept;
     if (target == 0) {
         // A subnormal that rounded up to the smallest normal carries into the
         // exponent field by itself.
@@ -73,6 +43,17 @@ IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) {
     }
     if (static_cast<uint64_t>(target) >= f.maxExp()) return {infBits, true};
     return {signBit | (static_cast<uint64_t>(target) << f.fracBits()) | (kept & fracMask), false};
+}
+
+void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) {
+    const IeeeRounding r = roundToIeee(x, f);
+    if (r.overflow) return reject(c, ConversionStatus::Overflow);
+    if (f.bytes == 4) {
+        putBytes<4>(r.bits, c);
+    } else {
+        putBytes<8>(r.bits, c);
+    }
+    accept(c, f.bytes);
 }
 
 }  // namespace bitlayout

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/conversion.h"
 #include "core/ext80.h"
 
 namespace bitlayout {
@@ -25,5 +26,8 @@ struct IeeeRounding {
 };
 
 IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& format);
+
+// The format's bytes of x, or Overflow.
+void storeIeee(Ext80 x, const IeeeTraits& format, Conversion& c);
 
 }  // namespace bitlayout

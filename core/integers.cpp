@@ -43,4 +43,15 @@ std::optional<int32_t> parseInteger(std::string_view text) {
     if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return std::nullopt;
     return negative ? static_cast<int32_t>(0u - magnitude) : static_cast<int32_t>(magnitude);
 }
+
+void storeInteger(int32_t v, int bytes, Conversion& c) {
+    const auto bits = static_cast<uint32_t>(v);
+    switch (bytes) {
+        case 1: putBytes<1>(bits, c); break;
+        case 2: putBytes<2>(bits, c); break;
+        default: putBytes<4>(bits, c); break;
+    }
+    accept(c, bytes);
+}
+
 }  // namespace bitlayout

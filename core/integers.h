@@ -13,11 +13,16 @@
 #include <optional>
 #include <string_view>
 
+#include "core/conversion.h"
+
 namespace bitlayout {
 
 // The integer syntax: leading blanks (code 32 only), then either "$" and
 // hexadecimal digits giving a 32-bit pattern, or an optional sign and
 // decimal digits in -2^31 .. 2^31 - 1. Nothing may follow the digits.
 std::optional<int32_t> parseInteger(std::string_view text);
+
+// The low `bytes` (1, 2 or 4) bytes of v's two's complement pattern.
+void storeInteger(int32_t v, int bytes, Conversion& c);
 
 }  // namespace bitlayout

@@ -2,7 +2,10 @@
 
 namespace bitlayout {
 
-std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
+namespace {
+
+// The 48-bit pattern (byte 0 in bits 7..0), or nothing on overflow.
+std::optional<uint64_t> real6Bits(Ext80 x) {
     // The top 40 bits of the significand (integer bit and 39 fraction bits),
     // rounded half up on the magnitude by adding bit 23.
     int32_t exp = x.exp();
@@ -13,14 +16,27 @@ std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
     }
     const uint64_t frac = top & ((uint64_t{1} << Real6Traits::kFracBits) - 1);
     const int32_t e = exp - Real6Traits::kRebias;
-    std::array<uint8_t, 6> out{};
-    if (e <= 0) return out;
+    if (e <= 0) return 0;
     if (e >= 256) return std::nullopt;
-    const uint32_t high = (x.sign() ? 0x80000000u : 0u) | static_cast<uint32_t>(frac >> 8);
-    out[0] = static_cast<uint8_t>(e);
-    out[1] = static_cast<uint8_t>(frac);
-    for (size_t i = 0; i < 4; ++i) out[2 + i] = static_cast<uint8_t>(high >> (8 * i));
+    const uint64_t sign = x.sign() ? uint64_t{1} << 47 : 0;
+    return sign | (frac << 8) | static_cast<uint64_t>(e);
+}
+
+}  // namespace
+
+std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
+    const std::optional<uint64_t> bits = real6Bits(x);
+    if (!bits) return std::nullopt;
+    std::array<uint8_t, 6> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(*bits >> (8 * i));
     return out;
+}
+
+void storeReal6(Ext80 x, Conversion& c) {
+    const std::optional<uint64_t> bits = real6Bits(x);
+    if (!bits) return reject(c, ConversionStatus::Overflow);
+    putBytes<6>(*bits, c);
+    accept(c, Real6Traits::kBytes);
 }
 
 }  // namespace bitlayout

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/conversion.h"
 #include "core/ext80.h"
 
 namespace bitlayout {
 
 struct Real6Traits {
+    static constexpr int kBytes = 6;
     static constexpr int kFracBits = 39;
     static constexpr int kBias = 129;
     // Extended exponent minus this gives the 6-byte exponent: 16383 - 129.
@@ -29,5 +31,8 @@ struct Real6Traits {
 // format. The significand is rounded half up at bit 23 of the extended
 // significand; magnitudes below 2^-128 become zero.
 std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x);
+
+// The same six bytes into a conversion, or Overflow.
+void storeReal6(Ext80 x, Conversion& c);
 
 }  // namespace bitlayout

@@ -133,32 +133,32 @@ long double cachedPowerOfTen(int n) {
 }
 }  // namespace
 
-std::optional<std::vector<uint8_t>> fpuConvert(int type, std::string_view text, std::string_view separator) {
+std::optional<std::vector<uint8_t>> fpuConvert(TypeIndex type, std::string_view text, std::string_view separator) {
     cachedPowerOfTen(0);  // fill the table before the flags are watched
     std::feclearexcept(FE_ALL_EXCEPT);
     const std::optional<long double> x = parse(text, separator);
     if (!x) return std::nullopt;
     switch (type) {
-        case 0: {
+        case TypeIndex::Single: {
             volatile long double in = *x;
             volatile float f = static_cast<float>(in);
             if (std::fetestexcept(FE_OVERFLOW)) return std::nullopt;
             const float g = f;
             return bytesOf(&g, 4);
         }
-        case 2: {
+        case TypeIndex::Double: {
             volatile long double in = *x;
             volatile double d = static_cast<double>(in);
             if (std::fetestexcept(FE_OVERFLOW)) return std::nullopt;
             const double g = d;
             return bytesOf(&g, 8);
         }
-        case 1: {
+        case TypeIndex::Real: {
             const auto r = StoreReal6(fromLong(*x));
             if (!r) return std::nullopt;
             return std::vector<uint8_t>(r->begin(), r->end());
         }
-        default: {
+        default: {  // Extended
             const long double g = *x;
             return bytesOf(&g, 10);
         }
@@ -171,7 +171,7 @@ FpuOp fpuAdd(Ext80 a, Ext80 b) { return run(a, b, '+'); }
 
 #else
 
-std::optional<std::vector<uint8_t>> fpuConvert(int, std::string_view, std::string_view) { return std::nullopt; }
+std::optional<std::vector<uint8_t>> fpuConvert(TypeIndex, std::string_view, std::string_view) { return std::nullopt; }
 FpuOp fpuMul(Ext80, Ext80) { return {}; }
 FpuOp fpuDiv(Ext80, Ext80) { return {}; }
 FpuOp fpuAdd(Ext80, Ext80) { return {}; }

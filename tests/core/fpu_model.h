@@ -7,17 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "core/ext80.h"
 
 namespace bitlayout::test {
 
 bool fpuAvailable();
 
-// The bytes the floating types 0..3 write for `text`, or nothing when the
+// The bytes a floating type writes for `text`, or nothing when the
 // text is rejected (syntax, overflow or invalid in the arithmetic, or the
 // store into binary32/binary64 overflowing). Real is stored from the FPU's
 // extended value with the core's StoreReal6.
-std::optional<std::vector<uint8_t>> fpuConvert(int type, std::string_view text, std::string_view separator);
+std::optional<std::vector<uint8_t>> fpuConvert(TypeIndex type, std::string_view text, std::string_view separator);
 
 // Single operations on the FPU, with its overflow and invalid flags.
 struct FpuOp {

@@ -14,12 +14,13 @@ using test::RecordingDisplay;
 using test::row;
 using test::setRow;
 
-constexpr int kSingle = 0, kExtended = 3, kByte = 4, kWord = 6, kInteger = 7;
+constexpr TypeIndex kSingle = TypeIndex::Single, kDouble = TypeIndex::Double, kExtended = TypeIndex::Extended,
+                    kByte = TypeIndex::Byte, kWord = TypeIndex::Word, kInteger = TypeIndex::Integer;
 
 TEST(ShowBits, WritesTheShownBytesMostSignificantBitFirst) {
     struct Case {
         const char* what;
-        int type;
+        TypeIndex type;
         const char* text;
         std::vector<std::string> rows;  // grid 1 first; grids past these stay empty
     };
@@ -30,7 +31,7 @@ TEST(ShowBits, WritesTheShownBytesMostSignificantBitFirst) {
          {"00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "10000000",
           "11111111", "00111111"}},
         {"integer -2 shows two of its four bytes", kInteger, "-2", {"11111110", "11111111"}},
-        {"double 0.1", 2, "0.1",
+        {"double 0.1", kDouble, "0.1",
          {"10011010", "10011001", "10011001", "10011001", "10011001", "10011001", "10111001", "00111111"}},
     };
     for (const Case& c : cases) {
@@ -59,7 +60,7 @@ TEST(ShowBits, FailureWritesNoCell) {
 TEST(ShowBits, NoTypeDoesNothing) {
     ProgramState state;
     MemoryGrids grids;
-    ShowBits(state, {-1, "abc", {}}, grids);
+    ShowBits(state, {kNoType, "abc", {}}, grids);
     for (int g = 1; g <= kGridCount; ++g) EXPECT_EQ(row(grids, g), "");
 }
 
@@ -69,16 +70,27 @@ struct CheckCase {
     const char* outcome;  // a verdict, or the error message
 };
 
+// The shown message; the returned verdict must say the same, and so must
+// judgeAnswer on its own.
 std::string check(ProgramState& state, int type, const char* text, const ByteGrids& grids) {
     RecordingDisplay display;
+    Verdict verdict;
     try {
-        CheckAnswer(state, {type, text, {}}, grids, display);
+        verdict = CheckAnswer(state, {type, text, {}}, grids, display);
     } catch (const Error& e) {
         EXPECT_TRUE(display.messages.empty()) << "a failure shows no verdict";
+        EXPECT_THROW(judgeAnswer(state, {type, text, {}}, grids), Error);
         return e.message();
     }
     EXPECT_EQ(display.messages.size(), 1u);
-    return display.messages.empty() ? "" : display.messages.front();
+    if (display.messages.empty()) return "";
+    EXPECT_EQ(verdictMessage(verdict), display.messages.front());
+    EXPECT_EQ(judgeAnswer(state, {type, text, {}}, grids), verdict);
+    return display.messages.front();
+}
+
+std::string check(ProgramState& state, TypeIndex type, const char* text, const ByteGrids& grids) {
+    return check(state, toInt(type), text, grids);
 }
 
 TEST(CheckAnswer, ByteAnswers) {
@@ -156,7 +168,7 @@ TEST(CheckAnswer, HiddenGridsAreStillCompared) {
 TEST(CheckAnswer, NoTypeIsAnErrorNotAVerdict) {
     MemoryGrids grids;
     ProgramState state;
-    for (const char* text : {"abc", "", "5"}) EXPECT_EQ(check(state, -1, text, grids), "Тип данных не выбран");
+    for (const char* text : {"abc", "", "5"}) EXPECT_EQ(check(state, kNoType, text, grids), "Тип данных не выбран");
 }
 
 TEST(CheckAnswer, FloatingAnswerAgainstShownBits) {

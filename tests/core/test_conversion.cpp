@@ -14,8 +14,9 @@ namespace {
 
 using test::hex;
 
-constexpr int kSingle = 0, kReal = 1, kDouble = 2, kExtended = 3, kByte = 4, kShortInt = 5, kWord = 6,
-              kInteger = 7, kLongInt = 8;
+constexpr TypeIndex kSingle = TypeIndex::Single, kReal = TypeIndex::Real, kDouble = TypeIndex::Double,
+                    kExtended = TypeIndex::Extended, kByte = TypeIndex::Byte, kShortInt = TypeIndex::ShortInt,
+                    kWord = TypeIndex::Word, kInteger = TypeIndex::Integer, kLongInt = TypeIndex::LongInt;
 
 const DecimalSeparator kDot{};
 const DecimalSeparator kComma = *DecimalSeparator::fromCharacter(",");
@@ -23,7 +24,7 @@ const DecimalSeparator kArabic = *DecimalSeparator::fromCharacter("\xD9\xAB");  
 
 struct Case {
     const char* what;
-    int type;
+    TypeIndex type;
     std::string text;
     DecimalSeparator separator;
     std::string expected;  // bytes written, in hex; or the exact error message
@@ -174,8 +175,8 @@ TEST(Catalogue, SizesAndNames) {
         EXPECT_EQ(typeSize(i), sizes[i]);
         EXPECT_EQ(findType(names[i]), i);
     }
-    EXPECT_EQ(findType("longint"), kLongInt);
-    EXPECT_EQ(findType("EXTENDED"), kExtended);
+    EXPECT_EQ(findType("longint"), toInt(kLongInt));
+    EXPECT_EQ(findType("EXTENDED"), toInt(kExtended));
     EXPECT_EQ(findType("Long"), std::nullopt);
     EXPECT_EQ(findType(""), std::nullopt);
 }
@@ -185,7 +186,7 @@ TEST(Push, MillionCharacterTexts) {
     const std::string zeros(1'000'000, '0');
     struct Long {
         const char* what;
-        int type;
+        TypeIndex type;
         std::string text;
         std::string expected;
     };
@@ -206,7 +207,7 @@ TEST(Push, MillionCharacterTexts) {
             got = hex(std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(writtenSize(c.type))));
         } catch (const Error& e) {
             const std::string message = e.message();
-            EXPECT_EQ(message.size(), c.text.size() + 2 + (c.type < 4 ? 36u : 29u)) << c.what;
+            EXPECT_EQ(message.size(), c.text.size() + 2 + (typeKind(c.type) == TypeKind::Floating ? 36u : 29u)) << c.what;
         }
         EXPECT_EQ(got, c.expected) << c.what;
     }

@@ -40,7 +40,7 @@ TEST(Exercise, FirstExercisesOfTheSequence) {
     ProgramState state;
     MemoryGrids grids;
     const int type = drawExerciseType(state);
-    ASSERT_EQ(type, 0);
+    ASSERT_EQ(type, toInt(TypeIndex::Single));
     fillRandomBits(state, typeSize(type), grids);
     uint32_t seed = 1;
     for (int k = 1; k <= 4; ++k)

@@ -5,6 +5,7 @@
 
 #include "core/ext80.h"
 #include "core/pow10.h"
+#include "core/rounding.h"
 #include "fpu_model.h"
 
 namespace bitlayout {
@@ -30,6 +31,40 @@ TEST(WideIntegers, PortablePathsMatchNativeOnes) {
         ASSERT_EQ(q, static_cast<uint64_t>(n / d)) << hi << ":" << lo << " / " << d;
         ASSERT_EQ(rem, static_cast<uint64_t>(n % d));
     }
+}
+
+// The sticky shift against 128-bit arithmetic: the kept bits, with bit 0
+// set when anything non-zero was shifted out (so a rounding step can tell
+// an exact half from a little more). The 64-bit form is the 128-bit one
+// with a zero low word.
+TEST(Rounding, StickyShiftAgainstWideArithmetic) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t hi = rng() >> (rng() % 64), lo = i % 4 == 0 ? 0 : rng() >> (rng() % 64);
+        const int32_t n = static_cast<int32_t>(rng() % 200) - 4;
+        const uint128 v = (static_cast<uint128>(hi) << 64) | lo;
+        const uint128 kept = n >= 128 ? 0 : n <= 0 ? v : v >> n;
+        const uint128 lost = n <= 0 ? 0 : n >= 128 ? v : v & ((static_cast<uint128>(1) << n) - 1);
+        const uint128 want = kept | (lost != 0 ? 1u : 0u);
+        const detail::U128 r = shiftRightJam(hi, lo, n);
+        ASSERT_EQ(r.hi, static_cast<uint64_t>(want >> 64)) << hi << ":" << lo << " >> " << n;
+        ASSERT_EQ(r.lo, static_cast<uint64_t>(want)) << hi << ":" << lo << " >> " << n;
+        const detail::U128 narrow = shiftRightJam(hi, n);
+        const detail::U128 wide = shiftRightJam(hi, 0, n);
+        ASSERT_EQ(narrow.hi, wide.hi) << hi << " >> " << n;
+        ASSERT_EQ(narrow.lo, wide.lo) << hi << " >> " << n;
+    }
+}
+
+TEST(Rounding, TiesToEvenAndNormalise) {
+    EXPECT_FALSE(roundsUp(4, kHalf - 1));
+    EXPECT_FALSE(roundsUp(4, kHalf));  // tie, even: stays
+    EXPECT_TRUE(roundsUp(5, kHalf));   // tie, odd: up
+    EXPECT_TRUE(roundsUp(4, kHalf + 1));
+    EXPECT_FALSE(roundsUp(5, 0));
+    EXPECT_EQ(normalise(1, 1).sig, kHalf);
+    EXPECT_EQ(normalise(1, 1).exp, -62);
+    EXPECT_EQ(normalise(7, kHalf | 1).exp, 7);
 }
 
 // Operands over the whole format: normals at every exponent with the

@@ -1,6 +1,7 @@
 // The software arithmetic against the host's x87 unit, on generated texts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ private:
     std::mt19937_64 rng_;
 };
 
+constexpr std::array kFloatingTypes{TypeIndex::Single, TypeIndex::Real, TypeIndex::Double, TypeIndex::Extended};
+
 TEST(FpuDifferential, MillionTextsAgreeWithTheFpu) {
     if (!test::fpuAvailable()) GTEST_SKIP() << "long double is not the x87 80-bit format on this host";
     TextGenerator gen(0x5EED1234u);
@@ -79,7 +82,7 @@ TEST(FpuDifferential, MillionTextsAgreeWithTheFpu) {
         const char* sepText = separators[i % 3 == 2 && i % 7 == 0 ? 2 : (i % 3 == 1 ? 1 : 0)];
         const DecimalSeparator sep = *DecimalSeparator::fromCharacter(sepText);
         const std::string text = gen.next(sepText);
-        const int type = i % 4;
+        const TypeIndex type = kFloatingTypes[static_cast<size_t>(i % 4)];
         const Conversion ours = convert({type, text, sep});
         const auto fpu = test::fpuConvert(type, text, sepText);
         const std::string got = ours.status == ConversionStatus::Ok
@@ -88,7 +91,7 @@ TEST(FpuDifferential, MillionTextsAgreeWithTheFpu) {
         const std::string want = fpu ? hex(*fpu) : "rejected";
         if (got != want) {
             ++failures;
-            ADD_FAILURE() << "type " << type << " text '" << text << "': ours " << got << ", FPU " << want;
+            ADD_FAILURE() << typeName(type) << " text '" << text << "': ours " << got << ", FPU " << want;
         }
         if (fpu) ++accepted;
     }

@@ -70,17 +70,17 @@ TEST(HostileText, RejectedWithItsMessageAndNoCellChanged) {
 TEST(HostileText, LongButValidTextsConvert) {
     struct Case {
         const char* what;
-        int type;
+        TypeIndex type;
         std::string text;
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"a million leading zeros", 2, std::string(1'000'000, '0') + "1", "00 00 00 00 00 00 F0 3F"},
-        {"a million blanks before", 8, std::string(1'000'000, ' ') + "1", "01 00 00 00"},
-        {"a million blanks after", 0, "1" + std::string(1'000'000, ' '), "00 00 80 3F"},
-        {"a long exponent of leading zeros", 0, "1e" + std::string(100'000, '0'), "00 00 80 3F"},
-        {"zeros never reach the exponent stop", 0, "1e" + std::string(100'000, '0') + "1", "00 00 20 41"},
-        {"hex with a million leading zeros", 6, "$" + std::string(1'000'000, '0') + "1", "01 00"},
+        {"a million leading zeros", TypeIndex::Double, std::string(1'000'000, '0') + "1", "00 00 00 00 00 00 F0 3F"},
+        {"a million blanks before", TypeIndex::LongInt, std::string(1'000'000, ' ') + "1", "01 00 00 00"},
+        {"a million blanks after", TypeIndex::Single, "1" + std::string(1'000'000, ' '), "00 00 80 3F"},
+        {"a long exponent of leading zeros", TypeIndex::Single, "1e" + std::string(100'000, '0'), "00 00 80 3F"},
+        {"zeros never reach the exponent stop", TypeIndex::Single, "1e" + std::string(100'000, '0') + "1", "00 00 20 41"},
+        {"hex with a million leading zeros", TypeIndex::Word, "$" + std::string(1'000'000, '0') + "1", "01 00"},
     };
     for (const Case& c : cases) {
         ProgramState state;

@@ -29,10 +29,10 @@ TEST(LocaleIndependence, ConversionsIgnoreTheCLocale) {
     if (!useCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma could be made here";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     ProgramState state;
-    push(state, {0, "1.5", DecimalSeparator{}});
+    push(state, {TypeIndex::Single, "1.5", DecimalSeparator{}});
     EXPECT_EQ(test::hex(std::span(state.ValueBytes.bytes()).first(4)), "00 00 C0 3F");
-    EXPECT_THROW(push(state, {0, "1,5", DecimalSeparator{}}), Error);
-    push(state, {2, "-2.5e-3", DecimalSeparator{}});
+    EXPECT_THROW(push(state, {TypeIndex::Single, "1,5", DecimalSeparator{}}), Error);
+    push(state, {TypeIndex::Double, "-2.5e-3", DecimalSeparator{}});
     EXPECT_EQ(test::hex(std::span(state.ValueBytes.bytes()).first(8)), "7B 14 AE 47 E1 7A 64 BF");
     std::setlocale(LC_ALL, "C");
 }

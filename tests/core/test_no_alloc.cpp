@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/bitrows.h"
+#include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/errors.h"
 
@@ -35,7 +36,7 @@ TEST(Push, OrdinaryTextsAllocateNothing) {
     const char* texts[] = {"1", "0.1", "-123.456e-7", "3.14159265358979323846264338327950288", "1e308", "$7F",
                            "-2147483648", " 42"};
     ProgramState state;
-    for (int type = 0; type < 9; ++type)
+    for (int type = 0; type < kTypeCount; ++type)
         for (const char* text : texts) {
             const long before = gAllocations.load();
             try {

@@ -43,7 +43,7 @@ std::string expectedOutcome(int type, const std::string& answer, const ByteGrids
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const int type = data[0] % 10 - 1;
+    const int type = data[0] % (kTypeCount + 1) - 1;  // kNoType or a type
     size_t pos = 2;
     const size_t answerLength = std::min<size_t>(data[1], size - pos);
     const std::string answer(reinterpret_cast<const char*>(data + pos), answerLength);

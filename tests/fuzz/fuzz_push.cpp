@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DecimalSeparator sep = *DecimalSeparator::fromCharacter(sepText);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    for (int type = 0; type < kTypeCount; ++type) {
+    for (const TypeRow& row : kCatalogue) {
+        const TypeIndex type = row.index;
         const Conversion c = convert({type, text, sep});
         ProgramState state;
         bool threw = false;
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; !threw && i < c.size; ++i)
             if (state.ValueBytes.byte(i) != c.bytes[static_cast<size_t>(i)]) std::abort();
 
-        if (type < 4 && test::fpuAvailable()) {
+        if (row.kind == TypeKind::Floating && test::fpuAvailable()) {
             const auto fpu = test::fpuConvert(type, text, sepText);
             if (fpu.has_value() != (c.status == ConversionStatus::Ok)) std::abort();
             if (fpu)
