@@ -31,9 +31,10 @@ class Page {
     this.learning = true;
     this.visible = new Array(GRID_COUNT + 1).fill(true);  // [k] for grid k; all shown at start
     this.captions = 0;  // the caption labels shown, bit L-1 for Label L
+    this.lines = [];    // what the bits mean, as far as the mode reveals it
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
-      panel: $('Panel1'), message: $('message'), bits: $('bits'), legend: $('legend'),
+      panel: $('Panel1'), message: $('message'), meaning: $('meaning'), bits: $('bits'), legend: $('legend'),
       variant: $('variant'), variantField: $('variant-field'), learning: $('N1'), control: $('N2'),
       separator: $('separator-symbol'),
     };
@@ -154,10 +155,21 @@ class Page {
     const text = this.el.number.value;
     const r = this.learning ? this.session.show(this.type, text, this.separator)
       : this.session.check(this.type, text, this.separator);
-    if (r.status === DONE || r.status === WRONG) {
-      this.say(this.learning ? '' : r.text, this.learning ? '' : (r.status === DONE ? 'right' : 'wrong'));
-    } else {
+    if (r.status !== DONE && r.status !== WRONG) {
       this.say(r.text, 'error');
+      return;
+    }
+    if (this.learning) {
+      this.say('', '');
+      this.lines = [this.session.integerFit(this.type, text)].filter((l) => l !== '');
+      return;
+    }
+    this.say(r.text, r.status === DONE ? 'right' : 'wrong');
+    if (r.status === WRONG) {
+      // The mistake when a misreading explains the answer; never the right answer itself.
+      this.lines = [this.session.explain(this.type, text, this.separator) || 'Ответ даёт другие биты.'];
+    } else {
+      this.lines = [];
     }
   }
 
@@ -166,6 +178,7 @@ class Page {
     this.el.type.value = String(type);
     this.ComboBox1Change();
     this.say('', '');
+    this.lines = ['Какое число хранят эти биты?'];
   }
 
   N1Click() {
@@ -174,6 +187,7 @@ class Page {
     this.el.button1.textContent = 'PEREVOD';
     this.captions = 0;
     this.say('', '');
+    this.lines = [];
   }
 
   N2Click() {
@@ -183,6 +197,7 @@ class Page {
     this.el.button1.textContent = 'Контроль';
     this.captions = 0;
     this.say('', '');
+    this.lines = [];
   }
 
   // A variant starts the exercise sequence from its seed, as `exercise --seed` does.
@@ -196,6 +211,11 @@ class Page {
 
   render() {
     const e = this.el;
+    e.meaning.replaceChildren(...this.lines.map((text) => {
+      const p = document.createElement('p');
+      p.textContent = text;
+      return p;
+    }));
     e.button2.hidden = this.learning;
     e.variantField.hidden = this.learning;
     const type = this.type;

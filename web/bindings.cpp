@@ -8,19 +8,23 @@
 // Status codes are the command-line companion's exit codes: 0 done (or a
 // right answer), 1 a wrong answer, 2 the number was rejected (the message is
 // the result text), 64 a usage mistake (the hint is the result text).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "cli/render.h"
 #include "core/bitrows.h"
 #include "core/catalogue.h"
+#include "core/conversion_error.h"
 #include "core/errors.h"
 #include "core/exercise.h"
+#include "core/mistake.h"
 #include "core/separator.h"
 #include "core/types_table.h"
 
@@ -118,6 +122,27 @@ std::string fieldMap(int type) {
     return out;
 }
 
+// A whole number with the minus sign of typeset text.
+std::string number(int64_t v) {
+    return v < 0 ? "\u2212" + std::to_string(-v) : std::to_string(v);
+}
+
+// For an integer the type cannot hold, what it holds instead:
+// "300 не помещается в Byte (0…255): хранится 300 − 256 = 44".
+std::string integerFit(int type, std::string_view text) {
+    if (!isType(type) || typeKind(type) != TypeKind::Integer) return {};
+    const int bits = 8 * typeSize(type);
+    const bool sign = kCatalogue[static_cast<size_t>(type)].signedRead;
+    const std::optional<IntegerWrap> w = integerWrap(text, bits, sign);
+    if (!w || w->error == 0) return {};
+    const int64_t low = sign ? -(int64_t{1} << (bits - 1)) : 0;
+    const int64_t high = sign ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+    const int64_t wrap = w->error < 0 ? -w->error : w->error;
+    return number(w->typed) + " не помещается в " + std::string(typeName(type)) + " (" + number(low) + "\u2026" +
+           number(high) + "): хранится " + number(w->typed) + (w->error > 0 ? " \u2212 " : " + ") +
+           std::to_string(wrap) + " = " + number(w->stored);
+}
+
 }  // namespace
 }  // namespace bitlayout::web
 
@@ -192,9 +217,32 @@ int bl_check(Session* s, int type, const char* text, size_t textSize, const char
     using namespace bitlayout;
     return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
         web::RecordingDisplay display;
-        CheckAnswer(s->state, input, s->grids, display);
+        const Verdict verdict = CheckAnswer(s->state, input, s->grids, display);
         s->out = display.text();
-        return display.text() == kRightAnswer ? web::kDone : web::kWrong;
+        return verdict == Verdict::Right ? web::kDone : web::kWrong;
+    });
+}
+
+// After "Перевод" of an integer type: what was stored in place of a typed
+// integer that does not fit, or no text.
+void bl_integer_fit(Session* s, int type, const char* text, size_t textSize) {
+    s->out = bitlayout::web::integerFit(type, bitlayout::web::view(text, textSize));
+}
+
+// After a wrong verdict: the misreading of the shown bits that gives the
+// answer, as one sentence for the student; no text when none does.
+int bl_explain(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
+        // The bytes the grids show, byte 0 first; a cell not "1" is a 0 bit.
+        const int n = typeSize(type);
+        std::array<uint8_t, kGridCount> shown{};
+        for (int k = 1; k <= n; ++k)
+            for (int c = 0; c < kGridColumns; ++c)
+                if (s->grids.cellText(k, c) == "1") shown[static_cast<size_t>(k - 1)] |= static_cast<uint8_t>(0x80u >> c);
+        const std::optional<Mistake> m = findMistake(input, std::span<const uint8_t>(shown.data(), static_cast<size_t>(n)));
+        s->out = m ? explainMistake(type, *m) : std::string();
+        return web::kDone;
     });
 }
 

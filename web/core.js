@@ -11,8 +11,9 @@ export const WRONG = 1;
 export const REJECTED = 2;
 export const USAGE = 64;
 
-// The companion's limit for --count.
+// The companion's limits for --count and --seed.
 const MAX_EXERCISES = 1000000;
+const MAX_SEED = 0xffffffff;
 
 export class Core {
   static async load() {
@@ -139,6 +140,21 @@ export class Session {
     return { status, text: this.out() };
   }
 
+  // After "Перевод" of an integer type: what was stored in place of an
+  // integer the type cannot hold, or ''.
+  integerFit(type, text) {
+    this.core.withTexts([text], (t, tn) => this.m._bl_integer_fit(this.ptr, type, t, tn));
+    return this.out();
+  }
+
+  // After a wrong verdict: the misreading that gives this answer, as a
+  // sentence, or '' when none does.
+  explain(type, text, separator) {
+    const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
+      this.m._bl_explain(this.ptr, type, t, tn, s, sn));
+    return status === DONE ? this.out() : '';
+  }
+
   // A new exercise: { type, line } with the line `exercise` prints.
   exercise() {
     const type = this.m._bl_exercise(this.ptr);
@@ -154,7 +170,8 @@ function contractError(message, code) {
 
 // The companion's contract for scripts and tests: show(type, text, separator)
 // gives what `bitlayout-cli show --format hex` prints, exercises(count) the
-// lines `bitlayout-cli exercise --count N` prints. A failure throws an Error
+// lines `bitlayout-cli exercise --count N` prints, exercises(count, seed)
+// those of `exercise --count N --seed S`. A failure throws an Error
 // whose message is the companion's (its usage hints without the program
 // name) and whose code is its exit code.
 export function contract(core, defaultSeparator) {
@@ -174,6 +191,9 @@ export function contract(core, defaultSeparator) {
     exercises(count = 1, seed = 0) {
       if (!Number.isInteger(count) || count < 1 || count > MAX_EXERCISES) {
         throw contractError(`--count takes a whole number from 1 to ${MAX_EXERCISES}`, USAGE);
+      }
+      if (!Number.isInteger(seed) || seed < 0 || seed > MAX_SEED) {
+        throw contractError(`--seed takes a whole number from 0 to ${MAX_SEED}`, USAGE);
       }
       const s = core.newSession();
       try {

@@ -129,6 +129,10 @@ class PageTest(unittest.TestCase):
               .map(g => [...g.querySelectorAll('.cell')].map(c => c.textContent).join('')).join(' ');""")
 
     @staticmethod
+    def meaning(d):
+        return [p.text for p in d.find_elements(By.CSS_SELECTOR, '#meaning p')]
+
+    @staticmethod
     def press(d, text):
         field = d.find_element(By.ID, 'Edit1')
         field.clear()
@@ -163,12 +167,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(code, 0)
         d = self.browser()
         self.assertEqual(d.execute_script('return window.bitlayout.exercises(500)'), stdout.splitlines())
-        for count in [0, 1000001, 1.5]:
-            code, _, stderr = cli('exercise', '--count', str(count))
+        # A variant's seed, and the companion's usage hints for counts and seeds it refuses.
+        for count, seed in [(50, 4294967295), (0, 0), (1000001, 0), (1.5, 0), (1, -1), (1, 4294967296)]:
+            code, stdout, stderr = cli('exercise', '--count', str(count), '--seed', str(seed))
             got = d.execute_script("""
-                try { window.bitlayout.exercises(arguments[0]); return null; }
-                catch (e) { return [e.message, e.code]; }""", count)
-            self.assertEqual(got, cli_result(code, '', stderr), count)
+                try { return [window.bitlayout.exercises(arguments[0], arguments[1]).join('\\n') + '\\n', 0]; }
+                catch (e) { return [e.message, e.code]; }""", count, seed)
+            self.assertEqual(got, [stdout, 0] if code == 0 else cli_result(code, stdout, stderr), (count, seed))
 
     def test_learning_mode_in_a_comma_locale(self):
         d = self.browser('ru-RU')
@@ -197,6 +202,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'][-8:])
         self.assertEqual(d.find_elements(By.CSS_SELECTOR, '.sign-caption.shown'), [])
 
+        # An integer the type cannot hold: what is stored instead, and nothing for one that fits.
+        for type_name, text, line in [
+                ('Byte', '300', '300 не помещается в Byte (0…255): хранится 300 − 256 = 44'),
+                ('ShortInt', '-129', '−129 не помещается в ShortInt (−128…127): хранится −129 + 256 = 127'),
+                ('ShortInt', '$FF', '255 не помещается в ShortInt (−128…127): хранится 255 − 256 = −1'),
+                ('Integer', '-32768', None),
+                ('Word', '-1', '−1 не помещается в Word (0…65535): хранится −1 + 65536 = 65535')]:
+            Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
+            self.press(d, text)
+            self.assertEqual(self.meaning(d), [line] if line else [], (type_name, text))
+
     def test_control_mode_session(self):
         d = self.browser(size=PHONE)
         d.find_element(By.ID, 'N2').click()
@@ -215,11 +231,12 @@ class PageTest(unittest.TestCase):
         # A text that does not convert: only the message, no verdict.
         code, _, stderr = cli('check', '--decimal-separator', '.', type_name, 'abc', bits)
         self.assertEqual((code, self.press(d, 'abc')), (2, stderr.strip()))
-        # A wrong answer, as the companion judges it.
-        code, stdout, _ = cli('check', '--decimal-separator', '.', type_name, '1', bits)
-        self.assertEqual((code, self.press(d, '1')), (1, stdout.strip()))
-        self.assertEqual(stdout.strip(), 'Вы ответили неправильно!')
-        self.screenshot(d, 'control-phone.png')
+        # A wrong answer, as the companion judges it, and no more said than it says.
+        code, stdout, _ = cli('check', '--explain', '--decimal-separator', '.', type_name, '1', bits)
+        verdict, *explanation = stdout.splitlines()
+        self.assertEqual((code, self.press(d, '1')), (1, verdict))
+        self.assertEqual(verdict, 'Вы ответили неправильно!')
+        self.assertEqual(self.meaning(d), explanation or ['Ответ даёт другие биты.'])
 
         # A variant whose first exercise is an integer type, answered right.
         seed = next(s for s in range(1, 1000) if exercise_oracle(s) == 'Word')
@@ -228,9 +245,21 @@ class PageTest(unittest.TestCase):
         variant.send_keys(str(seed) + Keys.TAB)
         generate.click()
         self.assertEqual(Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text, 'Word')
-        answer = str(int(self.shown_bits(d).replace(' ', ''), 2))
+        bits = self.shown_bits(d)
+        self.assertEqual(cli('exercise', '--seed', str(seed))[1], f'Word\t{bits}\n')
+        self.assertEqual(self.meaning(d), ['Какое число хранят эти биты?'])
+        # The bytes read the wrong way round: the page names the misreading as the companion does.
+        high, low = bits.split(' ')
+        reversed_answer = str(int(low + high, 2))
+        if reversed_answer != str(int(high + low, 2)):
+            _, stdout, _ = cli('check', '--explain', 'Word', reversed_answer, bits)
+            self.assertEqual(self.press(d, reversed_answer), 'Вы ответили неправильно!')
+            self.assertEqual(self.meaning(d), stdout.splitlines()[1:])
+            self.assertIn('в обратном порядке', self.meaning(d)[0])
+            self.screenshot(d, 'control-phone.png')
+        answer = str(int(high + low, 2))
         self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
-        self.assertEqual(cli('check', 'Word', answer, self.shown_bits(d))[0], 0)
+        self.assertEqual(cli('check', 'Word', answer, bits)[0], 0)
 
         # Back to learning: the window's Latin caption, no generation button.
         d.find_element(By.ID, 'N1').click()
