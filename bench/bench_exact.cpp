@@ -40,24 +40,6 @@ void BM_shortForm(benchmark::State& s) {
     s.SetLabel(c.label);
 }
 
-// 5^16445, the digits of the smallest Extended subnormal: four
-// multiplications by 5^13 per pass over the limbs against one.
-void BM_pow5_fused(benchmark::State& s) {
-    for (auto _ : s) {
-        BigUnsigned v(1);
-        v.mulPow5(16445);
-        benchmark::DoNotOptimize(v);
-    }
-}
-
-void BM_pow5_one_per_pass(benchmark::State& s) {
-    for (auto _ : s) {
-        BigUnsigned v(1);
-        for (int i = 0; i < 16445 / 13; ++i) v.mulSmall(1220703125);  // 5^13; 16445 = 13 * 1265
-        benchmark::DoNotOptimize(v);
-    }
-}
-
 // The error of a typed text: exact value, difference, relative error, ulps.
 void BM_conversionError(benchmark::State& s) {
     struct ErrorCase {
@@ -76,11 +58,25 @@ void BM_conversionError(benchmark::State& s) {
     s.SetLabel(c.label);
 }
 
-BENCHMARK(BM_conversionError)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_pow5_fused)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_pow5_one_per_pass)->Unit(benchmark::kMicrosecond);
+// 5^16445, the digits of the smallest Extended subnormal: by squaring,
+// against multiplying by 5^13 pass after pass.
+void BM_pow5_squaring(benchmark::State& s) {
+    for (auto _ : s) benchmark::DoNotOptimize(BigUnsigned::power(5, 16445));
+}
+
+void BM_pow5_one_per_pass(benchmark::State& s) {
+    for (auto _ : s) {
+        BigUnsigned v(1);
+        for (int i = 0; i < 16445 / 13; ++i) v.mulSmall(1220703125);  // 5^13; 16445 = 13 * 1265
+        benchmark::DoNotOptimize(v);
+    }
+}
+
 BENCHMARK(BM_exactDecimal)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_shortForm)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_conversionError)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pow5_squaring)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pow5_one_per_pass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,11 +9,17 @@ namespace {
 constexpr uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
-// 5^13 = 1220703125 is the largest power of five below 2^32.
-constexpr uint32_t kPow5Step = 1220703125;
-constexpr unsigned kPow5StepExp = 13;
-constexpr uint64_t kPow2Step = uint64_t{1} << 32;
-constexpr unsigned kPow2StepExp = 32;
+// Powers up to these go in with one pass of mulSmall (5^13 < 2^32), and
+// up to this many passes cost less than building the power by squaring.
+constexpr unsigned kMaxSmallPow2 = 32;
+constexpr unsigned kMaxSmallPow5 = 13;
+constexpr unsigned kSmallPowerPasses = 8;
+
+constexpr uint64_t smallPow5(uint64_t n) {
+    uint64_t p = 1;
+    for (; n != 0; --n) p *= 5;
+    return p;
+}
 
 int limbDigits(uint32_t limb) {
     int n = 1;
@@ -66,44 +72,69 @@ void BigUnsigned::mulSmall(uint64_t m) {
     trim();  // m == 0
 }
 
-void BigUnsigned::mulFour(uint64_t m) {
-    // Four multiplications by m in one pass: each has its own carry chain,
-    // and the chains overlap where one after the other would each wait for
-    // the division of the last limb. The product needs at most five more
-    // limbs (m^4 <= 2^128 < 10^45), so those are made first and every carry
-    // has ended inside them.
-    limbs_.resize(limbs_.size() + 5, 0);
-    uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-    for (uint32_t& limb : limbs_) {
-        uint64_t t = limb * m + c0;
-        c0 = t / kBase;
-        t = (t % kBase) * m + c1;
-        c1 = t / kBase;
-        t = (t % kBase) * m + c2;
-        c2 = t / kBase;
-        t = (t % kBase) * m + c3;
-        c3 = t / kBase;
-        limb = static_cast<uint32_t>(t % kBase);
+BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
+    if (a.isZero() || b.isZero()) return {};
+    const std::vector<uint32_t>& rows = a.limbs_.size() <= b.limbs_.size() ? a.limbs_ : b.limbs_;
+    const std::vector<uint32_t>& cols = a.limbs_.size() <= b.limbs_.size() ? b.limbs_ : a.limbs_;
+    // Products of limbs are below 10^18, so a column takes 16 of them on top
+    // of a normalised limb and its carry before it could pass 2^64: the
+    // carries are propagated once every 16 rows, not after every product.
+    constexpr size_t kRowsPerCarry = 16;
+    std::vector<uint64_t> acc(rows.size() + cols.size(), 0);
+    auto propagate = [&acc] {
+        uint64_t carry = 0;
+        for (uint64_t& column : acc) {
+            const uint64_t t = column + carry;
+            column = t % BigUnsigned::kBase;
+            carry = t / BigUnsigned::kBase;
+        }
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const uint64_t r = rows[i];
+        uint64_t* out = acc.data() + i;
+        for (size_t j = 0; j < cols.size(); ++j) out[j] += r * cols[j];
+        if (i % kRowsPerCarry == kRowsPerCarry - 1) propagate();
     }
-    trim();
+    propagate();
+    BigUnsigned product;
+    product.limbs_.resize(acc.size());
+    for (size_t k = 0; k < acc.size(); ++k) product.limbs_[k] = static_cast<uint32_t>(acc[k]);
+    product.trim();
+    return product;
+}
+
+BigUnsigned BigUnsigned::power(uint32_t base, uint64_t n) {
+    // Square and multiply, from the top bit of n down; while the power is
+    // one limb, squaring it is one small multiplication.
+    BigUnsigned r(1);
+    for (int bit = 63; bit >= 0; --bit) {
+        if (r.limbs_.size() == 1)
+            r.mulSmall(r.limbs_[0]);
+        else
+            r = r * r;
+        if (((n >> bit) & 1) != 0) r.mulSmall(base);
+    }
+    return r;
 }
 
 void BigUnsigned::mulPow2(uint64_t n) {
     if (isZero()) return;
-    limbs_.reserve(limbs_.size() + n / 29 + 6);  // 2^29 < 10^9: at most one limb per 29 bits
-    for (; n >= 4 * kPow2StepExp; n -= 4 * kPow2StepExp) mulFour(kPow2Step);
-    for (; n >= kPow2StepExp; n -= kPow2StepExp) mulSmall(kPow2Step);
-    if (n != 0) mulSmall(uint64_t{1} << n);
+    if (n > kSmallPowerPasses * kMaxSmallPow2) {
+        *this = *this * power(2, n);
+        return;
+    }
+    for (; n > kMaxSmallPow2; n -= kMaxSmallPow2) mulSmall(uint64_t{1} << kMaxSmallPow2);
+    mulSmall(uint64_t{1} << n);
 }
 
 void BigUnsigned::mulPow5(uint64_t n) {
     if (isZero()) return;
-    limbs_.reserve(limbs_.size() + n / 12 + 6);  // 5^12 < 10^9
-    for (; n >= 4 * kPow5StepExp; n -= 4 * kPow5StepExp) mulFour(kPow5Step);
-    for (; n >= kPow5StepExp; n -= kPow5StepExp) mulSmall(kPow5Step);
-    uint64_t rest = 1;
-    for (; n != 0; --n) rest *= 5;
-    if (rest != 1) mulSmall(rest);
+    if (n > kSmallPowerPasses * kMaxSmallPow5) {
+        *this = *this * power(5, n);
+        return;
+    }
+    for (; n > kMaxSmallPow5; n -= kMaxSmallPow5) mulSmall(smallPow5(kMaxSmallPow5));
+    mulSmall(smallPow5(n));
 }
 
 void BigUnsigned::mulPow10(uint64_t n) {

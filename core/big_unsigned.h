@@ -9,8 +9,10 @@
 //
 // The limbs are base 10^9, least significant first, with no leading zero
 // limb (zero is no limbs). Decimal digits come out of the limbs directly, and
-// multiplying by 10^n is a shift plus one small multiplication; powers of two
-// and five go in with one pass over the limbs per 2^32 or 5^13.
+// multiplying by 10^n is a shift plus one small multiplication. Large powers
+// of two and five are built by squaring and then multiplied in: a quarter of
+// the limb products that multiplying by 2^32 or 5^13 pass after pass takes,
+// and no division per product.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,8 @@ public:
     // The number written by `digits`, which hold '0'..'9' only (leading
     // zeros allowed, empty is zero).
     static BigUnsigned fromDigits(std::string_view digits);
+    // base^n, for base at most 2^32.
+    static BigUnsigned power(uint32_t base, uint64_t n);
 
     bool isZero() const { return limbs_.empty(); }
 
@@ -53,12 +57,12 @@ public:
     // Appends the decimal digits, most significant first ("0" for zero).
     void appendDigits(std::string& out) const;
 
+    friend BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b);
     friend int compare(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned&, const BigUnsigned&) = default;
 
 private:
     void trim();
-    void mulFour(uint64_t m);
 
     std::vector<uint32_t> limbs_;
 };

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
+#include "core/conversion_error.h"
 #include "core/exact_decimal.h"
 #include "text_hash.h"
 
@@ -117,6 +122,43 @@ TEST(ExactDecimal, ShortFormRule) {
         EXPECT_EQ(exactDecimal(row.value, DecimalSeparator{}), row.exact);
         EXPECT_EQ(shortForm(row.value, DecimalSeparator{}), row.shortText);
     }
+}
+
+// The C library's printf writes the exact expansion of a double (and on
+// x86 of the 80-bit long double) for a long enough precision: random stored
+// values against it, fixed seed. Each expansion, read back as a typed text,
+// also differs from its value by exactly 0.
+std::string printfExpansion(long double v, int precision) {
+    std::string out(static_cast<size_t>(precision) + 5000, '\0');
+    const int n = std::snprintf(out.data(), out.size(), "%.*Lf", precision, v);
+    out.resize(static_cast<size_t>(n));
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
+TEST(ExactDecimal, RandomValuesAgainstPrintf) {
+    std::mt19937_64 rng(20261222);
+    for (int i = 0; i < 2000; ++i) {
+        // Double's significands and exponents, subnormals included.
+        const Dyadic d{(rng() & 1) != 0, rng() >> 11, static_cast<int32_t>(rng() % 2046) - 1074};
+        const double host = std::ldexp(static_cast<double>(d.sig), d.exp2) * (d.negative ? -1 : 1);
+        SCOPED_TRACE(host);
+        const std::string text = exactDecimal(d, DecimalSeparator{});
+        ASSERT_EQ(text, d.isZero() ? std::string("0") : printfExpansion(host, 1100));
+        const auto e = conversionError(text, DecimalSeparator{}, d, d.exp2);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->exact, "0");
+    }
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+    for (int i = 0; i < 100; ++i) {
+        // Extended's: any 64-bit significand from 2^-16445 up to the largest finite.
+        const Dyadic d{false, rng() | 1, static_cast<int32_t>(rng() % (16320 + 16446)) - 16445};
+        const long double host = std::ldexp(static_cast<long double>(d.sig), d.exp2);
+        SCOPED_TRACE(d.exp2);
+        ASSERT_EQ(exactDecimal(d, DecimalSeparator{}), printfExpansion(host, 16500));
+    }
+#endif
 }
 
 // Ratios are rounded to nearest, ties to even, and written plain while the
