@@ -1,0 +1,815 @@
+#include "core/answer.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+#include <string>
+
+#include "core/binary32.h"
+#include "core/binary64.h"
+#include "core/catalogue.h"
+#include "core/convert.h"
+#include "core/ext80.h"
+#include "core/ieee_binary.h"
+#include "core/pow10.h"
+#include "core/real6.h"
+
+#ifndef __SIZEOF_INT128__
+#error "the answer search needs 128-bit integers"
+#endif
+
+// How the search works, and why it misses no text.
+//
+// A floating text is a digit string D (its leading zeros change nothing), a
+// scale k = exponent - fraction digits, and a sign. The conversion computes
+//   acc(D):  v <- v * 10 + d for each digit, every step rounded to extended,
+//   S_k(v):  v times (k > 0) or divided by (k < 0) the table powers P0, P1,
+//            P2 of |k| % 32, (|k| / 32) % 16, |k| / 512, each step rounded,
+// and then stores the result in the type. Three facts carry the search:
+//
+// 1. For a target type the extended values x that it stores as the shown
+//    bytes form an interval X (the stores round monotonically), a single
+//    value for Extended. S_k is a chain of correctly rounded products or
+//    quotients by positive constants, so it is monotone, and
+//    V_k = {v : S_k(v) in X} is an interval of extended values too. It is
+//    found exactly, by galloping and bisecting over S_k itself.
+// 2. While D < 2^64 every step of acc is exact: acc(D) = D, so the texts of
+//    scale k with up to 19 digits (and 20 below 2^64) are the integers in V_k.
+//    With 20 and 21 digits acc rounds: the 20th step adds at most 4 + 4 (its
+//    product and sum lie below 2^67, ulp <= 8), the 21st at most 10 * 8 +
+//    32 + 32 = 144 (below 2^70, ulp <= 64), so |acc(D) - D| <= 144 and the
+//    candidates are the D within 144 of V_k, each checked by the model.
+// 3. From the 22nd digit on, v >= 10^20 and 10v >= 2^69 has an ulp of at
+//    least 64: adding a digit below 32 rounds back, so every later digit
+//    only multiplies by ten. A text of 21 + m digits is a 21-digit head H
+//    followed by m digits that might as well be zeros, and
+//    acc = R^m(acc(H)) with R(v) = round(10v), monotone again. Pulling V_k
+//    back through R one step at a time (each preimage an interval, found
+//    exactly) gives, after m steps, the interval that acc(H) must hit; the
+//    heads are again the 21-digit numbers within 144 of it. A pulled-back
+//    interval that becomes empty ends that scale.
+// So for every scale k from the one of one-digit texts down to -5119 (at or
+// below -5120 every text gives zero) the search either finds the texts of
+// the fewest digits or shows there are none; scales are visited in order of
+// their digit counts and the search stops once a scale cannot beat the best
+// text found. A value with no text at any scale is unreachable.
+//
+// A cheap bound skips most short scales without computing V_k: S_k(v) =
+// v * 10^k * (1 + e) with |e| < 9 * 2^-64 (three table entries and three
+// roundings), and the estimate x / 10^k computed with the same tables errs
+// as little, so every v in V_k lies within 2^-57 (relative) of the estimates
+// of X's ends scaled to 19 digits. Where no integer lies in that widened
+// range, the scale has no text. For a denormal Extended target the last
+// quotient rounds absolutely; widening X by one ulp each side covers it.
+
+namespace bitlayout {
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+using T = Ext80Traits;
+constexpr uint64_t kFracMask = T::kIntegerBit - 1;
+constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
+constexpr int kScaleCut = -5120;      // at or below this scale every text gives zero
+constexpr int kMaxExponent = 4999;    // the largest exponent the syntax reads
+constexpr int kAccumulationSlack = 144;
+
+constexpr u128 pow10u(int n) {
+    u128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+constexpr u128 k1e19 = pow10u(19), k1e20 = pow10u(20), k1e21 = pow10u(21);
+
+// Non-negative finite extended values in value order: the position of a
+// value is its exponent field and fraction read as one number (a denormal is
+// its significand), so the next value up is the position plus one.
+using Ord = u128;
+constexpr Ord kInfOrd = static_cast<Ord>(T::kMaxExp) << 63;
+
+Ord ordOf(Ext80 x) {
+    const uint16_t e = x.exp();
+    if (e == 0) return x.sig;
+    return (static_cast<Ord>(e) << 63) | (x.sig & kFracMask);
+}
+
+Ext80 atOrd(Ord o) {
+    const auto e = static_cast<uint16_t>(o >> 63);
+    const uint64_t frac = static_cast<uint64_t>(o) & kFracMask;
+    return e == 0 ? Ext80{0, frac} : Ext80{e, frac | T::kIntegerBit};
+}
+
+// The scaling step of the floating syntax, with its factors in its order.
+Ext80 scaleBy(Ext80 v, int k) {
+    if (k <= kScaleCut) return Ext80{};
+    if (k == 0) return v;
+    FpFlags flags;
+    const auto m = static_cast<uint32_t>(k < 0 ? -k : k);
+    const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = std::min<size_t>(m / 512, P2.size() - 1);
+    if (k > 0) {
+        if (i0 != 0) v = mul(v, P0[i0], flags);
+        if (i1 != 0) v = mul(v, P1[i1], flags);
+        if (i2 != 0) v = mul(v, P2[i2], flags);
+    } else {
+        if (i0 != 0) v = div(v, D0[i0], flags);
+        if (i1 != 0) v = div(v, D1[i1], flags);
+        if (i2 != 0) v = div(v, D2[i2], flags);
+    }
+    return v;
+}
+
+Ext80 timesTen(Ext80 v) {
+    FpFlags flags;
+    return mul(v, kTen, flags);
+}
+
+// acc(D): the first 19 digits are exact; each later one is v * 10 + d.
+Ext80 accumulate(u128 d) {
+    if ((d >> 64) == 0) return ext80FromUint(static_cast<uint64_t>(d));
+    unsigned low[24];
+    int n = 0;
+    while (d >= k1e19) {
+        low[n++] = static_cast<unsigned>(d % 10);
+        d /= 10;
+    }
+    Ext80 v = ext80FromUint(static_cast<uint64_t>(d));
+    FpFlags flags;
+    while (n > 0) v = add(mul(v, kTen, flags), ext80FromUint(low[--n]), flags);
+    return v;
+}
+
+// floor and ceiling of a non-negative value below 2^127.
+u128 floorOf(Ext80 v) {
+    const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)
+    if (v.exp() == 0 || e < 0) return 0;
+    if (e <= 63) return v.sig >> (63 - e);
+    return static_cast<u128>(v.sig) << (e - 63);
+}
+u128 ceilOf(Ext80 v) {
+    const u128 f = floorOf(v);
+    const int e = static_cast<int>(v.exp()) - T::kBias;
+    bool fraction;
+    if (v.sig == 0) fraction = false;
+    else if (v.exp() == 0 || e < 0) fraction = true;
+    else fraction = e < 63 && (v.sig << (e + 1)) != 0;
+    return fraction ? f + 1 : f;
+}
+// The integer nearest to v (halves up), below 2^126.
+u128 nearestOf(Ext80 v) {
+    if (v.exp() == 0) return 0;
+    return (floorOf(Ext80{static_cast<uint16_t>(v.signExp + 1), v.sig}) + 1) / 2;
+}
+
+// Whether v lies at or above 2^127, where floorOf stops.
+bool huge(Ext80 v) { return static_cast<int>(v.exp()) - T::kBias >= 127; }
+
+int digitCount(u128 d) {
+    int n = 1;
+    while (d >= 10) {
+        d /= 10;
+        ++n;
+    }
+    return n;
+}
+
+std::string decimal(u128 d) {
+    char buf[48];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + static_cast<int>(d % 10));
+        d /= 10;
+    } while (d != 0);
+    std::string s;
+    s.reserve(static_cast<size_t>(n));
+    while (n > 0) s += buf[--n];
+    return s;
+}
+
+u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
+
+// The smallest position v with f(v) >= x for a monotone f on positions,
+// galloping from a guess near it and then bisecting.
+template <class F>
+Ord firstAtLeast(F f, Ord x, Ord guess) {
+    if (guess > kInfOrd) guess = kInfOrd;
+    Ord lo, hi;  // f(lo) < x <= f(hi)
+    if (f(guess) >= x) {
+        hi = guess;
+        for (Ord step = 1;; step <<= 1) {
+            if (hi == 0) return 0;
+            const Ord c = hi > step ? hi - step : 0;
+            if (f(c) >= x) {
+                hi = c;
+            } else {
+                lo = c;
+                break;
+            }
+        }
+    } else {
+        lo = guess;
+        for (Ord step = 1;; step <<= 1) {
+            const Ord c = kInfOrd - lo > step ? lo + step : kInfOrd;
+            if (c == kInfOrd || f(c) >= x) {
+                hi = c;
+                break;
+            }
+            lo = c;
+        }
+    }
+    while (hi - lo > 1) {
+        const Ord mid = lo + (hi - lo) / 2;
+        if (f(mid) >= x) hi = mid;
+        else lo = mid;
+    }
+    return hi;
+}
+
+struct Range {
+    Ord lo, hi;
+    bool empty() const { return lo > hi; }
+};
+
+// {v : f(v) in [x.lo, x.hi]} for a monotone f, from a guess of each end.
+template <class F>
+Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
+    const Ord lo = firstAtLeast(f, x.lo, guessLo);
+    const Ord above = firstAtLeast(f, x.hi + 1, guessHi);
+    return {lo, above == 0 ? 0 : above - 1};
+}
+
+// What a text is: a head of digits, zeros written after it, the scale.
+struct Candidate {
+    bool ok = false;
+    u128 head = 0;
+    int zeros = 0;
+    int k = 0;
+    int digits = 0;
+    int chars = 0;
+    u128 offCentre = 0;
+};
+
+// The layout of a digit string of `n` digits at scale k with the fewest
+// characters: `fraction` digits after the separator (leading zeros added when
+// that exceeds n) and the exponent that remains.
+struct Layout {
+    int fraction = 0;
+    int exponent = 0;
+    int chars = 0;
+};
+
+int exponentChars(int e) {
+    if (e == 0) return 0;
+    return 1 + (e < 0 ? 1 : 0) + digitCount(static_cast<u128>(e < 0 ? -e : e));
+}
+
+Layout bestLayout(int n, int k) {
+    Layout best{0, 0, -1};
+    auto consider = [&](int f) {
+        const int e = k + f;
+        if (f < 0 || e > kMaxExponent || e < -kMaxExponent) return;
+        int chars = f == 0 ? n : (f < n ? n + 1 : 1 + f);
+        chars += exponentChars(e);
+        if (best.chars < 0 || chars < best.chars) best = {f, e, chars};
+    };
+    // In order of preference between equally long texts: no exponent, then
+    // no separator, then the exponents where its length changes.
+    if (k < 0) consider(-k);
+    consider(0);
+    consider(n);
+    for (int e : {-9, -99, -999, -kMaxExponent}) consider(e - k);
+    return best;
+}
+
+std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
+    const int n = static_cast<int>(digits.size());
+    std::string s;
+    s.reserve(digits.size() + static_cast<size_t>(layout.fraction) + 12);
+    if (negative) s += '-';
+    const int f = layout.fraction;
+    if (f == 0) {
+        s += digits;
+    } else if (f < n) {
+        s += digits.substr(0, static_cast<size_t>(n - f));
+        s += sep.text();
+        s += digits.substr(static_cast<size_t>(n - f));
+    } else {
+        s += sep.text();
+        s.append(static_cast<size_t>(f - n), '0');
+        s += digits;
+    }
+    if (layout.exponent != 0) {
+        s += 'e';
+        s += std::to_string(layout.exponent);
+    }
+    return s;
+}
+
+bool better(const Candidate& a, const Candidate& b) {
+    if (!b.ok) return a.ok;
+    if (!a.ok) return false;
+    if (a.digits != b.digits) return a.digits < b.digits;
+    if (a.chars != b.chars) return a.chars < b.chars;
+    return a.offCentre < b.offCentre;
+}
+
+// The floating target: the magnitudes the type stores as the shown bytes.
+struct Target {
+    Range x;       // positions of the extended values stored as the magnitude
+    Ext80 value;   // the shown magnitude itself
+    bool denormal; // an Extended denormal: the last rounding step is absolute
+};
+
+class Search {
+public:
+    explicit Search(const Target& t) : t_(t) {}
+
+    Candidate run() {
+        prepare();
+        for (int k = k19_ + 18; k > kScaleCut; --k) {
+            const int j = k - k19_;
+            if (best_.ok && minDigits(j) > best_.digits) break;
+            if (j >= 0 && !mayHold(j)) continue;
+            block(k);
+        }
+        return best_;
+    }
+
+private:
+    // Chooses k19, the scale of 19-digit texts, and the widened 19-digit
+    // bounds of every v in any V_k.
+    void prepare() {
+        Ext80 lo = atOrd(t_.x.lo), hi = atOrd(t_.x.hi);
+        if (t_.denormal) {
+            lo = atOrd(t_.x.lo == 0 ? 0 : t_.x.lo - 1);
+            hi = atOrd(t_.x.hi + 1);
+        }
+        int e2;  // binary exponent of hi's leading bit
+        if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
+        else e2 = static_cast<int>(hi.exp()) - T::kBias;
+        // floor(e2 * log10 2), exact for |e2| < 16600.
+        const int e10 = static_cast<int>((static_cast<int64_t>(e2) * 20201781) >> 26);
+        k19_ = e10 - 18;
+        const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
+        const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
+        for (int i = 0; i < 4; ++i) {
+            const Ord h = ordOf(scaleBy(hi, -k19_));
+            if (h >= top) ++k19_;
+            else if (h < bottom) --k19_;
+            else break;
+        }
+        const u128 l = floorOf(scaleBy(lo, -k19_));
+        const u128 h = ceilOf(scaleBy(hi, -k19_));
+        lo19_ = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
+        hi19_ = h + (h >> 57) + 2;
+    }
+
+    // Fewest digits any text of scale k19 + j can have.
+    int minDigits(int j) const {
+        if (j < 0) return 18 - j;
+        const u128 p = pow10u(j);
+        const u128 d = (lo19_ + p - 1) / p;
+        return d == 0 ? 1 : digitCount(d);
+    }
+
+    bool mayHold(int j) const {
+        const u128 p = pow10u(j);
+        u128 dlo = (lo19_ + p - 1) / p;
+        if (dlo == 0) dlo = 1;
+        return dlo <= hi19_ / p;
+    }
+
+    Ord sk(int k, Ord v) const { return ordOf(scaleBy(atOrd(v), k)); }
+
+    void consider(u128 head, int zeros, int k) {
+        Candidate c;
+        c.ok = true;
+        c.head = head;
+        c.zeros = zeros;
+        c.k = k;
+        c.digits = digitCount(head) + zeros;
+        c.chars = bestLayout(c.digits, k).chars;
+        const Ext80 centre = scaleBy(t_.value, -(k + zeros));
+        c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
+        if (better(c, best_)) best_ = c;
+    }
+
+    bool hits(const Range& r, Ext80 v) const {
+        const Ord o = ordOf(v);
+        return o >= r.lo && o <= r.hi;
+    }
+
+    // Heads of up to 21 digits whose accumulation lands in `r` (a range of
+    // v at the head's own level), scale k, `zeros` more digits after them.
+    void heads(const Range& r, int k, int zeros, u128 minHead) {
+        const Ext80 va = atOrd(r.lo), vb = atOrd(r.hi);
+        if (huge(va)) return;
+        u128 dmin = ceilOf(va);
+        u128 dmax = huge(vb) ? k1e21 : floorOf(vb);
+        if (dmin < minHead) dmin = minHead;
+        if ((dmax + kAccumulationSlack) >> 64 == 0) {
+            // Every D that can land in r lies below 2^64, where the accumulation
+            // is exact: the integers in [dmin, dmax] are the texts.
+            if (dmin == 0) dmin = 1;
+            if (dmin > dmax) return;
+            const int n = digitCount(dmin);
+            if (n < 39 && digitCount(dmax) > n) dmax = pow10u(n) - 1;
+            const Ext80 c = scaleBy(t_.value, -(k + zeros));
+            const u128 centre = huge(c) ? dmax : nearestOf(c);
+            consider(std::clamp(centre, dmin, dmax), zeros, k);
+            return;
+        }
+        const u128 lo = std::max(dmin > kAccumulationSlack ? dmin - kAccumulationSlack : 1, minHead);
+        const u128 hi = std::min<u128>(dmax + kAccumulationSlack, k1e21 - 1);
+        if (lo > hi) return;
+        if (hi - lo > 4096) {
+            // Wide: the interior is certain; only the bottom edge can hold
+            // fewer digits.
+            const u128 inLo = dmin + kAccumulationSlack, inHi = dmax - kAccumulationSlack;
+            for (u128 d = lo; d < inLo; ++d)
+                if (hits(r, accumulate(d))) consider(d, zeros, k);
+            const int n = digitCount(inLo);
+            const u128 cap = std::min(inHi, pow10u(n) - 1);
+            const Ext80 c = scaleBy(t_.value, -(k + zeros));
+            const u128 centre = huge(c) ? cap : nearestOf(c);
+            consider(std::clamp(centre, inLo, cap), zeros, k);
+            return;
+        }
+        for (u128 d = lo; d <= hi; ++d)
+            if (hits(r, accumulate(d))) consider(d, zeros, k);
+    }
+
+    void block(int k) {
+        auto f = [&](Ord v) { return sk(k, v); };
+        const Ord gLo = ordOf(scaleBy(atOrd(t_.x.lo), -k));
+        const Ord gHi = ordOf(scaleBy(atOrd(t_.x.hi), -k));
+        Range v = preimage(f, t_.x, gLo, gHi);
+        if (v.empty()) return;
+        heads(v, k, 0, 1);
+        // Texts of 22 digits and more: pull V_k back through R.
+        auto r = [](Ord w) { return ordOf(timesTen(atOrd(w))); };
+        for (int zeros = 1;; ++zeros) {
+            if (best_.ok && 21 + zeros > best_.digits) return;
+            const Ext80 vb = atOrd(v.hi);
+            // Below the 21-digit heads' level nothing more can come.
+            if (!huge(vb) && floorOf(vb) + kAccumulationSlack < k1e21) return;
+            FpFlags flags;
+            const Ord gl = ordOf(div(atOrd(v.lo), kTen, flags));
+            const Ord gh = ordOf(div(vb, kTen, flags));
+            v = preimage(r, v, gl, gh);
+            if (v.empty()) return;
+            const Ext80 wb = atOrd(v.hi);
+            if (!huge(wb) && floorOf(wb) + kAccumulationSlack >= k1e20) heads(v, k, zeros, k1e20);
+        }
+    }
+
+    const Target& t_;
+    int k19_ = 0;
+    u128 lo19_ = 0, hi19_ = 0;
+    Candidate best_;
+};
+
+// --- The types' stores, as seen by the search ---------------------------
+
+struct Shown {
+    int type;
+    std::array<uint8_t, 10> bytes{};
+    int size;
+};
+
+bool sameShown(const Conversion& c, const Shown& s) {
+    if (c.status != ConversionStatus::Ok) return false;
+    for (int i = 0; i < s.size; ++i)
+        if (c.bytes[static_cast<size_t>(i)] != s.bytes[static_cast<size_t>(i)]) return false;
+    return true;
+}
+
+uint64_t littleEndian(const Shown& s, int from, int count) {
+    uint64_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = (v << 8) | s.bytes[static_cast<size_t>(from + i)];
+    return v;
+}
+
+const IeeeTraits& ieeeOf(int type) { return type == 0 ? kBinary32 : kBinary64; }
+
+// The magnitude an extended value stores as, in the type's own order
+// (the bits without the sign): IEEE bits, Real exponent byte and fraction,
+// Extended position.
+std::optional<u128> storedKey(int type, Ext80 x) {
+    if (type == 3) return ordOf(x);
+    if (type == 1) {
+        const auto b = StoreReal6(x);
+        if (!b) return std::nullopt;
+        uint64_t v = 0;
+        for (int i = 5; i >= 0; --i) v = (v << 8) | (*b)[static_cast<size_t>(i)];
+        v &= ~(uint64_t{1} << 47);
+        return static_cast<u128>(((v & 0xFF) << 39) | (v >> 8));
+    }
+    const IeeeTraits& f = ieeeOf(type);
+    const IeeeRounding r = roundToIeee(x, f);
+    if (r.overflow) return std::nullopt;
+    return r.bits & ~(uint64_t{1} << (f.bytes * 8 - 1));
+}
+
+// The shown magnitude as an extended value, and its key; nothing for the
+// patterns handled before the search.
+struct Magnitude {
+    Ext80 value;
+    u128 key;
+};
+
+Magnitude magnitudeOf(int type, u128 key) {
+    if (type == 3) return {atOrd(key), key};
+    if (type == 1) {
+        const auto e = static_cast<int>(key >> 39);
+        const uint64_t frac = static_cast<uint64_t>(key) & ((uint64_t{1} << 39) - 1);
+        return {Ext80{static_cast<uint16_t>(e + Real6Traits::kRebias), T::kIntegerBit | (frac << 24)}, key};
+    }
+    const IeeeTraits& f = ieeeOf(type);
+    const auto bits = static_cast<uint64_t>(key);
+    const auto e = static_cast<int>(bits >> f.fracBits());
+    uint64_t sig = bits & ((uint64_t{1} << f.fracBits()) - 1);
+    int exp = e - f.bias + T::kBias;
+    if (e == 0) {
+        exp = 1 - f.bias + T::kBias;
+        const int shift = std::countl_zero(sig) - (63 - f.fracBits());
+        sig <<= 63 - f.fracBits() + shift;
+        exp -= shift;
+    } else {
+        sig = T::kIntegerBit | (sig << (63 - f.fracBits()));
+    }
+    return {Ext80{static_cast<uint16_t>(exp), sig}, key};
+}
+
+// The positions of the extended values stored as `key`: an interval around
+// the value, found by galloping out from it.
+Range storedRange(int type, const Magnitude& m) {
+    const Ord at = ordOf(m.value);
+    if (type == 3) return {at, at};
+    auto same = [&](Ord o) {
+        const auto k = storedKey(type, atOrd(o));
+        return k && *k == m.key;
+    };
+    // Half the spacing of the type's values, in extended positions.
+    const Ord half = Ord{1} << (type == 0 ? 39 : type == 2 ? 10 : 23);
+    auto edge = [&](bool up) {
+        const Ord guess = up ? at + half : at - half;
+        for (Ord c : {guess - 1, guess, guess + 1}) {
+            const Ord out = up ? c + 1 : c - 1;
+            if (same(c) && !same(out)) return c;
+        }
+        Ord in = at;
+        Ord step = 1;
+        Ord out;
+        for (;;) {
+            const Ord c = up ? in + step : (in > step ? in - step : 0);
+            if (!same(c)) {
+                out = c;
+                break;
+            }
+            in = c;
+            if (c == 0) return c;
+            step <<= 1;
+        }
+        while ((up ? out - in : in - out) > 1) {
+            const Ord mid = up ? in + (out - in) / 2 : out + (in - out) / 2;
+            if (same(mid)) in = mid;
+            else out = mid;
+        }
+        return in;
+    };
+    return {edge(false), edge(true)};
+}
+
+std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
+    std::array<uint8_t, 10> b{};
+    if (type == 3) {
+        const Ext80 x = atOrd(key);
+        for (size_t i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(x.sig >> (8 * i));
+        const auto se = static_cast<uint16_t>(x.signExp | (negative ? T::kSignMask : 0));
+        b[8] = static_cast<uint8_t>(se);
+        b[9] = static_cast<uint8_t>(se >> 8);
+        return b;
+    }
+    if (type == 1) {
+        const auto v = static_cast<uint64_t>(key);
+        const uint64_t raw = (v >> 39) | ((v & ((uint64_t{1} << 39) - 1)) << 8) |
+                             (negative ? uint64_t{1} << 47 : 0);
+        for (size_t i = 0; i < 6; ++i) b[i] = static_cast<uint8_t>(raw >> (8 * i));
+        return b;
+    }
+    const IeeeTraits& f = ieeeOf(type);
+    const uint64_t raw = static_cast<uint64_t>(key) | (negative ? uint64_t{1} << (f.bytes * 8 - 1) : 0);
+    for (size_t i = 0; i < static_cast<size_t>(f.bytes); ++i) b[i] = static_cast<uint8_t>(raw >> (8 * i));
+    return b;
+}
+
+u128 largestFiniteKey(int type) {
+    if (type == 3) return kInfOrd - 1;
+    if (type == 1) return (u128{255} << 39) | ((u128{1} << 39) - 1);
+    const IeeeTraits& f = ieeeOf(type);
+    return ((u128{f.maxExp()} << f.fracBits())) - 1;
+}
+
+struct Attempt {
+    Answer answer;
+    bool reached = false;
+};
+
+// The answer for a finite non-zero magnitude, or nothing when no text gives it.
+Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep) {
+    Attempt a;
+    const Magnitude m = magnitudeOf(type, key);
+    const Target t{storedRange(type, m), m.value, type == 3 && m.value.exp() == 0};
+    Search search(t);
+    const Candidate c = search.run();
+    if (!c.ok) return a;
+    std::string digits = decimal(c.head);
+    digits.append(static_cast<size_t>(c.zeros), '0');
+    const Layout layout = bestLayout(c.digits, c.k);
+    std::string text = render(negative, digits, layout, sep);
+    Shown shown{type, bytesOf(type, key, negative), typeSize(type)};
+    Conversion conv = convert({type, text, sep});
+    ++a.answer.pushCalls;
+    if (!sameShown(conv, shown)) return a;  // the model and push disagree: never seen
+    a.answer.digits = c.digits;
+    // An integer written out, when that takes no more characters.
+    if (c.k >= 1 && c.k <= 2 && layout.exponent == c.k && layout.fraction == 0) {
+        std::string plain = (negative ? "-" : "") + digits + std::string(static_cast<size_t>(c.k), '0');
+        ++a.answer.pushCalls;
+        if (sameShown(convert({type, plain, sep}), shown)) {
+            text = std::move(plain);
+            a.answer.digits = c.digits + c.k;
+        }
+    }
+    a.answer.found = true;
+    a.answer.text = std::move(text);
+    a.reached = true;
+    return a;
+}
+
+Answer noAnswer(NoAnswer reason) {
+    Answer a;
+    a.reason = reason;
+    a.sentence = noAnswerSentence(reason);
+    return a;
+}
+
+Answer zeroAnswer(int type, bool negative, DecimalSeparator sep) {
+    Answer a;
+    a.found = true;
+    a.text = negative ? "-0" : "0";
+    a.digits = 1;
+    (void)type;
+    (void)sep;
+    return a;
+}
+
+// Nearest reached value from `key` stepping by `dir` over magnitudes.
+ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSeparator sep, int& pushes) {
+    ReachedNeighbour n;
+    for (u128 k = key;;) {
+        if (dir < 0) {
+            if (k == 0) return n;
+            --k;
+        } else {
+            if (k >= largestFiniteKey(type)) return n;
+            ++k;
+        }
+        if (k == 0) {
+            n.exists = true;
+            n.bytes = bytesOf(type, 0, false);
+            n.text = "0";
+            return n;
+        }
+        Attempt a = answerMagnitude(type, k, negative, sep);
+        pushes += a.answer.pushCalls;
+        if (a.reached) {
+            n.exists = true;
+            n.bytes = bytesOf(type, k, negative);
+            n.text = std::move(a.answer.text);
+            return n;
+        }
+    }
+}
+
+Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
+    const int type = s.type;
+    bool negative;
+    u128 key;
+    if (type == 3) {
+        const auto se = static_cast<uint16_t>(littleEndian(s, 8, 2));
+        const uint64_t sig = littleEndian(s, 0, 8);
+        negative = (se & T::kSignMask) != 0;
+        const uint16_t e = se & T::kMaxExp;
+        const bool integerBit = (sig & T::kIntegerBit) != 0;
+        const uint64_t frac = sig & kFracMask;
+        if (e == T::kMaxExp) {
+            if (!integerBit) return noAnswer(frac == 0 ? NoAnswer::PseudoInfinity : NoAnswer::PseudoNaN);
+            if (frac == 0) return noAnswer(NoAnswer::Infinity);
+            return noAnswer((frac >> 62) != 0 ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN);
+        }
+        if (e != 0 && !integerBit) return noAnswer(NoAnswer::Unnormal);
+        if (e == 0 && integerBit) return noAnswer(NoAnswer::PseudoDenormal);
+        if (sig == 0) return zeroAnswer(type, negative, sep);
+        key = ordOf(Ext80{e, sig});
+    } else if (type == 1) {
+        const uint64_t raw = littleEndian(s, 0, 6);
+        negative = (raw >> 47) != 0;
+        const uint64_t e = raw & 0xFF;
+        const uint64_t frac = (raw >> 8) & ((uint64_t{1} << 39) - 1);
+        if (e == 0) {
+            if (frac != 0) return noAnswer(NoAnswer::RealZeroFraction);
+            if (negative) return noAnswer(NoAnswer::RealNegativeZero);
+            return zeroAnswer(type, false, sep);
+        }
+        key = (u128{e} << 39) | frac;
+    } else {
+        const IeeeTraits& f = ieeeOf(type);
+        const uint64_t raw = littleEndian(s, 0, f.bytes);
+        const uint64_t signBit = uint64_t{1} << (f.bytes * 8 - 1);
+        negative = (raw & signBit) != 0;
+        const uint64_t bits = raw & ~signBit;
+        const uint64_t e = bits >> f.fracBits();
+        const uint64_t frac = bits & ((uint64_t{1} << f.fracBits()) - 1);
+        if (e == f.maxExp()) {
+            if (frac == 0) return noAnswer(NoAnswer::Infinity);
+            return noAnswer((frac >> (f.fracBits() - 1)) != 0 ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN);
+        }
+        if (bits == 0) return zeroAnswer(type, negative, sep);
+        key = bits;
+    }
+    Attempt a = answerMagnitude(type, key, negative, sep);
+    if (a.reached) return std::move(a.answer);
+    Answer out = noAnswer(NoAnswer::Unreachable);
+    out.pushCalls = a.answer.pushCalls;
+    // In value order: for a negative value the larger magnitude lies below.
+    ReachedNeighbour smaller = neighbour(type, key, negative, -1, sep, out.pushCalls);
+    ReachedNeighbour larger = neighbour(type, key, negative, +1, sep, out.pushCalls);
+    if (negative) std::swap(smaller, larger);
+    out.below = std::move(smaller);
+    out.above = std::move(larger);
+    return out;
+}
+
+Answer integerAnswer(const Shown& s, DecimalSeparator sep) {
+    const uint64_t raw = littleEndian(s, 0, s.size);
+    int64_t v;
+    switch (s.type) {
+        case 5: v = static_cast<int8_t>(raw); break;
+        case 7: v = static_cast<int16_t>(raw); break;
+        case 8: v = static_cast<int32_t>(raw); break;
+        default: v = static_cast<int64_t>(raw); break;  // Byte, Word
+    }
+    Answer a;
+    a.text = std::to_string(v);
+    a.digits = static_cast<int>(a.text.size()) - (v < 0 ? 1 : 0);
+    ++a.pushCalls;
+    a.found = sameShown(convert({s.type, a.text, sep}), s);
+    if (!a.found) a.text.clear();
+    return a;
+}
+
+}  // namespace
+
+std::string_view noAnswerSentence(NoAnswer reason) {
+    switch (reason) {
+        case NoAnswer::None: return {};
+        case NoAnswer::QuietNaN:
+            return "Это тихое нечисло (NaN): перевод текста никогда не даёт нечисел.";
+        case NoAnswer::SignallingNaN:
+            return "Это сигнальное нечисло (NaN): перевод текста никогда не даёт нечисел.";
+        case NoAnswer::Infinity:
+            return "Это бесконечность: слишком большое число при вводе даёт ошибку переполнения, а не бесконечность.";
+        case NoAnswer::Unnormal:
+            return "Это ненормализованное число (порядок не нулевой, а целый бит равен 0): сопроцессор отвергает такой "
+                   "операнд, и ни один текст его не даёт.";
+        case NoAnswer::PseudoInfinity:
+            return "Это псевдобесконечность (целый бит равен 0): сопроцессор отвергает такой операнд, и ни один текст "
+                   "её не даёт.";
+        case NoAnswer::PseudoNaN:
+            return "Это псевдонечисло (целый бит равен 0): сопроцессор отвергает такой операнд, и ни один текст его не "
+                   "даёт.";
+        case NoAnswer::PseudoDenormal:
+            return "Это псевдоденормализованное число (порядок 0, целый бит 1): то же значение перевод текста всегда "
+                   "записывает с порядком 1.";
+        case NoAnswer::RealZeroFraction:
+            return "Порядок Real равен 0, а дробная часть не нулевая: любой такой ноль перевод текста записывает шестью "
+                   "нулевыми байтами.";
+        case NoAnswer::RealNegativeZero:
+            return "В Real нет отрицательного нуля: «-0» записывается шестью нулевыми байтами.";
+        case NoAnswer::Unreachable:
+            return "Перевод текста в число перескакивает через это значение: его не даёт ни один текст.";
+    }
+    return {};
+}
+
+Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator) {
+    if (!isType(typeIndex) || shown.size() < static_cast<size_t>(typeSize(typeIndex))) return {};
+    Shown s{typeIndex, {}, typeSize(typeIndex)};
+    std::copy_n(shown.begin(), s.size, s.bytes.begin());
+    if (typeKind(typeIndex) == TypeKind::Integer) return integerAnswer(s, separator);
+    return floatingAnswer(s, separator);
+}
+
+}  // namespace bitlayout
