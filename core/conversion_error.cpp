@@ -20,9 +20,12 @@ std::optional<ConversionError> conversionError(std::string_view text, DecimalSep
     return r;
 }
 
-std::optional<IntegerWrap> integerWrap(std::string_view text, int bits, bool isSigned) {
+std::optional<IntegerWrap> integerWrap(std::string_view text, TypeIndex type) {
+    const TypeRow& row = typeRow(type);
+    if (row.kind != TypeKind::Integer) return std::nullopt;
     const std::optional<int32_t> typed = parseInteger(text);
     if (!typed) return std::nullopt;
+    const int bits = 8 * row.shown;
     // The shown bits are the low `bits` of the 32-bit pattern.
     const uint32_t pattern = static_cast<uint32_t>(*typed);
     const uint32_t mask = bits >= 32 ? ~uint32_t{0} : (uint32_t{1} << bits) - 1;
@@ -31,7 +34,7 @@ std::optional<IntegerWrap> integerWrap(std::string_view text, int bits, bool isS
     const bool signBit = (low >> (bits - 1)) != 0;
     IntegerWrap r;
     r.typed = *typed;
-    r.stored = isSigned && signBit ? low - span : low;
+    r.stored = row.signedRead && signBit ? low - span : low;
     r.error = r.typed - r.stored;
     return r;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue.h"
 #include "core/dyadic.h"
 #include "core/separator.h"
 
@@ -45,8 +46,8 @@ struct IntegerWrap {
     friend bool operator==(const IntegerWrap&, const IntegerWrap&) = default;
 };
 
-// For a type of `bits` shown bits (8, 16 or 32), signed or not. Nothing for
-// a text the integer syntax rejects.
-std::optional<IntegerWrap> integerWrap(std::string_view text, int bits, bool isSigned);
+// For an integer type, over its shown bytes ("Integer" shows 2 of the 4 it
+// writes). Nothing for a text the integer syntax rejects or a floating type.
+std::optional<IntegerWrap> integerWrap(std::string_view text, TypeIndex type);
 
 }  // namespace bitlayout

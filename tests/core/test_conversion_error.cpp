@@ -135,30 +135,30 @@ TEST(ConversionError, OnlyForTextsTheFloatingSyntaxTakes) {
 TEST(IntegerWrap, ReadingAndError) {
     struct Row {
         const char* text;
-        int bits;
-        bool isSigned;
+        TypeIndex type;
         IntegerWrap expected;
     } rows[] = {
-        {"300", 8, false, {300, 44, 256}},            // Byte
-        {"195", 8, true, {195, -61, 256}},            // ShortInt
-        {"-1", 8, false, {-1, 255, -256}},            // Byte
-        {"-128", 8, true, {-128, -128, 0}},           // ShortInt's lowest, in range
-        {"128", 8, true, {128, -128, 256}},           // one past ShortInt's highest
-        {"65536", 16, false, {65536, 0, 65536}},      // Word
-        {"-1", 16, false, {-1, 65535, -65536}},       // Word
-        {"40000", 16, true, {40000, -25536, 65536}},  // Integer shows 2 bytes
-        {"-70000", 16, true, {-70000, -4464, -65536}},
-        {"$FFFFFFFF", 32, true, {-1, -1, 0}},  // the pattern itself: -1
-        {"$FFFFFFFF", 16, false, {-1, 65535, -65536}},
-        {"$80000000", 32, true, {-2147483648, -2147483648, 0}},
-        {" 2147483647", 32, true, {2147483647, 2147483647, 0}},
+        {"300", TypeIndex::Byte, {300, 44, 256}},
+        {"195", TypeIndex::ShortInt, {195, -61, 256}},
+        {"-1", TypeIndex::Byte, {-1, 255, -256}},
+        {"-128", TypeIndex::ShortInt, {-128, -128, 0}},  // ShortInt's lowest, in range
+        {"128", TypeIndex::ShortInt, {128, -128, 256}},  // one past its highest
+        {"65536", TypeIndex::Word, {65536, 0, 65536}},
+        {"-1", TypeIndex::Word, {-1, 65535, -65536}},
+        {"40000", TypeIndex::Integer, {40000, -25536, 65536}},  // Integer shows 2 of its 4 bytes
+        {"-70000", TypeIndex::Integer, {-70000, -4464, -65536}},
+        {"$FFFFFFFF", TypeIndex::LongInt, {-1, -1, 0}},  // the pattern itself: -1
+        {"$FFFFFFFF", TypeIndex::Word, {-1, 65535, -65536}},
+        {"$80000000", TypeIndex::LongInt, {-2147483648, -2147483648, 0}},
+        {" 2147483647", TypeIndex::LongInt, {2147483647, 2147483647, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(integerWrap(row.text, row.bits, row.isSigned), std::optional<IntegerWrap>(row.expected));
+        EXPECT_EQ(integerWrap(row.text, row.type), std::optional<IntegerWrap>(row.expected));
     }
-    EXPECT_FALSE(integerWrap("42 ", 8, false).has_value());
-    EXPECT_FALSE(integerWrap("2147483648", 32, true).has_value());
+    EXPECT_FALSE(integerWrap("42 ", TypeIndex::Byte).has_value());
+    EXPECT_FALSE(integerWrap("2147483648", TypeIndex::LongInt).has_value());
+    EXPECT_FALSE(integerWrap("1", TypeIndex::Double).has_value());
 }
 
 }  // namespace
