@@ -11,12 +11,11 @@
 #include "core/ext80.h"
 #include "core/ieee_binary.h"
 #include "core/real6.h"
+#include "core/rounding.h"
 
 namespace bitlayout {
 
 namespace {
-
-constexpr int kSingle = 0, kReal = 1, kDouble = 2, kExtended = 3;
 
 using Bytes = std::array<uint8_t, ValueBuffer::kSize>;
 
@@ -48,30 +47,30 @@ constexpr FloatFormat kDoubleFormat{kBinary64.fracBits(), kBinary64.bias, static
 constexpr FloatFormat kExtendedFormat{63, Ext80Traits::kBias, Ext80Traits::kMaxExp, false, true};
 constexpr FloatFormat kRealFormat{Real6Traits::kFracBits, Real6Traits::kBias, 0, true, false};
 
-const FloatFormat& formatOf(int type) {
-    switch (type) {
-        case kSingle: return kSingleFormat;
-        case kReal: return kRealFormat;
-        case kDouble: return kDoubleFormat;
+const FloatFormat& formatOf(StoredForm form) {
+    switch (form) {
+        case StoredForm::Binary32: return kSingleFormat;
+        case StoredForm::Real6: return kRealFormat;
+        case StoredForm::Binary64: return kDoubleFormat;
         default: return kExtendedFormat;
     }
 }
 
-FloatFields unpack(int type, std::span<const uint8_t> b) {
+FloatFields unpack(StoredForm form, std::span<const uint8_t> b) {
     FloatFields f;
-    if (type == kExtended) {
+    if (form == StoredForm::Extended80) {
         const uint64_t signExp = littleEndian(b, 8, 2);
         f.sign = (signExp & Ext80Traits::kSignMask) != 0;
         f.exp = static_cast<int32_t>(signExp & Ext80Traits::kMaxExp);
         f.frac = littleEndian(b, 0, 8);
-    } else if (type == kReal) {
+    } else if (form == StoredForm::Real6) {
         // Byte 0 the exponent, bytes 1..5 the fraction with the sign on top.
         const uint64_t word = littleEndian(b, 1, 5);
         f.sign = (word >> Real6Traits::kFracBits) != 0;
         f.exp = b[0];
         f.frac = word & ((uint64_t{1} << Real6Traits::kFracBits) - 1);
     } else {
-        const IeeeTraits& t = type == kSingle ? kBinary32 : kBinary64;
+        const IeeeTraits& t = form == StoredForm::Binary32 ? kBinary32 : kBinary64;
         const uint64_t bits = littleEndian(b, 0, static_cast<size_t>(t.bytes));
         f.sign = (bits >> (8 * t.bytes - 1)) != 0;
         f.exp = static_cast<int32_t>((bits >> t.fracBits()) & t.maxExp());
@@ -109,50 +108,32 @@ std::optional<Dyadic> valueOf(const FloatFormat& fmt, const FloatFields& f) {
 std::optional<Ext80> toExt80(const Dyadic& d) {
     const uint16_t sign = d.negative ? Ext80Traits::kSignMask : 0;
     if (d.sig == 0) return Ext80{sign, 0};
-    const int lz = std::countl_zero(d.sig);
-    const uint64_t sig = d.sig << lz;
-    // d = sig / 2^63 * 2^(exp2 - lz + 63)
-    const int64_t e = int64_t{d.exp2} - lz + 63 + Ext80Traits::kBias;
+    // d = sig / 2^63 * 2^(exp + 63) with bit 63 of sig set
+    const Normalised n = normalise(0, d.sig);
+    const int64_t e = int64_t{d.exp2} + n.exp + 63 + Ext80Traits::kBias;
     if (e >= Ext80Traits::kMaxExp) return std::nullopt;
-    if (e >= 1) return Ext80{static_cast<uint16_t>(sign | e), sig};
-    const int64_t shift = 1 - e;  // into the denormals, exponent field 0
-    uint64_t kept = 0;
-    uint64_t rest = 0;            // the dropped bits, aligned at the top
-    if (shift < 64) {
-        kept = sig >> shift;
-        rest = sig << (64 - shift);
-    } else if (shift == 64) {
-        rest = sig;
-    } else {
-        rest = 1;  // below half of the smallest denormal
-    }
-    constexpr uint64_t kHalf = uint64_t{1} << 63;
-    if (rest > kHalf || (rest == kHalf && (kept & 1u) != 0)) ++kept;
+    if (e >= 1) return Ext80{static_cast<uint16_t>(sign | e), n.sig};
+    // Into the denormals, exponent field 0.
+    const detail::U128 r = shiftRightJam(n.sig, static_cast<int32_t>(std::min<int64_t>(1 - e, 200)));
+    const uint64_t kept = r.hi + (roundsUp(r.hi, r.lo) ? 1u : 0u);
     // Rounding up to 2^63 reaches the smallest normal, exponent field 1.
     return Ext80{static_cast<uint16_t>(sign | ((kept & Ext80Traits::kIntegerBit) != 0 ? 1 : 0)), kept};
 }
 
 // The bytes the type's own store makes of d; nothing when it overflows.
-std::optional<Bytes> storeFloating(int type, const Dyadic& d) {
+std::optional<Bytes> storeFloating(StoredForm form, const Dyadic& d) {
     const std::optional<Ext80> x = toExt80(d);
     if (!x) return std::nullopt;
+    Conversion c;
+    switch (form) {
+        case StoredForm::Binary32: storeIeee(*x, kBinary32, c); break;
+        case StoredForm::Binary64: storeIeee(*x, kBinary64, c); break;
+        case StoredForm::Real6: storeReal6(*x, c); break;
+        default: storeExtended(*x, c); break;
+    }
+    if (c.status != ConversionStatus::Ok) return std::nullopt;
     Bytes out{};
-    if (type == kReal) {
-        const std::optional<std::array<uint8_t, 6>> real = StoreReal6(*x);
-        if (!real) return std::nullopt;
-        std::copy(real->begin(), real->end(), out.begin());
-        return out;
-    }
-    uint64_t low = x->sig;
-    if (type != kExtended) {
-        const IeeeRounding r = roundToIeee(*x, type == kSingle ? kBinary32 : kBinary64);
-        if (r.overflow) return std::nullopt;
-        low = r.bits;
-    } else {
-        out[8] = static_cast<uint8_t>(x->signExp);
-        out[9] = static_cast<uint8_t>(x->signExp >> 8);
-    }
-    for (size_t i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(low >> (8 * i));
+    std::copy_n(c.bytes.begin(), c.size, out.begin());
     return out;
 }
 
@@ -165,8 +146,8 @@ Bytes reversed(std::span<const uint8_t> shown) {
 // A candidate reading tried against the typed bytes, in order.
 class Finder {
 public:
-    Finder(int type, std::span<const uint8_t> shown, std::span<const uint8_t> typed)
-        : type_(type), shown_(shown), typed_(typed) {}
+    Finder(StoredForm form, std::span<const uint8_t> shown, std::span<const uint8_t> typed)
+        : form_(form), shown_(shown), typed_(typed) {}
 
     std::optional<Mistake> floating();
     std::optional<Mistake> integer();
@@ -176,20 +157,20 @@ private:
         return stored && std::equal(typed_.begin(), typed_.end(), stored->begin());
     }
     bool isZeroPattern(const Bytes& b) const {
-        const std::optional<Dyadic> v = valueOf(formatOf(type_), unpack(type_, b));
+        const std::optional<Dyadic> v = valueOf(formatOf(form_), unpack(form_, b));
         return v && v->isZero();
     }
 
-    int type_;
+    StoredForm form_;
     std::span<const uint8_t> shown_;
     std::span<const uint8_t> typed_;
 };
 
 std::optional<Mistake> Finder::floating() {
-    const FloatFormat& fmt = formatOf(type_);
-    const FloatFields f = unpack(type_, shown_);
+    const FloatFormat& fmt = formatOf(form_);
+    const FloatFields f = unpack(form_, shown_);
     const std::optional<Dyadic> value = valueOf(fmt, f);
-    const std::optional<Bytes> right = value ? storeFloating(type_, *value) : std::nullopt;
+    const std::optional<Bytes> right = value ? storeFloating(form_, *value) : std::nullopt;
     const bool shownZero = value && value->isZero();
 
     // A misreading explains the answer when its value stores as the typed
@@ -197,7 +178,7 @@ std::optional<Mistake> Finder::floating() {
     // pattern may be one no text gives, such as a Real with exponent 0).
     auto explains = [&](const std::optional<Dyadic>& misread) {
         if (!misread) return false;
-        const std::optional<Bytes> stored = storeFloating(type_, *misread);
+        const std::optional<Bytes> stored = storeFloating(form_, *misread);
         if (!stored || (right && *stored == *right)) return false;
         if (!shownZero && isZeroPattern(*stored)) return false;
         return gives(stored);
@@ -212,7 +193,7 @@ std::optional<Mistake> Finder::floating() {
     if (value && !f.sign && explains(negated(*value))) return Mistake{Misreading::SignInverted};
     {
         const Bytes r = reversed(shown_);
-        if (explains(valueOf(fmt, unpack(type_, r)))) return Mistake{Misreading::BytesReversed};
+        if (explains(valueOf(fmt, unpack(form_, r)))) return Mistake{Misreading::BytesReversed};
     }
     if (isNormal(fmt, f)) {
         const uint64_t sig = significand(fmt, f, true);
@@ -251,7 +232,7 @@ std::optional<Mistake> Finder::floating() {
         for (const int32_t p : {-fmt.bias, 1 - fmt.bias})
             if (explains(Dyadic{f.sign, sig, p - F})) return Mistake{Misreading::HiddenBitAdded};
     }
-    if (type_ == kReal) {
+    if (form_ == StoredForm::Real6) {
         // The 48 bits as sign, 8-bit exponent, 39-bit fraction, top to bottom.
         const uint64_t bits = littleEndian(shown_, 0, 6);
         const bool sign = (bits >> 47) != 0;
@@ -288,25 +269,27 @@ std::optional<Mistake> Finder::integer() {
     return std::nullopt;
 }
 
-bool readsSigned(int type) { return type == 5 || type == 7 || type == 8; }
-
 }  // namespace
 
 std::optional<Mistake> findMistake(const NumberInput& answer, std::span<const uint8_t> shown) {
-    const int type = answer.typeIndex;
-    const auto n = static_cast<size_t>(typeSize(type));
-    if (n == 0 || shown.size() != n) return std::nullopt;
+    const std::optional<TypeIndex> type = typeAt(answer.typeIndex);
+    if (!type) return std::nullopt;
+    const auto n = static_cast<size_t>(typeSize(*type));
+    if (shown.size() != n) return std::nullopt;
     const Conversion c = convert(answer);
     if (c.status != ConversionStatus::Ok) return std::nullopt;
     const std::span<const uint8_t> typed = std::span(c.bytes).first(n);
     if (std::equal(typed.begin(), typed.end(), shown.begin())) return std::nullopt;
-    Finder finder(type, shown, typed);
-    return typeKind(type) == TypeKind::Floating ? finder.floating() : finder.integer();
+    Finder finder(storedForm(*type), shown, typed);
+    return typeKind(*type) == TypeKind::Floating ? finder.floating() : finder.integer();
 }
 
 std::string explainMistake(int typeIndex, const Mistake& m) {
-    const std::string name(typeName(typeIndex));
-    const std::string bias = std::to_string(formatOf(typeIndex).bias);
+    const std::optional<TypeIndex> type = typeAt(typeIndex);
+    if (!type) return {};
+    const std::string name(typeName(*type));
+    const int32_t ownBias = formatOf(storedForm(*type)).bias;
+    const bool readsSigned = typeRow(*type).signedRead;
     const std::string noSign = "у типа " + name + " знакового бита нет: все его биты значащие.";
     switch (m.kind) {
         case Misreading::SignIgnored:
@@ -316,7 +299,7 @@ std::string explainMistake(int typeIndex, const Mistake& m) {
         case Misreading::BytesReversed:
             return "Похоже, вы прочитали байты в обратном порядке: старший байт показан слева.";
         case Misreading::NoBias:
-            return "Похоже, вы не вычли смещение порядка " + bias + ".";
+            return "Похоже, вы не вычли смещение порядка " + std::to_string(ownBias) + ".";
         case Misreading::WrongBias:
             return "Похоже, вы вычли смещение порядка " + std::to_string(m.used) + ", а у типа " + name +
                    " оно равно " + std::to_string(m.right) + ".";
@@ -327,21 +310,21 @@ std::string explainMistake(int typeIndex, const Mistake& m) {
             return "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1,f, "
                    "хотя единица перед запятой не хранится.";
         case Misreading::HiddenBitAdded:
-            if (typeIndex == kExtended)
+            if (*type == TypeIndex::Extended)
                 return "Похоже, вы добавили скрытую единицу, а у типа Extended её нет: старший бит мантиссы "
                        "хранится явно и сам является её целой частью.";
             return "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это денормализованное "
-                   "число 0,f * 2^" + std::to_string(1 - formatOf(typeIndex).bias) + ".";
+                   "число 0,f * 2^" + std::to_string(1 - ownBias) + ".";
         case Misreading::RealAsIeee:
             return "Похоже, вы прочитали Real как число IEEE со смещением " + std::to_string(m.used) +
                    ": у Real порядок со смещением 129 хранится в младшем байте, а за знаковым битом сразу идёт "
                    "мантисса.";
         case Misreading::SignAndMagnitude:
-            if (!readsSigned(typeIndex)) return "Похоже, вы прочитали старший бит как знак, а " + noSign;
+            if (!readsSigned) return "Похоже, вы прочитали старший бит как знак, а " + noSign;
             return "Похоже, вы прочитали старший бит как знак, а остальные биты как модуль числа; отрицательные "
                    "числа хранятся в дополнительном коде.";
         case Misreading::OnesComplement:
-            if (!readsSigned(typeIndex))
+            if (!readsSigned)
                 return "Похоже, вы прочитали число как отрицательное в обратном коде, а " + noSign;
             return "Похоже, вы обратили биты, но не прибавили единицу: отрицательные числа хранятся в "
                    "дополнительном коде, а не в обратном.";

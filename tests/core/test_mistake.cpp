@@ -14,8 +14,10 @@
 namespace bitlayout {
 namespace {
 
-constexpr int kSingle = 0, kReal = 1, kDouble = 2, kExtended = 3, kByte = 4, kShortInt = 5, kWord = 6,
-              kInteger = 7, kLongInt = 8;
+constexpr int kSingle = toInt(TypeIndex::Single), kReal = toInt(TypeIndex::Real), kDouble = toInt(TypeIndex::Double),
+              kExtended = toInt(TypeIndex::Extended), kByte = toInt(TypeIndex::Byte),
+              kShortInt = toInt(TypeIndex::ShortInt), kWord = toInt(TypeIndex::Word),
+              kInteger = toInt(TypeIndex::Integer), kLongInt = toInt(TypeIndex::LongInt);
 
 // "00 00 80 3F": memory order, byte 0 first.
 std::vector<uint8_t> fromHex(const std::string& hex) {
@@ -118,7 +120,7 @@ TEST(Mistake, NamesNothingForRightUnrelatedOrRejectedAnswers) {
         {"real: exponent 0 with a fraction read as zero", kReal, "00 01 00 00 00 00", "0", std::nullopt},
         // No field misreading applies to an infinity.
         {"single infinity", kSingle, "00 00 80 7F", "3.4028235e38", std::nullopt},
-        {"no type", -1, "", "1", std::nullopt},
+        {"no type", kNoType, "", "1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(find(c)), describe(c.expected)) << c.what;
 }
