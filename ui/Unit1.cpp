@@ -29,6 +29,7 @@
 #include "ui/bit_cell_delegate.h"
 #include "ui/caption_label.h"
 #include "ui/fonts.h"
+#include "ui/lesson.h"
 
 namespace bitlayout::ui {
 
@@ -39,7 +40,7 @@ constexpr QRect kWindow{121, 127, 561, 277};  // outer size
 constexpr int kPanelHeight = 73;
 constexpr int kClientWidth = 553;
 constexpr int kScrollHeight = 158;
-constexpr QSize kScrollContents{789, 93};  // Label7's right end; the labels' bottom
+constexpr QSize kScrollContents{789, 123};  // Label7's right end; under the labels, the byte numbers and legend
 
 // Byte grids, StringGrid1 (byte 0) rightmost.
 constexpr int kGridLeft[kGridCount] = {712, 638, 560, 480, 400, 320, 240, 160, 80, 0};
@@ -95,6 +96,20 @@ QString dashedCaption(int label) {
     }
 }
 
+// Passes the verdict on and remembers which it was.
+class VerdictTap final : public MessageDisplay {
+public:
+    explicit VerdictTap(MessageDisplay& to) : to_(to) {}
+    void showMessage(std::string_view text) override {
+        right = text == kRightAnswer;
+        to_.showMessage(text);
+    }
+    bool right = false;
+
+private:
+    MessageDisplay& to_;
+};
+
 }  // namespace
 
 TForm1::TForm1(ProgramState& state, QWidget* parent)
@@ -146,6 +161,8 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
     // what is left of the height below the menu for the client area.
     resize(kClientWidth, kPanelHeight + kScrollHeight + menuBar()->sizeHint().height());
     move(kWindow.topLeft());
+
+    lesson_ = std::make_unique<Lesson>(*this, *grids_, [this](const std::function<void()>& a) { runGuarded(a); });
 }
 
 TForm1::~TForm1() = default;
@@ -376,14 +393,18 @@ void TForm1::ComboBox1Change() {
     for (int i = 0; i < kCaptionLabelCount; ++i)
         if ((labels & (1u << i)) != 0) CaptionLabels[static_cast<size_t>(i)]->show();
     scrollTypeIntoView(n);
+    if (lesson_) lesson_->typeChanged();
 }
 
 void TForm1::Button1Click() {
     text_ = Edit1->text().toStdString();
     if (learning_) {
         ShowBits(state_, input(), *grids_);
+        lesson_->converted(Edit1->text());
     } else {
-        CheckAnswer(state_, input(), *grids_, *messages_);
+        VerdictTap verdict(*messages_);
+        CheckAnswer(state_, input(), *grids_, verdict);
+        lesson_->answered(Edit1->text(), verdict.right);
     }
 }
 
@@ -395,6 +416,7 @@ void TForm1::Button2Click() {
     }
     ComboBox1Change();
     fillRandomBits(state_, typeSize(type), *grids_);
+    lesson_->exerciseDrawn();
 }
 
 void TForm1::N1Click() {
@@ -407,6 +429,7 @@ void TForm1::N1Click() {
     Button1->setText(QStringLiteral("PEREVOD"));
     Button2->hide();
     hideCaptionLabels();
+    lesson_->modeChanged();
 }
 
 void TForm1::N2Click() {
@@ -420,6 +443,7 @@ void TForm1::N2Click() {
     Button2->show();
     Button1->setText(QStringLiteral("Контроль"));
     hideCaptionLabels();
+    lesson_->modeChanged();
 }
 
 void TForm1::EXIT1Click() { close(); }

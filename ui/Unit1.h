@@ -27,6 +27,7 @@ namespace bitlayout::ui {
 
 class TForm2;
 class TForm3;
+class Lesson;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     void FormActivate();
 
     DecimalSeparator decimalSeparator() const { return separator_; }
+    // The meaning lines, the bit flips and steps, the "Разбор" window.
+    Lesson* lesson() const { return lesson_.get(); }
 
     QWidget* Panel1;
     QComboBox* ComboBox1;
@@ -106,6 +109,7 @@ private:
     bool activated_ = false;
     bool shown_ = false;
     std::string text_;  // the number field's text as UTF-8, for the core
+    std::unique_ptr<Lesson> lesson_;
 };
 
 }  // namespace bitlayout::ui

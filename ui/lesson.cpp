@@ -1,0 +1,380 @@
+#include "ui/lesson.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+
+#include "ui/Unit1.h"
+#include "ui/bit_fields.h"
+#include "ui/explanation_window.h"
+#include "ui/meaning_line.h"
+
+namespace bitlayout::ui {
+
+namespace {
+
+// The free band of Panel1 under the controls (they end at 8 + 25): two
+// lines and, in control mode, the button at their right.
+constexpr int kBandLeft = 8;
+constexpr int kLine1Top = 37;
+constexpr int kLine2Top = 54;
+constexpr int kLineHeight = 15;
+constexpr QRect kAnswerButton{441, 40, 104, 25};
+constexpr int kBandRight = 553 - 8;
+
+// Under the grids (they end at 56 + 20) and the dashed significand line
+// (80 + 13): the byte numbers with their hex values, then the legend.
+constexpr int kByteLabelTop = 95;
+constexpr int kLegendTop = 110;
+constexpr int kLabelHeight = 13;
+
+QString hexByte(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QTableWidget* gridWidget(const TForm1& form, int k) { return form.ByteGrids[static_cast<size_t>(k - 1)]; }
+
+// The weight of a bit as the tooltip writes it: "2^-3", "−2^7".
+QString weightText(const BitRole& r) {
+    return (r.negativeWeight ? QStringLiteral("−2^") : QStringLiteral("2^")) +
+           QString::number(r.weightExp2).replace(QLatin1Char('-'), QChar(0x2212));
+}
+
+}  // namespace
+
+Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
+    : QObject(&form), form_(form), grids_(grids), guard_(std::move(guard)) {
+    line1_ = new MeaningLine(form.Panel1);
+    line1_->setObjectName(QStringLiteral("MeaningLine1"));
+    line1_->setAccessibleName(QStringLiteral("Значение"));
+    line2_ = new MeaningLine(form.Panel1);
+    line2_->setObjectName(QStringLiteral("MeaningLine2"));
+    line2_->setAccessibleName(QStringLiteral("Поля"));
+
+    // Reached by its mnemonic (Alt+П): the tab order stays as designed.
+    answerButton_ = new QPushButton(QStringLiteral("&Показать ответ"), form.Panel1);
+    answerButton_->setObjectName(QStringLiteral("ShowAnswer"));
+    answerButton_->setGeometry(kAnswerButton);
+    answerButton_->setFocusPolicy(Qt::ClickFocus);
+    answerButton_->hide();
+    connect(answerButton_, &QPushButton::clicked, this, [this] { guard_([this] { showAnswer(); }); });
+
+    QWidget* contents = form.ScrollBox1->widget();
+    for (int k = 1; k <= kGridCount; ++k) {
+        QTableWidget* g = gridWidget(form, k);
+        auto* label = new QLabel(contents);
+        label->setObjectName(QStringLiteral("ByteLabel%1").arg(k));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(g->x(), kByteLabelTop, g->width(), kLabelHeight);
+        byteLabels_[static_cast<size_t>(k - 1)] = label;
+        g->viewport()->installEventFilter(this);
+        g->installEventFilter(this);
+        // Every cell gets an item now, so that it can carry its tooltip and
+        // description before anything is written into it.
+        for (int c = 0; c < kGridColumns; ++c)
+            if (!g->item(0, c)) {
+                auto* item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignCenter);
+                item->setFlags(Qt::ItemIsEnabled);
+                g->setItem(0, c, item);
+            }
+    }
+    legend_ = new QLabel(contents);
+    legend_->setObjectName(QStringLiteral("Legend"));
+    legend_->setTextFormat(Qt::RichText);
+    legend_->hide();
+    form.Edit1->installEventFilter(this);
+
+    explainAction_ = form.HELP1->addAction(QStringLiteral("Разбор числа"));
+    explainAction_->setObjectName(QStringLiteral("N4"));
+    explainAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    explainAction_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(explainAction_, &QAction::triggered, this, [this] { guard_([this] { openExplanation(); }); });
+
+    refresh();
+}
+
+Lesson::~Lesson() = default;
+
+int Lesson::type() const { return form_.ComboBox1->currentIndex(); }
+bool Lesson::learning() const { return form_.N1->isChecked(); }
+
+void Lesson::typeChanged() {
+    if (!learning()) {
+        control_ = Control::Hidden;
+        mistake_.clear();
+    }
+    note_.clear();
+    refresh();
+}
+
+void Lesson::modeChanged() {
+    control_ = Control::Hidden;
+    mistake_.clear();
+    note_.clear();
+    refresh();
+}
+
+void Lesson::converted(const QString& text) {
+    note_.clear();
+    const int t = type();
+    if (isType(t)) converted_ = Converted{t, text.toStdString(), readShownBytes(grids_, typeSize(t))};
+    refresh();
+}
+
+void Lesson::answered(const QString& text, bool right) {
+    (void)text;
+    if (right) {
+        control_ = Control::Right;
+        mistake_.clear();
+    } else {
+        if (control_ != Control::Answer) control_ = Control::Wrong;
+        mistake_ = QStringLiteral("Ответ не совпадает с этими битами.");
+    }
+    refresh();
+}
+
+void Lesson::exerciseDrawn() {
+    control_ = Control::Hidden;
+    mistake_.clear();
+    converted_.reset();
+    refresh();
+}
+
+void Lesson::showAnswer() {
+    if (learning()) return;
+    control_ = Control::Answer;
+    refresh();
+}
+
+void Lesson::openExplanation() {
+    if (!explanation_) explanation_ = new ExplanationWindow(*this, &form_);
+    explanation_->show();
+    explanation_->raise();
+    explanation_->activateWindow();
+}
+
+void Lesson::flip(int grid, int column) {
+    if (!learning() || grid < 1 || grid > typeSize(type()) || grids_.isVisible(grid) == false) return;
+    const std::string cell = grids_.cellText(grid, column);
+    grids_.setCellText(grid, column, cell == "1" ? "0" : "1");
+    cellsChanged({});
+}
+
+void Lesson::step(StepDirection direction) {
+    const int t = type();
+    if (!learning() || !isType(t)) return;
+    const int n = typeSize(t);
+    const ShownBytes shown = readShownBytes(grids_, n);
+    if (shown.hold != CellsHold::Bytes) {
+        note_ = QStringLiteral("Шагать не от чего: ячейки не хранят значения.");
+        refresh();
+        return;
+    }
+    const Step s = stepValue(t, shown.bytes, direction);
+    const bool up = direction == StepDirection::Up;
+    switch (s.outcome) {
+        case StepOutcome::NoValue:
+            note_ = QStringLiteral("Шагать не от чего: эти биты не хранят числа.");
+            refresh();
+            return;
+        case StepOutcome::AtEnd:
+            note_ = QStringLiteral("%1 значения в типе %2 нет.")
+                        .arg(up ? QStringLiteral("Большего") : QStringLiteral("Меньшего"),
+                             QString::fromLatin1(typeName(t).data(), static_cast<qsizetype>(typeName(t).size())));
+            refresh();
+            return;
+        case StepOutcome::Stepped: break;
+    }
+    writeShownBytes(grids_, s.bytes, n);
+    const QString gap = s.infiniteGap ? QStringLiteral("∞")
+                                      : QStringLiteral("2^") + QString::number(s.gapExp2).replace(QLatin1Char('-'), QChar(0x2212));
+    cellsChanged(QStringLiteral("шаг %1%2").arg(up ? QStringLiteral("+") : QStringLiteral("−"), gap));
+}
+
+void Lesson::cellsChanged(const QString& note) {
+    note_ = note;
+    refresh();
+}
+
+// Colours, tooltips and descriptions follow the selected type; they name no
+// bit's value, so they change only with the type.
+void Lesson::paintFields() {
+    const int t = type();
+    if (t == paintedType_) return;
+    paintedType_ = t;
+    const int n = typeSize(t);
+    for (int k = 1; k <= kGridCount; ++k) {
+        QTableWidget* g = gridWidget(form_, k);
+        const QColor background = g->palette().color(QPalette::Base);
+        for (int c = 0; c < kGridColumns; ++c) {
+            QTableWidgetItem* item = g->item(0, c);
+            if (!item) continue;
+            const int bit = (k - 1) * 8 + (7 - c);
+            if (k > n) {
+                item->setData(Qt::ForegroundRole, QVariant());
+                item->setToolTip({});
+                item->setData(Qt::AccessibleDescriptionRole, QVariant());
+                continue;
+            }
+            const BitRole r = bitRole(t, bit);
+            const QColor colour = fieldColour(r.field, background);
+            item->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
+            QString about = QStringLiteral("байт %1, бит %2").arg(k - 1).arg(bit);
+            if (r.field != BitField::Value) about += QStringLiteral(" · ") + fieldName(r.field);
+            if (r.field != BitField::Sign || r.negativeWeight) about += QStringLiteral(" · вес ") + weightText(r);
+            item->setToolTip(about);
+            item->setData(Qt::AccessibleDescriptionRole, about);
+        }
+    }
+    if (typeKind(t) == TypeKind::Floating && isType(t)) {
+        const QColor background = gridWidget(form_, 2)->palette().color(QPalette::Base);
+        const auto part = [&](BitField f) {
+            return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(fieldColour(f, background).name(), fieldName(f));
+        };
+        QString text = part(BitField::Sign) + QStringLiteral(" · ") + part(BitField::Exponent);
+        if (bitRole(t, 63).field == BitField::IntegerBit) text += QStringLiteral(" · ") + part(BitField::IntegerBit);
+        text += QStringLiteral(" · ") + part(BitField::Significand);
+        legend_->setText(text);
+        legend_->adjustSize();
+    }
+}
+
+void Lesson::layOut() {
+    const bool control = !learning();
+    answerButton_->setVisible(control);
+    const int right = control ? kAnswerButton.left() - 8 : kBandRight;
+    line1_->setGeometry(kBandLeft, kLine1Top, right - kBandLeft, kLineHeight);
+    line2_->setGeometry(kBandLeft, kLine2Top, right - kBandLeft, kLineHeight);
+}
+
+void Lesson::refresh() {
+    const int t = type();
+    const int n = typeSize(t);
+    paintFields();
+    layOut();
+
+    view_.type = t;
+    view_.learning = learning();
+    view_.shown = readShownBytes(grids_, n);
+    if (converted_ && (converted_->type != t || converted_->shown.hold != view_.shown.hold ||
+                       converted_->shown.bytes != view_.shown.bytes))
+        converted_.reset();
+    view_.typed = converted_ ? std::optional<std::string>(converted_->text) : std::nullopt;
+    view_.revealed = view_.learning || control_ == Control::Answer || control_ == Control::Right;
+
+    for (int k = 1; k <= kGridCount; ++k) {
+        QLabel* label = byteLabels_[static_cast<size_t>(k - 1)];
+        const bool visible = k <= n && grids_.isVisible(k);
+        label->setVisible(visible);
+        if (!visible) continue;
+        int byte = 0;
+        bool whole = true;
+        for (int c = 0; c < kGridColumns && whole; ++c) {
+            const std::string cell = grids_.cellText(k, c);
+            whole = cell == "0" || cell == "1";
+            byte = byte << 1 | (cell == "1" ? 1 : 0);
+        }
+        label->setText(whole ? QStringLiteral("байт %1: %2").arg(k - 1).arg(hexByte(static_cast<uint8_t>(byte)))
+                             : QStringLiteral("байт %1").arg(k - 1));
+    }
+    const bool floating = isType(t) && typeKind(t) == TypeKind::Floating && grids_.isVisible(n);
+    legend_->setVisible(floating);
+    // Right-aligned under StringGrid1, which the window opens scrolled to.
+    const QRect first = gridWidget(form_, 1)->geometry();
+    if (floating) legend_->move(first.right() + 1 - legend_->width(), kLegendTop);
+
+    QString l1, l2;
+    if (!isType(t)) {
+        // Nothing shows for no type.
+    } else if (!view_.learning && control_ == Control::Hidden) {
+        l1 = QStringLiteral("Какое число хранят эти биты?");
+    } else if (!view_.learning && control_ == Control::Wrong) {
+        l1 = mistake_;
+    } else {
+        l1 = valueLine(view_.shown);
+        if (!note_.isEmpty()) l1 = l1.isEmpty() ? note_ : l1 + QStringLiteral(" · ") + note_;
+        l2 = fieldsLine(view_.shown);
+    }
+    view_.line1 = l1;
+    view_.line2 = l2;
+    line1_->setLine(l1);
+    line2_->setLine(l2);
+    emit changed();
+}
+
+QString Lesson::valueLine(const ShownBytes& shown) const {
+    const QString name = QString::fromLatin1(typeName(view_.type).data(), static_cast<qsizetype>(typeName(view_.type).size()));
+    switch (shown.hold) {
+        case CellsHold::Nothing: return QStringLiteral("Ячейки пусты.");
+        case CellsHold::Part: return QStringLiteral("Ячейки не хранят целого значения типа %1.").arg(name);
+        case CellsHold::Bytes: break;
+    }
+    return {};
+}
+
+// The bits grouped by field, most significant first.
+QString Lesson::fieldsLine(const ShownBytes& shown) const {
+    if (shown.hold != CellsHold::Bytes) return {};
+    const int t = view_.type;
+    const int bits = typeSize(t) * 8;
+    QString out;
+    BitField current = BitField::Value;
+    bool first = true;
+    for (int bit = bits - 1; bit >= 0; --bit) {
+        const BitRole r = bitRole(t, bit);
+        if (first || r.field != current) {
+            if (!first) out += QStringLiteral(" · ");
+            if (r.field != BitField::Value) out += fieldName(r.field) + QLatin1Char(' ');
+            current = r.field;
+            first = false;
+        }
+        out += ((shown.bytes[static_cast<size_t>(bit / 8)] >> (bit % 8)) & 1) != 0 ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return out;
+}
+
+bool Lesson::eventFilter(QObject* watched, QEvent* event) {
+    const auto gridOf = [this](QObject* o) -> int {
+        for (int k = 1; k <= kGridCount; ++k) {
+            QTableWidget* g = gridWidget(form_, k);
+            if (o == g || o == g->viewport()) return k;
+        }
+        return 0;
+    };
+    if (event->type() == QEvent::MouseButtonPress) {
+        const int k = gridOf(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (k != 0 && watched != form_.Edit1 && mouse->button() == Qt::LeftButton) {
+            const QModelIndex cell = gridWidget(form_, k)->indexAt(mouse->position().toPoint());
+            if (cell.isValid()) guard_([this, k, column = cell.column()] { flip(k, column); });
+        }
+        return false;  // the grid still takes the focus and moves its current cell
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
+    if (ctrl && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+        (watched == form_.Edit1 || gridOf(watched) != 0)) {
+        const StepDirection d = key->key() == Qt::Key_Up ? StepDirection::Up : StepDirection::Down;
+        guard_([this, d] { step(d); });
+        return true;
+    }
+    const int k = gridOf(watched);
+    if (k != 0 && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        const QModelIndex cell = gridWidget(form_, k)->currentIndex();
+        const int column = cell.isValid() ? cell.column() : 0;
+        guard_([this, k, column] { flip(k, column); });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace bitlayout::ui

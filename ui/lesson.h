@@ -1,0 +1,114 @@
+// What the main window teaches beside the bits: the two meaning lines and
+// "Показать ответ" in the free band of Panel1, the fields' colours, the
+// byte number and hex under each grid, the legend, the cells' tooltips and
+// descriptions, flipping a bit and stepping to the neighbouring values in
+// learning mode, and the "Разбор" window. The window's handlers tell it what
+// they did; it reads the cells through the core's grid access and never
+// changes a designed widget other than the cells and the number field.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/shown_bytes.h"
+#include "core/step.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace bitlayout::ui {
+
+class TForm1;
+class MeaningLine;
+class ExplanationWindow;
+
+// What the student may see now, for the lines and the "Разбор" window.
+struct LessonView {
+    int type = kNoType;
+    ShownBytes shown;          // the selected type's visible cells
+    bool learning = true;
+    bool revealed = true;      // control mode: the answer or a right verdict has shown the value
+    std::optional<std::string> typed;  // the text whose conversion the cells still hold
+    QString line1, line2;      // the whole texts of the two lines
+};
+
+class Lesson final : public QObject {
+    Q_OBJECT
+
+public:
+    // `guard` runs an action so that a failure reaches the error box.
+    using Guard = std::function<void(const std::function<void()>&)>;
+    Lesson(TForm1& form, ByteGrids& grids, Guard guard);
+    ~Lesson() override;
+
+    // From the window's handlers, after they did their work.
+    void typeChanged();
+    void modeChanged();
+    void converted(const QString& text);  // learning: "Перевод" wrote the text's bits
+    void answered(const QString& text, bool right);  // control: the verdict was shown
+    void exerciseDrawn();
+
+    void flip(int grid, int column);  // learning mode only
+    void step(StepDirection direction);
+    void showAnswer();
+    void openExplanation();
+
+    const LessonView& view() const { return view_; }
+    MeaningLine* line(int n) const { return n == 1 ? line1_ : line2_; }
+    QPushButton* answerButton() const { return answerButton_; }
+    QAction* explainAction() const { return explainAction_; }
+    ExplanationWindow* explanation() const { return explanation_; }
+    QLabel* byteLabel(int grid) const { return byteLabels_[static_cast<size_t>(grid - 1)]; }
+    QLabel* legend() const { return legend_; }
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Control { Hidden, Answer, Right, Wrong };
+
+    int type() const;
+    bool learning() const;
+    void cellsChanged(const QString& note);
+    void paintFields();
+    void refresh();
+    void layOut();
+    QString valueLine(const ShownBytes& shown) const;
+    QString fieldsLine(const ShownBytes& shown) const;
+
+    TForm1& form_;
+    ByteGrids& grids_;
+    Guard guard_;
+    MeaningLine* line1_;
+    MeaningLine* line2_;
+    QPushButton* answerButton_;
+    QAction* explainAction_;
+    QLabel* legend_;
+    std::array<QLabel*, kGridCount> byteLabels_{};
+    ExplanationWindow* explanation_ = nullptr;
+
+    LessonView view_;
+    Control control_ = Control::Hidden;
+    QString mistake_;  // after a wrong verdict: the misreading found, or that the answer differs
+    QString note_;     // after a flip or a step: the gap, or why nothing changed
+    int paintedType_ = kNoType - 1;
+    // The last conversion, while the cells still hold its bits.
+    struct Converted {
+        int type;
+        std::string text;
+        ShownBytes shown;
+    };
+    std::optional<Converted> converted_;
+};
+
+}  // namespace bitlayout::ui
