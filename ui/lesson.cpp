@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
+#include "core/mistake.h"
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
@@ -130,13 +131,22 @@ void Lesson::converted(const QString& text) {
 }
 
 void Lesson::answered(const QString& text, bool right) {
-    (void)text;
+    mistake_.clear();
     if (right) {
         control_ = Control::Right;
-        mistake_.clear();
     } else {
         if (control_ != Control::Answer) control_ = Control::Wrong;
-        mistake_ = QStringLiteral("Ответ не совпадает с этими битами.");
+        // The finder names a misreading that gives the typed value; without
+        // one, the line says only that the answer is not these bits.
+        const int t = type();
+        const ShownBytes shown = readShownBytes(grids_, typeSize(t));
+        const std::string typed = text.toStdString();
+        std::optional<Mistake> m;
+        if (shown.hold == CellsHold::Bytes)
+            m = findMistake({t, typed, form_.decimalSeparator()},
+                            std::span(shown.bytes).first(static_cast<size_t>(typeSize(t))));
+        mistake_ = m ? QString::fromStdString(explainMistake(t, *m))
+                     : QStringLiteral("Ответ не совпадает с этими битами.");
     }
     refresh();
 }

@@ -2,6 +2,9 @@
 // and the legend, the byte numbers, flipping bits, stepping, "Показать
 // ответ" and the "Разбор" window, through the real widgets.
 #include <QDir>
+#include <QMenu>
+#include <QSet>
+#include <QTextDocumentFragment>
 #include <QScrollArea>
 #include <QTest>
 
@@ -30,8 +33,281 @@ class TestLesson : public QObject {
     Q_OBJECT
 
 private slots:
+    void nothingShowsForNoType();
+    void fieldColoursStandOutOnBothBackgrounds();
+    void legendOnlyForFloatingTypes();
+    void byteNumbersAndHexUnderTheVisibleGrids();
+    void cellsDescribeTheirBit_data();
+    void cellsDescribeTheirBit();
+    void learningFlipsBitsByClickAndSpace();
+    void controlNeverFlips();
+    void ctrlArrowsStepToTheNeighbours();
+    void stepStopsAtTheEnds();
+    void controlLinesRevealNothingUntilAsked();
+    void wrongAnswerNamesTheMistake();
+    void explanationFollowsTheWindow();
     void screenshots();
 };
+
+namespace {
+
+QTableWidgetItem* cell(Program& p, int grid, int column) { return p.grid(grid)->item(0, column); }
+
+void clickCell(Program& p, int grid, int column) {
+    QTableWidget* g = p.grid(grid);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->model()->index(0, column)).center());
+}
+
+// All shown cells from the most significant grid down ("0011...").
+QString bits(Program& p, int n) {
+    QString out;
+    for (int k = n; k >= 1; --k) out += p.row(k);
+    return out;
+}
+
+}  // namespace
+
+void TestLesson::nothingShowsForNoType() {
+    Program p;
+    QCOMPARE(line(p, 1), QString());
+    QCOMPARE(line(p, 2), QString());
+    for (int k = 1; k <= 10; ++k) QVERIFY(lesson(p).byteLabel(k)->isHidden());
+    QVERIFY(lesson(p).legend()->isHidden());
+    // Clicks and steps with no type change nothing.
+    clickCell(p, 1, 0);
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(p.row(1), QString());
+    p.select(4);
+    QCOMPARE(line(p, 1), QStringLiteral("Ячейки пусты."));
+    p.select(-1);
+    QCOMPARE(line(p, 1), QString());
+}
+
+void TestLesson::fieldColoursStandOutOnBothBackgrounds() {
+    Program p;
+    using bitlayout::ui::BitField;
+    for (int type = 0; type < 9; ++type) {
+        p.select(type);
+        const int n = QList<int>{4, 6, 8, 10, 1, 1, 2, 2, 4}[type];
+        QSet<QRgb> colours;
+        for (int k = 1; k <= n; ++k) {
+            const QColor background = p.grid(k)->palette().color(QPalette::Base);
+            for (int c = 0; c < 8; ++c) {
+                const QVariant fg = cell(p, k, c)->data(Qt::ForegroundRole);
+                if (!fg.isValid()) continue;
+                colours.insert(fg.value<QColor>().rgb());
+                QVERIFY2(bitlayout::ui::contrastRatio(fg.value<QColor>(), background) >= 4.5,
+                         qPrintable(QStringLiteral("type %1 grid %2 column %3").arg(type).arg(k).arg(c)));
+            }
+        }
+        // Sign, exponent, significand, and Extended's integer bit; the signed
+        // integers mark their sign only.
+        const int expected = type == 3 ? 4 : type < 3 ? 3 : (type == 4 || type == 6) ? 0 : 1;
+        QCOMPARE(colours.size(), expected);
+    }
+    // StringGrid1 has the button face, the others the window background: the
+    // colours hold on both, and on a dark palette too.
+    for (const QColor background : {p.grid(1)->palette().color(QPalette::Base), p.grid(2)->palette().color(QPalette::Base),
+                                    QColor(0x202020), QColor(0x353535)})
+        for (const BitField f : {BitField::Sign, BitField::Exponent, BitField::IntegerBit, BitField::Significand})
+            QVERIFY(bitlayout::ui::contrastRatio(bitlayout::ui::fieldColour(f, background), background) >= 4.5);
+}
+
+void TestLesson::legendOnlyForFloatingTypes() {
+    Program p;
+    QLabel* legend = lesson(p).legend();
+    p.select(2);
+    QVERIFY(!legend->isHidden());
+    QCOMPARE(QTextDocumentFragment::fromHtml(legend->text()).toPlainText(), QStringLiteral("знак · порядок · мантисса"));
+    p.select(3);
+    QCOMPARE(QTextDocumentFragment::fromHtml(legend->text()).toPlainText(),
+             QStringLiteral("знак · порядок · целый бит · мантисса"));
+    // Under the grids, right-aligned with StringGrid1, and in view as the window opens.
+    QVERIFY(legend->y() >= p.grid(1)->geometry().bottom());
+    QCOMPARE(legend->geometry().right(), p.grid(1)->geometry().right());
+    p.select(5);
+    QVERIFY(legend->isHidden());
+    p.select(1);
+    QVERIFY(!legend->isHidden());
+}
+
+void TestLesson::byteNumbersAndHexUnderTheVisibleGrids() {
+    Program p;
+    p.select(2);
+    p.convert(p.local("0.1"));
+    const char* hex[] = {"9A", "99", "99", "99", "99", "99", "B9", "3F"};
+    for (int k = 1; k <= 8; ++k) {
+        QLabel* label = lesson(p).byteLabel(k);
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("байт %1: %2").arg(k - 1).arg(QLatin1String(hex[k - 1])));
+        QCOMPARE(label->x(), p.grid(k)->x());
+        QVERIFY(label->y() > p.grid(k)->geometry().bottom());
+    }
+    QVERIFY(lesson(p).byteLabel(9)->isHidden());
+    p.select(3);  // grids 9 and 10 are empty: their numbers without a value
+    QCOMPARE(lesson(p).byteLabel(10)->text(), QStringLiteral("байт 9"));
+    QCOMPARE(lesson(p).byteLabel(8)->text(), QStringLiteral("байт 7: 3F"));
+    p.form1.N2->trigger();  // control mode hides every grid, and so every number
+    for (int k = 1; k <= 10; ++k) QVERIFY(lesson(p).byteLabel(k)->isHidden());
+}
+
+void TestLesson::cellsDescribeTheirBit_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("about");
+    QTest::newRow("double sign") << 2 << 8 << 0 << "байт 7, бит 63 · знак";
+    QTest::newRow("double lowest exponent bit") << 2 << 7 << 3 << "байт 6, бит 52 · порядок · вес 2^0";
+    QTest::newRow("double first significand bit") << 2 << 7 << 4 << "байт 6, бит 51 · мантисса · вес 2^−1";
+    QTest::newRow("single last significand bit") << 0 << 1 << 7 << "байт 0, бит 0 · мантисса · вес 2^−23";
+    QTest::newRow("extended integer bit") << 3 << 8 << 0 << "байт 7, бит 63 · целый бит · вес 2^0";
+    QTest::newRow("real exponent in byte 0") << 1 << 1 << 0 << "байт 0, бит 7 · порядок · вес 2^7";
+    QTest::newRow("real sign") << 1 << 6 << 0 << "байт 5, бит 47 · знак";
+    QTest::newRow("shortint sign weighs -128") << 5 << 1 << 0 << "байт 0, бит 7 · знак · вес −2^7";
+    QTest::newRow("byte top bit") << 4 << 1 << 0 << "байт 0, бит 7 · вес 2^7";
+    QTest::newRow("word high byte") << 6 << 2 << 7 << "байт 1, бит 8 · вес 2^8";
+}
+
+void TestLesson::cellsDescribeTheirBit() {
+    QFETCH(int, type);
+    QFETCH(int, grid);
+    QFETCH(int, column);
+    QFETCH(QString, about);
+    Program p;
+    p.select(type);
+    QCOMPARE(cell(p, grid, column)->toolTip(), about);
+    QCOMPARE(cell(p, grid, column)->data(Qt::AccessibleDescriptionRole).toString(), about);
+}
+
+void TestLesson::learningFlipsBitsByClickAndSpace() {
+    Program p;
+    p.select(0);
+    p.convert(QStringLiteral("1"));
+    QCOMPARE(bits(p, 4), QStringLiteral("00111111100000000000000000000000"));
+    clickCell(p, 4, 0);  // the sign
+    QCOMPARE(p.row(4), QStringLiteral("10111111"));
+    QCOMPARE(lesson(p).byteLabel(4)->text(), QStringLiteral("байт 3: BF"));
+    QVERIFY(line(p, 2).startsWith(QStringLiteral("знак 1 ")));
+    // Space flips the focused grid's current cell.
+    p.grid(1)->setFocus();
+    p.grid(1)->setCurrentCell(0, 7);
+    QTest::keyClick(p.grid(1), Qt::Key_Space);
+    QCOMPARE(p.row(1), QStringLiteral("00000001"));
+    QTest::keyClick(p.grid(1), Qt::Key_Space);
+    QCOMPARE(p.row(1), QStringLiteral("00000000"));
+    // A grid beyond the type's shown bytes is hidden and never flips.
+    p.grid(5)->show();
+    clickCell(p, 5, 0);
+    QCOMPARE(p.row(5), QString());
+    QVERIFY(p.errors.shown.empty());
+}
+
+void TestLesson::controlNeverFlips() {
+    Program p;
+    p.form1.N2->trigger();
+    p.click(p.form1.Button2);  // a Single
+    const QString before = bits(p, 4);
+    clickCell(p, 1, 3);
+    p.grid(2)->setFocus();
+    QTest::keyClick(p.grid(2), Qt::Key_Space);
+    QTest::keyClick(p.grid(2), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(bits(p, 4), before);
+}
+
+void TestLesson::ctrlArrowsStepToTheNeighbours() {
+    Program p;
+    p.select(0);
+    p.convert(QStringLiteral("1"));
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(bits(p, 4), QStringLiteral("00111111100000000000000000000001"));
+    QVERIFY2(line(p, 1).contains(QStringLiteral("шаг +2^−23")), qPrintable(line(p, 1)));
+    p.grid(3)->setFocus();
+    QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(bits(p, 4), QStringLiteral("00111111011111111111111111111111"));
+    QVERIFY2(line(p, 1).contains(QStringLiteral("шаг −2^−24")), qPrintable(line(p, 1)));
+    // Plain arrows still move the current cell.
+    p.grid(3)->setCurrentCell(0, 2);
+    QTest::keyClick(p.grid(3), Qt::Key_Right);
+    QCOMPARE(p.grid(3)->currentColumn(), 3);
+}
+
+void TestLesson::stepStopsAtTheEnds() {
+    Program p;
+    p.select(4);
+    p.convert(QStringLiteral("255"));
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(p.row(1), QStringLiteral("11111111"));
+    QVERIFY(line(p, 1).contains(QStringLiteral("Большего значения в типе Byte нет.")));
+    p.select(2);  // grids 2..8 are empty: nothing to step from
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Down, Qt::ControlModifier);
+    QVERIFY(line(p, 1).contains(QStringLiteral("Шагать не от чего")));
+    QCOMPARE(p.row(2), QString());
+}
+
+void TestLesson::controlLinesRevealNothingUntilAsked() {
+    Program p;
+    QPushButton* answer = lesson(p).answerButton();
+    QVERIFY(answer->isHidden());
+    p.form1.N2->trigger();
+    QVERIFY(!answer->isHidden());
+    QCOMPARE(answer->text(), QStringLiteral("&Показать ответ"));
+    QVERIFY(p.form1.Panel1->rect().contains(answer->geometry()));
+    QVERIFY(answer->geometry().top() >= p.form1.Button1->geometry().bottom());
+    p.click(p.form1.Button2);
+    QCOMPARE(line(p, 1), QStringLiteral("Какое число хранят эти биты?"));
+    QCOMPARE(line(p, 2), QString());
+    p.click(answer);
+    QVERIFY(!line(p, 2).isEmpty());
+    // A new exercise hides it again; learning mode drops the button.
+    p.click(p.form1.Button2);
+    QCOMPARE(line(p, 1), QStringLiteral("Какое число хранят эти биты?"));
+    p.form1.N1->trigger();
+    QVERIFY(answer->isHidden());
+    QVERIFY(p.messages.shown.empty() && p.errors.shown.empty());
+}
+
+void TestLesson::wrongAnswerNamesTheMistake() {
+    Program p;
+    p.select(0);
+    p.convert(QStringLiteral("1"));  // 3F800000
+    p.form1.N2->trigger();
+    p.select(0);
+    // 2^(127) read without the bias: the finder names it.
+    p.convert(QStringLiteral("1,7014118346046923e38").replace(QLatin1Char(','), p.local(".")));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили неправильно!"));
+    QVERIFY2(line(p, 1).contains(QStringLiteral("смещ")), qPrintable(line(p, 1)));
+    QCOMPARE(line(p, 2), QString());
+    p.convert(QStringLiteral("5"));
+    QCOMPARE(line(p, 1), QStringLiteral("Ответ не совпадает с этими битами."));
+    p.convert(QStringLiteral("1"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    QVERIFY(!line(p, 2).isEmpty());
+}
+
+void TestLesson::explanationFollowsTheWindow() {
+    Program p;
+    QCOMPARE(lesson(p).explainAction()->text(), QStringLiteral("Разбор числа"));
+    QVERIFY(p.form1.HELP1->actions().contains(lesson(p).explainAction()));
+    QCOMPARE(lesson(p).explainAction()->shortcut(), QKeySequence(Qt::Key_F1));
+    p.select(4);
+    p.convert(QStringLiteral("5"));
+    QTest::keyClick(p.form1.Edit1, Qt::Key_F1);
+    auto* w = lesson(p).explanation();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!w->isModal());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(w->text().contains(QStringLiteral("00000101")));
+    clickCell(p, 1, 0);
+    QVERIFY(w->text().contains(QStringLiteral("10000101")));
+    // Control mode: only what the main window revealed.
+    p.form1.N2->trigger();
+    p.click(p.form1.Button2);
+    QVERIFY(w->text().contains(QStringLiteral("Какое число хранят эти биты?")));
+    QVERIFY(!w->text().contains(bits(p, 4)));
+    w->close();
+}
 
 void TestLesson::screenshots() {
     Program p;

@@ -5,11 +5,16 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <random>
 
 #include "core/convert.h"
 #include "core/exercise.h"
 #include "core/integers.h"
+#include "core/step.h"
+#include "ui/explanation_window.h"
+#include "ui/lesson.h"
+#include "ui/meaning_line.h"
 #include "ui_fixture.h"
 
 using bitlayout::test::Program;
@@ -28,6 +33,9 @@ struct Model {
     std::vector<QString> messages;
     std::vector<QString> errors;
     bitlayout::ProgramState random;  // the exercise sequence, drawn the same way
+    // Control mode: whether the lines may show the value (after "Показать
+    // ответ" or a right verdict).
+    enum class Shown { Question, Answer, Right, Wrong } shown = Shown::Question;
 
     static int size(int t) {
         static const int sizes[] = {4, 6, 8, 10, 1, 1, 2, 2, 4};
@@ -39,12 +47,14 @@ struct Model {
     }
     void select(int t) {
         type = t;
+        if (!learning) shown = Shown::Question;
         for (int k = 1; k <= 10; ++k) visible[static_cast<size_t>(k)] = k <= size(t);
         labels = labelsOf(t);
     }
     void learningMode() {
         if (learning) return;
         learning = true;
+        shown = Shown::Question;
         button1 = QStringLiteral("PEREVOD");
         button2 = false;
         labels.clear();
@@ -52,6 +62,7 @@ struct Model {
     void controlMode() {
         if (!learning) return;
         learning = false;
+        shown = Shown::Question;
         for (int k = 1; k <= 10; ++k) visible[static_cast<size_t>(k)] = false;
         button2 = true;
         button1 = QStringLiteral("Контроль");
@@ -60,6 +71,7 @@ struct Model {
     void exercise() {
         const int t = static_cast<int>(bitlayout::NextRandom(random, 9));
         select(t);
+        shown = Shown::Question;
         for (int k = 1; k <= size(t); ++k)
             for (int c = 0; c < 8; ++c)
                 cells[static_cast<size_t>(k)][static_cast<size_t>(c)] = bitlayout::NextRandom(random, 2) ? "1" : "0";
@@ -92,17 +104,55 @@ struct Model {
                 }
                 if ((cell == QLatin1String("1")) != (((c.bytes[static_cast<size_t>(i)] >> b) & 1) != 0)) {
                     messages.push_back(QStringLiteral("Вы ответили неправильно!"));
+                    if (shown != Shown::Answer) shown = Shown::Wrong;
                     return;
                 }
             }
         messages.push_back(QStringLiteral("Вы ответили правильно!"));
+        shown = Shown::Right;
     }
+    QString& cell(int k, int c) { return cells[static_cast<size_t>(k)][static_cast<size_t>(c)]; }
+    // A click on a cell: learning mode flips a bit of the type's visible grids.
+    void flip(int k, int c) {
+        if (!learning || k > size(type) || !visible[static_cast<size_t>(k)]) return;
+        cell(k, c) = cell(k, c) == QLatin1String("1") ? "0" : "1";
+        ++flips;
+    }
+    int flips = 0, steps = 0;
+    // Ctrl+Up / Ctrl+Down: learning mode, a whole value in the cells.
+    void step(bitlayout::StepDirection d) {
+        const int n = size(type);
+        if (!learning || n == 0) return;
+        std::array<uint8_t, 10> bytes{};
+        for (int k = 1; k <= n; ++k)
+            for (int c = 0; c < 8; ++c) {
+                if (cell(k, c).isEmpty()) return;
+                if (cell(k, c) == QLatin1String("1")) bytes[static_cast<size_t>(k - 1)] |= static_cast<uint8_t>(0x80 >> c);
+            }
+        const bitlayout::Step s = bitlayout::stepValue(type, bytes, d);
+        if (s.outcome != bitlayout::StepOutcome::Stepped) return;
+        for (int k = 1; k <= n; ++k)
+            for (int c = 0; c < 8; ++c) cell(k, c) = (s.bytes[static_cast<size_t>(k - 1)] & (0x80 >> c)) ? "1" : "0";
+        ++steps;
+    }
+    void showAnswer() {
+        if (!learning) shown = Shown::Answer;
+    }
+    // What the first meaning line must be, where the model knows it exactly.
+    std::optional<QString> line1() const {
+        if (type < 0) return QString();
+        if (!learning && shown == Shown::Question) return QStringLiteral("Какое число хранят эти биты?");
+        return std::nullopt;
+    }
+    // Whether the second line (the fields) may show anything.
+    bool fieldsMayShow() const { return type >= 0 && (learning || shown == Shown::Answer || shown == Shown::Right); }
 };
 
 QString describe(const Program& p) {
     QString s = p.visibleGrids() + " labels " + p.shownLabels() + " b1 " + p.form1.Button1->text() + " b2 " +
                 (p.form1.Button2->isHidden() ? "hidden" : "shown") + " mode " + (p.form1.N1->isChecked() ? "1" : "2");
     for (int k = 1; k <= 10; ++k) s += " " + p.row(k);
+    s += QStringLiteral(" answer ") + (p.form1.lesson()->answerButton()->isHidden() ? "hidden" : "shown");
     return s;
 }
 
@@ -115,6 +165,7 @@ QString describe(const Model& m) {
         s += " ";
         for (int c = 0; c < 8; ++c) s += m.cells[static_cast<size_t>(k)][static_cast<size_t>(c)];
     }
+    s += QStringLiteral(" answer ") + (m.learning ? "hidden" : "shown");
     return s;
 }
 
@@ -155,22 +206,53 @@ void TestModel::randomSessionsMatchTheModel() {
             p.select(t);
             // Selecting the selected item again changes nothing at all.
             if (t != m.type) m.select(t);
-        } else if (what < 80) {
+        } else if (what < 74) {
             const QString text = texts[std::uniform_int_distribution<int>(0, static_cast<int>(texts.size()) - 1)(rng)];
             action = "Button1 '" + text + "'";
             p.convert(text);
             m.button1Pressed(text, p.form1.decimalSeparator());
+        } else if (what < 80) {
+            const int kind = std::uniform_int_distribution<int>(0, 3)(rng);
+            if (kind < 2) {
+                // Mostly the type's own grids, sometimes any.
+                const int k = std::uniform_int_distribution<int>(1, std::max(1, std::min(10, Model::size(m.type) + 1)))(rng);
+                const int c = std::uniform_int_distribution<int>(0, 7)(rng);
+                action = QStringLiteral("flip %1 %2").arg(k).arg(c);
+                QTableWidget* g = p.grid(k);
+                if (!g->isVisible()) continue;  // not on screen: nothing to click
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  g->visualRect(g->model()->index(0, c)).center());
+                m.flip(k, c);
+            } else {
+                const bool up = kind == 2;
+                action = up ? "Ctrl+Up" : "Ctrl+Down";
+                QTest::keyClick(p.form1.Edit1, up ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+                m.step(up ? bitlayout::StepDirection::Up : bitlayout::StepDirection::Down);
+            }
         } else if (what < 94) {
             if (!m.button2) continue;
             action = "Button2";
             p.click(p.form1.Button2);
             m.exercise();
-        } else if (what < 97) {
+        } else if (what < 95) {
             action = "types window";
             p.openAndClose(p.form1.TYPES1);
-        } else {
+        } else if (what < 96) {
             action = "about window";
             p.openAndClose(p.form1.N3);
+        } else if (what < 97) {
+            // "Разбор" opens beside the window, or closes again; it changes nothing.
+            action = "Разбор";
+            if (p.form1.lesson()->explanation() && p.form1.lesson()->explanation()->isVisible())
+                p.form1.lesson()->explanation()->close();
+            else
+                QTest::keyClick(p.form1.Edit1, Qt::Key_F1);
+        } else {
+            action = "Показать ответ";
+            QPushButton* answer = p.form1.lesson()->answerButton();
+            if (answer->isHidden()) continue;
+            p.click(answer);
+            m.showAnswer();
         }
         const QString got = describe(p), want = describe(m);
         if (got != want) QFAIL(qPrintable(QStringLiteral("event %1 (%2):\n got  %3\n want %4").arg(event).arg(action, got, want)));
@@ -178,11 +260,23 @@ void TestModel::randomSessionsMatchTheModel() {
         QCOMPARE(p.errors.shown.size(), m.errors.size());
         if (!m.messages.empty()) QCOMPARE(p.lastMessage(), m.messages.back());
         if (!m.errors.empty()) QCOMPARE(p.lastError(), m.errors.back());
+        const bitlayout::ui::Lesson& lesson = *p.form1.lesson();
+        if (const std::optional<QString> line1 = m.line1())
+            if (lesson.line(1)->whole() != *line1)
+                QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3', want '%4'").arg(event).arg(action, lesson.line(1)->whole(), *line1)));
+        if (!m.fieldsMayShow() && !lesson.line(2)->whole().isEmpty())
+            QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 2 reveals '%3'").arg(event).arg(action, lesson.line(2)->whole())));
+        // "Разбор" shows no more than the lines do.
+        if (const auto* w = lesson.explanation(); w && w->isVisible() && m.line1() && !m.line1()->isEmpty() &&
+                                                   w->text().trimmed() != *m.line1())
+            QFAIL(qPrintable(QStringLiteral("event %1 (%2): the explanation reveals '%3'").arg(event).arg(action, w->text())));
     }
     // The session reached both verdicts and plenty of errors.
     QVERIFY(std::count(m.messages.begin(), m.messages.end(), QStringLiteral("Вы ответили правильно!")) > 10);
     QVERIFY(std::count(m.messages.begin(), m.messages.end(), QStringLiteral("Вы ответили неправильно!")) > 100);
     QVERIFY(m.errors.size() > 100);
+    QVERIFY(m.flips > 20);
+    QVERIFY(m.steps > 20);
 }
 
 QTEST_MAIN(TestModel)
