@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -27,7 +28,9 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/bit_cell_delegate.h"
+#include "ui/byte_grid.h"
 #include "ui/caption_label.h"
+#include "ui/placement.h"
 #include "ui/fonts.h"
 #include "ui/lesson.h"
 
@@ -160,9 +163,21 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
     // The outer size includes the frame and title bar: 4-pixel borders and
     // what is left of the height below the menu for the client area.
     resize(kClientWidth, kPanelHeight + kScrollHeight + menuBar()->sizeHint().height());
-    move(kWindow.topLeft());
+    placeWindow(kWindow.size());
 
     lesson_ = std::make_unique<Lesson>(*this, *grids_, [this](const std::function<void()>& a) { runGuarded(a); });
+}
+
+// At the designed position while the window fits on the screen there; its
+// outer size is the designed one until the window manager has framed it.
+void TForm1::placeWindow(QSize outer) {
+    const QScreen* screen = QGuiApplication::screenAt(kWindow.topLeft());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        move(kWindow.topLeft());
+        return;
+    }
+    move(placeOnScreen(QRect(kWindow.topLeft(), outer), screen->availableGeometry()));
 }
 
 TForm1::~TForm1() = default;
@@ -226,7 +241,7 @@ void TForm1::createScrollBox(QWidget* central) {
 
     auto* delegate = new BitCellDelegate(Qt::AlignHCenter, 0, this);
     for (int k = 0; k < kGridCount; ++k) {
-        auto* g = new QTableWidget(1, kGridColumns, contents);
+        auto* g = new ByteGrid(contents);
         g->setObjectName(QStringLiteral("StringGrid%1").arg(k + 1));
         g->setGeometry(QRect(QPoint(kGridLeft[k], kGridTop), kGridSize));
         for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()}) {
@@ -465,6 +480,8 @@ bool TForm1::event(QEvent* e) {
             // back from another program hands the focus back, nothing more.
             if (!activated_) {
                 activated_ = true;
+                // Framed now: a frame larger than the designed one may not fit.
+                placeWindow(frameGeometry().size());
                 runGuarded([this] { FormActivate(); });
             }
             break;

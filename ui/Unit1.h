@@ -81,6 +81,7 @@ private:
     void createPanel(QWidget* central);
     void createScrollBox(QWidget* central);
     void createMenu();
+    void placeWindow(QSize outer);
     void readDecimalSeparator();
     void hideCaptionLabels();
     void followSelectorText(const QString& text);

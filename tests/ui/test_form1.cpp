@@ -10,6 +10,8 @@
 
 #include "ui/caption_label.h"
 #include "ui/displays.h"
+#include "ui/placement.h"
+#include "screen_image.h"
 #include "ui_fixture.h"
 
 using bitlayout::test::Program;
@@ -33,6 +35,9 @@ private slots:
     void wheelScrollsTheBytesSideways();
     void enterOnAFocusedButtonPressesIt();
     void minimumSizeKeepsThePanelWhole();
+    void placementOnTheScreen_data();
+    void placementOnTheScreen();
+    void focusedGridIsMarked();
     void learningShowsBits();
     void enterInTheNumberFieldConverts();
     void rejectedTextShowsOnlyTheError();
@@ -397,6 +402,40 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
     // The designed size is well above the minimum.
     f.resize(f.minimumSize().expandedTo(QSize(553, 231)));
     QVERIFY(f.minimumWidth() <= 553);
+}
+
+void TestForm1::placementOnTheScreen_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    // The designed window: 561 x 277 at 121, 127.
+    QTest::newRow("fits: the designed place") << QRect(0, 0, 1280, 800) << QPoint(121, 127);
+    QTest::newRow("just fits") << QRect(0, 0, 682, 404) << QPoint(121, 127);
+    QTest::newRow("1280 x 800 at scale 2: moved left and up") << QRect(0, 0, 640, 400) << QPoint(79, 123);
+    QTest::newRow("a panel on the left: moved right") << QRect(200, 0, 1080, 800) << QPoint(200, 127);
+    QTest::newRow("larger than the area: its top left") << QRect(10, 20, 400, 200) << QPoint(10, 20);
+}
+
+void TestForm1::placementOnTheScreen() {
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(bitlayout::ui::placeOnScreen(QRect(121, 127, 561, 277), available), placed);
+}
+
+void TestForm1::focusedGridIsMarked() {
+    Program p;
+    const QColor highlight = p.grid(1)->palette().color(QPalette::Highlight);
+    const auto frameColour = [&](int k) {
+        const QImage image = p.form1.grab().toImage();
+        const QRectF place = bitlayout::test::devicePlace(p.grid(k), &p.form1);
+        return QColor(image.pixel(place.toAlignedRect().right(), int(place.center().y())));  // the right line: the left one may lie under a neighbour
+    };
+    p.grid(1)->setFocus();
+    QCOMPARE(frameColour(1), highlight);
+    QVERIFY(frameColour(3) != highlight);
+    QTest::keyClick(p.grid(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.grid(2));
+    QCOMPARE(frameColour(3 - 1), highlight);
+    QVERIFY(frameColour(1) != highlight);
 }
 
 void TestForm1::learningShowsBits() {
