@@ -12,6 +12,22 @@ const FIELD_NAMES = { s: 'знак', e: 'порядок', i: 'целый бит'
 
 const $ = (id) => document.getElementById(id);
 
+// What a bit is worth in its field: exponent bits count up from 2^0, the
+// fraction's down from 2^-1 under the leading bit, an integer's from 2^0,
+// and a two's complement sign bit weighs minus its power.
+function weight(fields, bit, floating) {
+  const f = fields[bit];
+  const count = (from, to) => [...fields.slice(from, to)].filter((x) => x === f).length;
+  switch (f) {
+    case 'e': return `2^${count(0, bit)}`;
+    case 'i': return '2^0';
+    case 'f': return `2^−${count(bit, fields.length)}`;
+    case 'v': return `2^${bit}`;
+    case 's': return floating ? '' : `−2^${bit}`;
+    default: return '';
+  }
+}
+
 // The browser locale's decimal symbol, as the window takes its locale's:
 // the default locale of Intl is the browser's.
 function browserDecimalSymbol() {
@@ -77,6 +93,10 @@ class Page {
       for (let c = 0; c < COLUMNS; ++c) {
         const cell = document.createElement('span');
         cell.className = 'cell';
+        cell.setAttribute('role', 'button');
+        cell.tabIndex = -1;
+        cell.dataset.grid = String(k);
+        cell.dataset.column = String(c);
         row.append(cell);
         cells.push(cell);
       }
@@ -122,6 +142,53 @@ class Page {
     e.control.addEventListener('change', () => this.guard(() => this.N2Click()));
     e.variant.addEventListener('change', () => this.guard(() => this.setVariant()));
     window.addEventListener('languagechange', () => this.readSeparator());
+    e.bits.addEventListener('click', (ev) => {
+      const cell = ev.target.closest('.cell');
+      if (cell) this.guard(() => this.cellChosen(cell, true));
+    });
+    e.bits.addEventListener('keydown', (ev) => {
+      const cell = ev.target.closest('.cell');
+      if (cell && this.cellKey(cell, ev.key)) ev.preventDefault();
+    });
+  }
+
+  // The visible cells in screen order, most significant bit first.
+  visibleCells() {
+    const out = [];
+    for (let k = GRID_COUNT; k >= 1; --k) if (this.visible[k]) out.push(...this.grids[k].cells);
+    return out;
+  }
+
+  // Arrows, Home and End move along the bits; Space or Enter flips one.
+  cellKey(cell, key) {
+    const cells = this.visibleCells();
+    const at = cells.indexOf(cell);
+    const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: cells.length - 1 }[key];
+    if (to !== undefined) {
+      const next = cells[Math.max(0, Math.min(cells.length - 1, to))];
+      this.current = next;
+      this.render();
+      next.focus();
+      return true;
+    }
+    if (key === ' ' || key === 'Enter') {
+      this.guard(() => this.cellChosen(cell, true));
+      return true;
+    }
+    return false;
+  }
+
+  // A click or a key on a cell makes it the current one; in learning mode,
+  // on a cell of the selected type, it flips the bit. Control mode's bits
+  // are the exercise and never change.
+  cellChosen(cell, flip) {
+    this.current = cell;
+    const grid = Number(cell.dataset.grid);
+    if (!flip || !this.learning || grid > this.core.typeSize(this.type)) return;
+    this.session.flip(grid, Number(cell.dataset.column));
+    this.say('', '');
+    this.lines = [];
+    cell.focus();
   }
 
   // The window's guard: a failure is shown and the page goes on.
@@ -224,6 +291,10 @@ class Page {
     const cells = this.session.cells();
     const signShown = (this.captions & SIGN_LABELS) !== 0;
     const significandShown = (this.captions & SIGNIFICAND_LABELS) !== 0;
+    const floating = type >= 0 && this.core.isFloating(type);
+    const flippable = this.learning && type >= 0;
+    const shownCells = this.visibleCells();
+    if (!shownCells.includes(this.current)) this.current = shownCells[0];
     let topSignificandGrid = 0;
     for (let k = 1; k <= n; ++k) {
       for (let c = 0; c < COLUMNS; ++c) {
@@ -244,7 +315,11 @@ class Page {
         const cell = g.cells[c];
         cell.textContent = text;
         cell.className = `cell${f ? ` f-${f}` : ''}${significandShown && (f === 'f' || f === 'i') ? ' sig' : ''}`;
-        cell.title = f ? `бит ${bit} · ${FIELD_NAMES[f]}` : `бит ${bit}`;
+        const w = f ? weight(fields, bit, floating) : '';
+        cell.title = [`бит ${bit}`, f ? FIELD_NAMES[f] : '', w ? `вес ${w}` : ''].filter((t) => t).join(' · ');
+        cell.setAttribute('aria-label', `${cell.title}: ${text || 'пусто'}`);
+        cell.setAttribute('aria-disabled', String(!(flippable && k <= n)));
+        cell.tabIndex = cell === this.current ? 0 : -1;
         if (f === 's') signHere = true;
         if (text === '0' || text === '1') hex = hex * 2 + Number(text);
         else complete = false;

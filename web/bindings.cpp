@@ -200,6 +200,13 @@ void bl_cells(Session* s) {
         }
 }
 
+// Learning mode's bit flipping: cell `column` of grid `grid` turns from
+// "1" to "0", or from "0" (or never written) to "1".
+void bl_flip(Session* s, int grid, int column) {
+    if (grid < 1 || grid > bitlayout::kGridCount || column < 0 || column >= bitlayout::kGridColumns) return;
+    s->grids.setCellText(grid, column, s->grids.cellText(grid, column) == "1" ? "0" : "1");
+}
+
 // The learning-mode button: ShowBits, then the shown bytes in memory order
 // as `show --format hex` prints them.
 int bl_show(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {

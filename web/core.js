@@ -126,6 +126,10 @@ export class Session {
     return grids;
   }
 
+  flip(grid, column) {
+    this.m._bl_flip(this.ptr, grid, column);
+  }
+
   // ShowBits: { status, text } with the hex bytes or the message.
   show(type, text, separator) {
     const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>

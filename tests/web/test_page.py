@@ -81,6 +81,11 @@ def integer_texts(rng, count):
     return out
 
 
+def flip(bits, at):
+    """BITS with the character at this index turned over."""
+    return bits[:at] + ('0' if bits[at] == '1' else '1') + bits[at + 1:]
+
+
 def exercise_oracle(seed):
     """The first exercise type from a seed: the generator as it is defined, one step of it."""
     seed = (seed * 0x08088405 + 1) & 0xFFFFFFFF
@@ -192,6 +197,22 @@ class PageTest(unittest.TestCase):
         chromium.resize(d, *PHONE)
         self.screenshot(d, 'learning-phone.png')
 
+        # Each cell says what it is; a click flips a bit, and so do the arrows and Space.
+        bits = json.loads(stdout)['bits']
+        cell = d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="3"]')
+        self.assertEqual(cell.get_attribute('title'), 'бит 52 · порядок · вес 2^0')
+        self.assertEqual(d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="4"]').get_attribute('title'),
+                         'бит 51 · мантисса · вес 2^−1')
+        cell.click()
+        flipped = flip(bits, 1 + 8 + 3)
+        self.assertEqual(self.shown_bits(d), flipped)
+        cell.send_keys(Keys.ARROW_RIGHT)
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertEqual(self.shown_bits(d), flip(flipped, 1 + 8 + 4))
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        cell.click()
+        self.assertEqual(self.shown_bits(d), bits)
+
         # A point is not this locale's separator: the core's message, nothing changes.
         message = self.press(d, '0.5')
         self.assertEqual(message, cli('show', '--decimal-separator', ',', 'Double', '0.5')[2].strip())
@@ -227,6 +248,10 @@ class PageTest(unittest.TestCase):
             selected = Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text
             self.assertEqual(f'{selected}\t{self.shown_bits(d)}', line)
         type_name, bits = line.split('\t')
+
+        # The exercise's bits never flip.
+        d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').click()
+        self.assertEqual(self.shown_bits(d), bits)
 
         # A text that does not convert: only the message, no verdict.
         code, _, stderr = cli('check', '--decimal-separator', '.', type_name, 'abc', bits)
