@@ -40,6 +40,12 @@ function browserDecimalSymbol() {
   }
 }
 
+// A long answer (an Extended may need thousands of digits) cut for the
+// line, with its length; the whole text goes into the line's tooltip.
+function shortened(text) {
+  return text.length <= 60 ? text : `${text.slice(0, 40)}… (всего знаков: ${text.length})`;
+}
+
 class Page {
   constructor(core) {
     this.core = core;
@@ -47,9 +53,10 @@ class Page {
     this.learning = true;
     this.visible = new Array(GRID_COUNT + 1).fill(true);  // [k] for grid k; all shown at start
     this.captions = 0;  // the caption labels shown, bit L-1 for Label L
-    this.lines = [];    // what the bits mean, as far as the mode reveals it
+    this.lines = [];    // what the bits mean, as far as the mode reveals it: texts or { text, title }
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
+      showAnswer: $('show-answer'),
       panel: $('Panel1'), message: $('message'), meaning: $('meaning'), bits: $('bits'), legend: $('legend'),
       variant: $('variant'), variantField: $('variant-field'), learning: $('N1'), control: $('N2'),
       separator: $('separator-symbol'),
@@ -138,6 +145,7 @@ class Page {
       this.guard(() => this.Button1Click());
     });
     e.button2.addEventListener('click', () => this.guard(() => this.Button2Click()));
+    e.showAnswer.addEventListener('click', () => this.guard(() => this.showAnswer()));
     e.learning.addEventListener('change', () => this.guard(() => this.N1Click()));
     e.control.addEventListener('change', () => this.guard(() => this.N2Click()));
     e.variant.addEventListener('change', () => this.guard(() => this.setVariant()));
@@ -187,8 +195,24 @@ class Page {
     if (!flip || !this.learning || grid > this.core.typeSize(this.type)) return;
     this.session.flip(grid, Number(cell.dataset.column));
     this.say('', '');
-    this.lines = [];
+    // The number field follows the bits where a text gives them.
+    const answer = this.session.answer(this.type, this.separator);
+    this.lines = answer && !answer.found ? [answer.text] : [];
+    if (answer && answer.found) this.el.number.value = answer.text;
     cell.focus();
+  }
+
+  // Control mode: the text that gives the shown bits, or why none does.
+  showAnswer() {
+    if (this.type < 0) throw new Error('Тип данных не выбран.');
+    const answer = this.session.answer(this.type, this.separator);
+    if (!answer) {
+      this.lines = [`В ячейках нет полного значения типа ${this.session.typeName(this.type)}.`];
+    } else if (answer.found) {
+      this.lines = [{ text: `Ответ: ${shortened(answer.text)}`, title: answer.text }];
+    } else {
+      this.lines = [answer.text];
+    }
   }
 
   // The window's guard: a failure is shown and the page goes on.
@@ -278,12 +302,15 @@ class Page {
 
   render() {
     const e = this.el;
-    e.meaning.replaceChildren(...this.lines.map((text) => {
+    e.meaning.replaceChildren(...this.lines.map((line) => {
       const p = document.createElement('p');
+      const { text, title } = typeof line === 'string' ? { text: line } : line;
       p.textContent = text;
+      if (title) p.title = title;
       return p;
     }));
     e.button2.hidden = this.learning;
+    e.showAnswer.hidden = this.learning;
     e.variantField.hidden = this.learning;
     const type = this.type;
     const fields = type >= 0 ? this.session.fieldMap(type) : '';

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "cli/render.h"
+#include "core/answer.h"
 #include "core/bitrows.h"
 #include "core/catalogue.h"
 #include "core/conversion_error.h"
@@ -120,6 +121,24 @@ std::string fieldMap(int type) {
         else if (b >= f.fractionLow && b <= f.fractionHigh) c = 'f';
     }
     return out;
+}
+
+// The bytes the grids show for a type, byte 0 first; nothing when a cell
+// holds neither "0" nor "1" (never written) or no type is selected.
+std::optional<std::array<uint8_t, kGridCount>> shownBytes(const MemoryGrids& grids, int type) {
+    if (!isType(type)) return std::nullopt;
+    std::array<uint8_t, kGridCount> bytes{};
+    for (int k = 1; k <= typeSize(type); ++k)
+        for (int c = 0; c < kGridColumns; ++c) {
+            const std::string cell = grids.cellText(k, c);
+            if (cell != "0" && cell != "1") return std::nullopt;
+            if (cell == "1") bytes[static_cast<size_t>(k - 1)] |= static_cast<uint8_t>(0x80u >> c);
+        }
+    return bytes;
+}
+
+std::span<const uint8_t> shownSpan(const std::array<uint8_t, kGridCount>& bytes, int type) {
+    return {bytes.data(), static_cast<size_t>(typeSize(type))};
 }
 
 // A whole number with the minus sign of typeset text.
@@ -241,15 +260,40 @@ void bl_integer_fit(Session* s, int type, const char* text, size_t textSize) {
 int bl_explain(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
     using namespace bitlayout;
     return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
-        // The bytes the grids show, byte 0 first; a cell not "1" is a 0 bit.
-        const int n = typeSize(type);
-        std::array<uint8_t, kGridCount> shown{};
-        for (int k = 1; k <= n; ++k)
-            for (int c = 0; c < kGridColumns; ++c)
-                if (s->grids.cellText(k, c) == "1") shown[static_cast<size_t>(k - 1)] |= static_cast<uint8_t>(0x80u >> c);
-        const std::optional<Mistake> m = findMistake(input, std::span<const uint8_t>(shown.data(), static_cast<size_t>(n)));
+        const auto shown = web::shownBytes(s->grids, type);
+        const std::optional<Mistake> m = shown ? findMistake(input, web::shownSpan(*shown, type)) : std::nullopt;
         s->out = m ? explainMistake(type, *m) : std::string();
         return web::kDone;
+    });
+}
+
+// "Показать ответ", and the number field after a flip: the shortest text
+// that gives the shown bits (0), or why none does (1), with the nearest
+// values texts do reach for one the conversion steps over; 3 when the
+// cells hold no complete value of the type.
+int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    if (!shown) {
+        s->out.clear();
+        return 3;
+    }
+    const DecimalSeparator separator =
+        DecimalSeparator::fromCharacter(web::view(sep, sepSize)).value_or(DecimalSeparator());
+    return web::guarded(*s, [&] {
+        const Answer a = findAnswer(type, web::shownSpan(*shown, type), separator);
+        if (a.found) {
+            s->out = a.text;
+            return 0;
+        }
+        s->out = a.sentence;
+        if (a.reason == NoAnswer::Unreachable) {
+            std::string reached;
+            for (const ReachedNeighbour* n : {&a.below, &a.above})
+                if (n->exists) reached += (reached.empty() ? "" : " и ") + n->text;
+            if (!reached.empty()) s->out += " Рядом лежат значения, которые тексты дают: " + reached + ".";
+        }
+        return 1;
     });
 }
 

@@ -159,6 +159,16 @@ export class Session {
     return status === DONE ? this.out() : '';
   }
 
+  // The shortest text that gives the shown bits: { found, text }, with the
+  // reason in text when none does; null when the cells hold no complete
+  // value of the type.
+  answer(type, separator) {
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_answer(this.ptr, type, p, n));
+    if (status === 3) return null;
+    if (status === REJECTED) throw new Error(this.out());
+    return { found: status === 0, text: this.out() };
+  }
+
   // A new exercise: { type, line } with the line `exercise` prints.
   exercise() {
     const type = this.m._bl_exercise(this.ptr);

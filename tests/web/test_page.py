@@ -213,6 +213,23 @@ class PageTest(unittest.TestCase):
         cell.click()
         self.assertEqual(self.shown_bits(d), bits)
 
+        # A flip sets the number field to the text that gives the new bits (,5 is 0,5; then 2^127); where
+        # none does, the field keeps its text and the line says why: 0 11111111 000... is +infinity.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        self.press(d, '1')
+        self.assertEqual(self.shown_bits(d), '00111111 10000000 00000000 00000000')
+        d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), ',5')
+        d.find_element(By.CSS_SELECTOR, '#StringGrid4 .cell[data-column="1"]').click()
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
+        self.assertEqual(cli('show', '--format', 'hex', '--decimal-separator', ',', 'Single', '17014118e31')[1],
+                         '00 00 00 7F\n')
+        d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
+        self.assertIn('бесконечность', self.meaning(d)[0])
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.press(d, '0,1')
+
         # A point is not this locale's separator: the core's message, nothing changes.
         message = self.press(d, '0.5')
         self.assertEqual(message, cli('show', '--decimal-separator', ',', 'Double', '0.5')[2].strip())
@@ -262,6 +279,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual((code, self.press(d, '1')), (1, verdict))
         self.assertEqual(verdict, 'Вы ответили неправильно!')
         self.assertEqual(self.meaning(d), explanation or ['Ответ даёт другие биты.'])
+
+        # "Показать ответ" gives a text that the companion judges right, or says why there is none.
+        d.find_element(By.ID, 'show-answer').click()
+        line = d.find_element(By.CSS_SELECTOR, '#meaning p')
+        if line.text.startswith('Ответ: '):
+            answer = line.get_attribute('title')
+            self.assertEqual(cli('check', '--decimal-separator', '.', type_name, answer, bits)[0], 0, answer)
+            self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
+        else:
+            self.assertIn('текст', line.text)
 
         # A variant whose first exercise is an integer type, answered right.
         seed = next(s for s in range(1, 1000) if exercise_oracle(s) == 'Word')
