@@ -9,6 +9,5 @@ if [ -n "${CI:-}" ]; then werror=ON; fi
 cmake --preset default -DBITLAYOUT_WERROR="$werror"
 cmake --build --preset default -j "$(nproc)"
 ctest --preset default -j "$(nproc)"
-
-echo "== the web page in headless Chromium"
-bash tests/web/run.sh build/default/cli/bitlayout-cli
+# ctest runs the web page's tests as test_web; say why when it skipped them.
+bash tests/web/run.sh --check || true

@@ -27,6 +27,7 @@
 #include "core/exercise.h"
 #include "core/mistake.h"
 #include "core/separator.h"
+#include "core/shown_bytes.h"
 #include "core/types_table.h"
 
 namespace bitlayout::web {
@@ -124,21 +125,16 @@ std::string fieldMap(int type) {
 }
 
 // The bytes the grids show for a type, byte 0 first; nothing when a cell
-// holds neither "0" nor "1" (never written) or no type is selected.
-std::optional<std::array<uint8_t, kGridCount>> shownBytes(const MemoryGrids& grids, int type) {
+// holds neither "0" nor "1" or no type is selected.
+std::optional<ShownBytes> shownBytes(const MemoryGrids& grids, int type) {
     if (!isType(type)) return std::nullopt;
-    std::array<uint8_t, kGridCount> bytes{};
-    for (int k = 1; k <= typeSize(type); ++k)
-        for (int c = 0; c < kGridColumns; ++c) {
-            const std::string cell = grids.cellText(k, c);
-            if (cell != "0" && cell != "1") return std::nullopt;
-            if (cell == "1") bytes[static_cast<size_t>(k - 1)] |= static_cast<uint8_t>(0x80u >> c);
-        }
-    return bytes;
+    ShownBytes shown = readShownBytes(grids, typeSize(type));
+    if (shown.hold != CellsHold::Bytes) return std::nullopt;
+    return shown;
 }
 
-std::span<const uint8_t> shownSpan(const std::array<uint8_t, kGridCount>& bytes, int type) {
-    return {bytes.data(), static_cast<size_t>(typeSize(type))};
+std::span<const uint8_t> shownSpan(const ShownBytes& shown, int type) {
+    return {shown.bytes.data(), static_cast<size_t>(typeSize(type))};
 }
 
 // A whole number with the minus sign of typeset text.
@@ -152,7 +148,7 @@ std::string integerFit(int type, std::string_view text) {
     if (!isType(type) || typeKind(type) != TypeKind::Integer) return {};
     const int bits = 8 * typeSize(type);
     const bool sign = kCatalogue[static_cast<size_t>(type)].signedRead;
-    const std::optional<IntegerWrap> w = integerWrap(text, bits, sign);
+    const std::optional<IntegerWrap> w = integerWrap(text, static_cast<TypeIndex>(type));
     if (!w || w->error == 0) return {};
     const int64_t low = sign ? -(int64_t{1} << (bits - 1)) : 0;
     const int64_t high = sign ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The web page's tests in headless Chromium (run by ./test.sh). Says so and
-# passes when the browser, its driver, selenium or emscripten is missing.
-#   tests/web/run.sh [path/to/native/bitlayout-cli]
+# The web page's tests in headless Chromium (ctest's test_web). When the
+# browser, its driver, selenium or emscripten is missing, says which and
+# exits 77, which ctest reports as skipped; --check only does that.
+#   tests/web/run.sh [--check | path/to/native/bitlayout-cli]
 set -euo pipefail
+check=0
+cli=build/default/cli/bitlayout-cli
+if [ "${1:-}" = "--check" ]; then check=1; elif [ -n "${1:-}" ]; then cli="$1"; fi
+cli="$(realpath -m "$cli")"
 cd "$(dirname "$0")/../.."
-cli="${1:-build/default/cli/bitlayout-cli}"
 
 missing=()
 command -v emcmake >/dev/null || missing+=(emscripten)
@@ -13,8 +17,9 @@ command -v emcmake >/dev/null || missing+=(emscripten)
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || missing+=(python3-selenium)
 if [ "${#missing[@]}" -ne 0 ]; then
   echo "SKIPPED: the web page's tests; not installed: ${missing[*]} (scripts/setup.sh --web installs them)"
-  exit 0
+  exit 77
 fi
+if [ "$check" -eq 1 ]; then exit 0; fi
 
 BITLAYOUT_WEB_NO_SETUP=1 scripts/web.sh --build-only
 BITLAYOUT_CLI="$cli" BITLAYOUT_WEB_DIR=build/web BITLAYOUT_WEB_OUT=build/web-test \
