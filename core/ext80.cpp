@@ -148,6 +148,68 @@ void storeExtended(Ext80 x, Conversion& c) {
     accept(c, 10);
 }
 
+Ext80 loadExtended(std::span<const uint8_t> bytes) {
+    return Ext80{static_cast<uint16_t>(littleEndian(bytes, 8, 2)), littleEndian(bytes, 0, 8)};
+}
+
+Decoded decodeExtended(Ext80 x) {
+    constexpr uint64_t kFracMask = T::kIntegerBit - 1;
+    constexpr uint64_t kQuiet = T::kIntegerBit >> 1;
+    Decoded d;
+    d.negative = x.sign();
+    d.biasedExponent = x.exp();
+    d.integerBit = (x.sig & T::kIntegerBit) != 0 ? 1 : 0;
+    d.fraction = x.sig & kFracMask;
+    d.significand = x.sig;
+    d.fields = {{{"sign", 79, 79, d.negative ? 1u : 0u},
+                 {"exponent", 64, 78, d.biasedExponent},
+                 {"integer", 63, 63, d.integerBit},
+                 {"fraction", 0, 62, d.fraction}}};
+    d.fieldCount = 4;
+    d.bias = T::kBias;
+    d.fractionBits = 63;
+    d.precision = 64;
+    d.exponent = x.exp() == 0 ? 1 - T::kBias : int32_t{x.exp()} - T::kBias;
+    d.ulpExp2 = d.exponent - 63;
+    const bool integerBit = d.integerBit != 0;
+    if (x.exp() == T::kMaxExp) {
+        d.payload = d.fraction & (kQuiet - 1);
+        d.invalidOperand = !integerBit;
+        if (!integerBit)
+            d.valueClass = d.fraction == 0 ? ValueClass::PseudoInfinity : ValueClass::PseudoNaN;
+        else if (d.fraction == 0)
+            d.valueClass = ValueClass::Infinity;
+        else if (x == kDefaultNaN)
+            d.valueClass = ValueClass::Indefinite;
+        else
+            d.valueClass = (d.fraction & kQuiet) != 0 ? ValueClass::QuietNaN : ValueClass::SignallingNaN;
+        return d;
+    }
+    if (x.exp() == 0)
+        d.valueClass = x.sig == 0 ? ValueClass::Zero : integerBit ? ValueClass::PseudoDenormal : ValueClass::Denormal;
+    else
+        d.valueClass = integerBit ? ValueClass::Normal : ValueClass::Unnormal;
+    d.invalidOperand = unsupported(x);
+    d.value = Dyadic{d.negative, x.sig, d.ulpExp2};
+    return d;
+}
+
+std::optional<Ext80> ext80FromDyadic(const Dyadic& d) {
+    if (d.sig == 0) return zero(d.negative);
+    // d = sig / 2^63 * 2^(exp - bias) once sig is normalised.
+    const int shift = std::countl_zero(d.sig);
+    const uint64_t sig = d.sig << shift;
+    const int64_t exp = int64_t{d.exp2} + 63 - shift + T::kBias;
+    if (exp >= T::kMaxExp) return std::nullopt;
+    if (exp >= 1) return pack(d.negative, static_cast<int32_t>(exp), sig);
+    // Tiny: denormalise, then round at the denormals' precision.
+    const detail::U128 r = shiftRightJam(sig, 1 - exp > 200 ? 200 : static_cast<int32_t>(1 - exp));
+    uint64_t kept = r.hi;
+    if (roundsUp(kept, r.lo)) ++kept;  // cannot wrap: kept < 2^63 here
+    // Rounding up to 2^63 reaches the smallest normal, exponent field 1.
+    return pack(d.negative, (kept & T::kIntegerBit) != 0 ? 1 : 0, kept);
+}
+
 Ext80 ext80FromUint(uint64_t v) {
     if (v == 0) return zero(false);
     const Normalised n = normalise(T::kBias + 63, v);

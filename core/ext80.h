@@ -16,7 +16,12 @@
 #include <array>
 #include <cstdint>
 
+#include <optional>
+#include <span>
+
 #include "core/conversion.h"
+#include "core/decoded.h"
+#include "core/dyadic.h"
 #include "core/rounding.h"
 
 namespace bitlayout {
@@ -65,6 +70,17 @@ constexpr Ext80 negate(Ext80 a) {
 // in bytes 8 and 9. Every value the arithmetic makes fits, so this store
 // never overflows.
 void storeExtended(Ext80 x, Conversion& c);
+
+// The value of ten stored bytes (memory order), bit for bit.
+Ext80 loadExtended(std::span<const uint8_t> bytes);
+
+// The fields, class and value of an extended pattern; see ValueClass for
+// the x87's names of the patterns outside IEEE 754.
+Decoded decodeExtended(Ext80 x);
+
+// The extended value nearest d (ties to even, with gradual underflow into
+// the denormals); nothing when d lies beyond the largest finite value.
+std::optional<Ext80> ext80FromDyadic(const Dyadic& d);
 
 // Exact conversion of a small unsigned integer (digits, 10).
 Ext80 ext80FromUint(uint64_t v);

@@ -56,4 +56,40 @@ void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) {
     accept(c, f.bytes);
 }
 
+Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& f) {
+    const int total = 8 * f.bytes;
+    const int fracBits = f.fracBits();
+    const uint64_t bits = littleEndian(bytes, 0, static_cast<size_t>(f.bytes));
+    const uint64_t hidden = uint64_t{1} << fracBits;
+    Decoded d;
+    d.negative = (bits >> (total - 1)) != 0;
+    d.biasedExponent = static_cast<uint32_t>((bits >> fracBits) & f.maxExp());
+    d.fraction = bits & (hidden - 1);
+    d.fields = {{{"sign", total - 1, total - 1, d.negative ? 1u : 0u},
+                 {"exponent", fracBits, total - 2, d.biasedExponent},
+                 {"fraction", 0, fracBits - 1, d.fraction}}};
+    d.fieldCount = 3;
+    d.bias = f.bias;
+    d.fractionBits = fracBits;
+    d.precision = f.sigBits;
+
+    const bool fieldZero = d.biasedExponent == 0;
+    d.integerBit = fieldZero ? 0 : 1;
+    d.significand = fieldZero ? d.fraction : hidden | d.fraction;
+    d.exponent = fieldZero ? 1 - f.bias : static_cast<int32_t>(d.biasedExponent) - f.bias;
+    d.ulpExp2 = d.exponent - fracBits;
+    if (d.biasedExponent == f.maxExp()) {
+        // The top fraction bit tells a quiet NaN from a signalling one.
+        const uint64_t quiet = hidden >> 1;
+        d.payload = d.fraction & (quiet - 1);
+        d.valueClass = d.fraction == 0              ? ValueClass::Infinity
+                       : (d.fraction & quiet) != 0 ? ValueClass::QuietNaN
+                                                   : ValueClass::SignallingNaN;
+        return d;
+    }
+    d.valueClass = !fieldZero ? ValueClass::Normal : d.fraction == 0 ? ValueClass::Zero : ValueClass::Subnormal;
+    d.value = Dyadic{d.negative, d.significand, d.ulpExp2};
+    return d;
+}
+
 }  // namespace bitlayout

@@ -1,11 +1,15 @@
-// Rounding an extended value into an IEEE 754 binary interchange format, the
-// way an x87 store to memory does it: one rounding, to nearest with ties to
-// even, gradual underflow, overflow reported.
+// The IEEE 754 binary interchange formats, both ways: rounding an extended
+// value into one the way an x87 store to memory does it (one rounding, to
+// nearest with ties to even, gradual underflow, overflow reported), and
+// reading the stored bits back.
 #pragma once
 
 #include <cstdint>
 
+#include <span>
+
 #include "core/conversion.h"
+#include "core/decoded.h"
 #include "core/ext80.h"
 
 namespace bitlayout {
@@ -29,5 +33,8 @@ IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& format);
 
 // The format's bytes of x, or Overflow.
 void storeIeee(Ext80 x, const IeeeTraits& format, Conversion& c);
+
+// The fields, class and value of the format's bytes (memory order).
+Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& format);
 
 }  // namespace bitlayout

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/conversion.h"
+#include "core/decoded.h"
 
 namespace bitlayout {
 
@@ -24,5 +26,9 @@ std::optional<int32_t> parseInteger(std::string_view text);
 
 // The low `bytes` (1, 2 or 4) bytes of v's two's complement pattern.
 void storeInteger(int32_t v, int bytes, Conversion& c);
+
+// The `shown` bytes (1, 2 or 4) read unsigned and in two's complement; the
+// value follows the type's reading (signed or not).
+Decoded decodeInteger(std::span<const uint8_t> bytes, int shown, bool signedRead);
 
 }  // namespace bitlayout

@@ -39,4 +39,33 @@ void storeReal6(Ext80 x, Conversion& c) {
     accept(c, Real6Traits::kBytes);
 }
 
+Decoded decodeReal6(std::span<const uint8_t> bytes) {
+    using T = Real6Traits;
+    const uint64_t high = littleEndian(bytes, 1, 5);  // the sign over 39 fraction bits
+    Decoded d;
+    d.negative = (high >> T::kFracBits) != 0;
+    d.biasedExponent = static_cast<uint32_t>(littleEndian(bytes, 0, 1));
+    d.fraction = high & ((uint64_t{1} << T::kFracBits) - 1);
+    d.fields = {{{"sign", 47, 47, d.negative ? 1u : 0u},
+                 {"fraction", 8, 8 + T::kFracBits - 1, d.fraction},
+                 {"exponent", 0, 7, d.biasedExponent}}};
+    d.fieldCount = 3;
+    d.bias = T::kBias;
+    d.fractionBits = T::kFracBits;
+    d.precision = T::kFracBits + 1;
+    d.exponent = static_cast<int32_t>(d.biasedExponent) - T::kBias;
+    if (d.biasedExponent == 0) {
+        d.valueClass = d.fraction == 0 ? ValueClass::Zero : ValueClass::ZeroWithFraction;
+        d.ulpExp2 = 1 - T::kBias - T::kFracBits;  // that of the smallest normal
+        d.value = Dyadic{d.negative, 0, d.ulpExp2};
+        return d;
+    }
+    d.valueClass = ValueClass::Normal;
+    d.integerBit = 1;
+    d.significand = (uint64_t{1} << T::kFracBits) | d.fraction;
+    d.ulpExp2 = d.exponent - T::kFracBits;
+    d.value = Dyadic{d.negative, d.significand, d.ulpExp2};
+    return d;
+}
+
 }  // namespace bitlayout

@@ -7,14 +7,17 @@
 //          47 46                        8 7          0
 //
 //   value = (-1)^s * 1.frac * 2^(exp - 129) for exp 1..255; exp 0 is zero,
-//   written as six zero bytes (there is no negative zero).
+//   written as six zero bytes (there is no negative zero), and read as zero
+//   whatever the other bytes hold.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/conversion.h"
+#include "core/decoded.h"
 #include "core/ext80.h"
 
 namespace bitlayout {
@@ -34,5 +37,10 @@ std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x);
 
 // The same six bytes into a conversion, or Overflow.
 void storeReal6(Ext80 x, Conversion& c);
+
+// The fields, class and value of six stored bytes. Exponent byte 0 is zero
+// whatever the other bits hold (ZeroWithFraction when the fraction is not
+// 0); there are no infinities or NaNs.
+Decoded decodeReal6(std::span<const uint8_t> bytes);
 
 }  // namespace bitlayout

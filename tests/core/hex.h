@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace bitlayout::test {
 
@@ -17,6 +19,21 @@ inline std::string hex(std::span<const uint8_t> bytes) {
         out += kDigits[bytes[i] & 15];
     }
     return out;
+}
+
+// Shown bits written as hex digits, most significant first, the way a
+// pattern is read off the grids ("3F800000", "FFFF C000000000000000"):
+// the bytes in memory order. Blanks are ignored.
+inline std::vector<uint8_t> bytesFromBits(std::string_view hexDigits) {
+    std::vector<uint8_t> nibbles;
+    for (char c : hexDigits) {
+        if (c == ' ') continue;
+        nibbles.push_back(static_cast<uint8_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10));
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t i = nibbles.size(); i >= 2; i -= 2)
+        bytes.push_back(static_cast<uint8_t>(nibbles[i - 2] << 4 | nibbles[i - 1]));
+    return bytes;
 }
 
 }  // namespace bitlayout::test
