@@ -169,14 +169,16 @@ Step stepInteger(int bytes, bool isSigned, std::span<const uint8_t> shown, StepD
 }  // namespace
 
 Step stepValue(int typeIndex, std::span<const uint8_t> shown, StepDirection direction) {
-    if (!isType(typeIndex) || shown.size() < static_cast<size_t>(typeSize(typeIndex))) return {};
-    switch (typeIndex) {
-        case 0: return stepIeee(kBinary32, kSingleLayout, shown, direction);
-        case 1: return stepReal(shown, direction);
-        case 2: return stepIeee(kBinary64, kDoubleLayout, shown, direction);
-        case 3: return stepExtended(shown, direction);
-        default: return stepInteger(typeSize(typeIndex), typeIndex == 5 || typeIndex >= 7, shown, direction);
+    const std::optional<TypeIndex> t = typeAt(typeIndex);
+    if (!t || shown.size() < static_cast<size_t>(typeSize(*t))) return {};
+    switch (storedForm(*t)) {
+        case StoredForm::Binary32: return stepIeee(kBinary32, kSingleLayout, shown, direction);
+        case StoredForm::Real6: return stepReal(shown, direction);
+        case StoredForm::Binary64: return stepIeee(kBinary64, kDoubleLayout, shown, direction);
+        case StoredForm::Extended80: return stepExtended(shown, direction);
+        case StoredForm::Integer: break;
     }
+    return stepInteger(typeSize(*t), typeRow(*t).signedRead, shown, direction);
 }
 
 }  // namespace bitlayout

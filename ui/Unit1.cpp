@@ -99,20 +99,6 @@ QString dashedCaption(int label) {
     }
 }
 
-// Passes the verdict on and remembers which it was.
-class VerdictTap final : public MessageDisplay {
-public:
-    explicit VerdictTap(MessageDisplay& to) : to_(to) {}
-    void showMessage(std::string_view text) override {
-        right = text == kRightAnswer;
-        to_.showMessage(text);
-    }
-    bool right = false;
-
-private:
-    MessageDisplay& to_;
-};
-
 }  // namespace
 
 TForm1::TForm1(ProgramState& state, QWidget* parent)
@@ -417,9 +403,8 @@ void TForm1::Button1Click() {
         ShowBits(state_, input(), *grids_);
         lesson_->converted(Edit1->text());
     } else {
-        VerdictTap verdict(*messages_);
-        CheckAnswer(state_, input(), *grids_, verdict);
-        lesson_->answered(Edit1->text(), verdict.right);
+        const Verdict verdict = CheckAnswer(state_, input(), *grids_, *messages_);
+        lesson_->answered(Edit1->text(), verdict == Verdict::Right);
     }
 }
 

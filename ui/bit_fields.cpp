@@ -40,35 +40,35 @@ BitRole bitRole(int typeIndex, int bit) {
     if (typeKind(typeIndex) == TypeKind::Integer) {
         const int top = typeSize(typeIndex) * 8 - 1;
         // The signed integer types carry a sign caption over their top bit.
-        if (bit == top && captionLabels(typeIndex) != 0) return {BitField::Sign, top, true};
-        return {BitField::Value, bit, false};
+        if (bit == top && captionLabels(typeIndex) != 0) return {FieldKind::Sign, top, true};
+        return {FieldKind::Value, bit, false};
     }
     const FloatLayout& f = kLayouts[typeIndex];
-    if (bit == f.signBit) return {BitField::Sign, 0, false};
-    if (bit >= f.expLow && bit <= f.expHigh) return {BitField::Exponent, bit - f.expLow, false};
-    if (bit == f.integerBit) return {BitField::IntegerBit, 0, false};
-    return {BitField::Significand, bit - f.fracHigh - 1, false};
+    if (bit == f.signBit) return {FieldKind::Sign, 0, false};
+    if (bit >= f.expLow && bit <= f.expHigh) return {FieldKind::Exponent, bit - f.expLow, false};
+    if (bit == f.integerBit) return {FieldKind::IntegerBit, 0, false};
+    return {FieldKind::Significand, bit - f.fracHigh - 1, false};
 }
 
-QString fieldName(BitField field) {
+QString fieldName(FieldKind field) {
     switch (field) {
-        case BitField::Sign: return QStringLiteral("знак");
-        case BitField::Exponent: return QStringLiteral("порядок");
-        case BitField::IntegerBit: return QStringLiteral("целый бит");
-        case BitField::Significand: return QStringLiteral("мантисса");
-        case BitField::Value: break;
+        case FieldKind::Sign: return QStringLiteral("знак");
+        case FieldKind::Exponent: return QStringLiteral("порядок");
+        case FieldKind::IntegerBit: return QStringLiteral("целый бит");
+        case FieldKind::Significand: return QStringLiteral("мантисса");
+        case FieldKind::Value: break;
     }
     return {};
 }
 
-QColor fieldColour(BitField field, const QColor& background) {
+QColor fieldColour(FieldKind field, const QColor& background) {
     const bool dark = luminance(background) < 0.18;
     switch (field) {
-        case BitField::Sign: return QColor(dark ? 0xFFB4A9 : 0xA31515);
-        case BitField::Exponent: return QColor(dark ? 0x8AB4F8 : 0x1F4EA8);
-        case BitField::IntegerBit: return QColor(dark ? 0xD7AEFB : 0x6A1B9A);
-        case BitField::Significand: return QColor(dark ? 0x81C995 : 0x1B6E20);
-        case BitField::Value: break;
+        case FieldKind::Sign: return QColor(dark ? 0xFFB4A9 : 0xA31515);
+        case FieldKind::Exponent: return QColor(dark ? 0x8AB4F8 : 0x1F4EA8);
+        case FieldKind::IntegerBit: return QColor(dark ? 0xD7AEFB : 0x6A1B9A);
+        case FieldKind::Significand: return QColor(dark ? 0x81C995 : 0x1B6E20);
+        case FieldKind::Value: break;
     }
     return {};
 }

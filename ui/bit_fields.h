@@ -7,10 +7,10 @@
 
 namespace bitlayout::ui {
 
-enum class BitField { Sign, Exponent, IntegerBit, Significand, Value };
+enum class FieldKind { Sign, Exponent, IntegerBit, Significand, Value };
 
 struct BitRole {
-    BitField field = BitField::Value;
+    FieldKind field = FieldKind::Value;
     // The bit's weight as +-2^weightExp2 within its field: an exponent bit
     // counts 2^k in the biased exponent, a significand bit 2^-k beside the
     // integer bit, an integer bit 2^k (the sign of a signed integer -2^k).
@@ -22,11 +22,11 @@ struct BitRole {
 BitRole bitRole(int typeIndex, int bit);
 
 // "знак", "порядок", "целый бит", "мантисса", "" for a plain integer bit.
-QString fieldName(BitField field);
+QString fieldName(FieldKind field);
 
 // The colour of a field's digits on `background`: a dark shade on a light
 // background, a light one on a dark background, each at least 4.5:1.
-QColor fieldColour(BitField field, const QColor& background);
+QColor fieldColour(FieldKind field, const QColor& background);
 
 // WCAG 2 contrast ratio of two colours, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);

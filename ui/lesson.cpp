@@ -209,9 +209,49 @@ void Lesson::step(StepDirection direction) {
     cellsChanged(QStringLiteral("шаг %1%2").arg(up ? QStringLiteral("+") : QStringLiteral("−"), gap));
 }
 
+// After a flip or a step the number field shows a text that gives the new
+// bits, or keeps its text when none does, and the lines say why.
 void Lesson::cellsChanged(const QString& note) {
     note_ = note;
+    const int t = type();
+    const ShownBytes shown = readShownBytes(grids_, typeSize(t));
+    if (shown.hold == CellsHold::Bytes) {
+        const Answer& a = answerFor(t, shown);
+        if (a.found) {
+            const QString text = QString::fromStdString(a.text);
+            form_.Edit1->setText(text);
+            converted_ = Converted{t, a.text, shown};
+        } else {
+            const QString why = QString::fromUtf8(a.sentence.data(), static_cast<qsizetype>(a.sentence.size()));
+            note_ = note_.isEmpty() ? why : note_ + QStringLiteral(" · ") + why;
+        }
+    }
     refresh();
+}
+
+const Answer& Lesson::answerFor(int t, const ShownBytes& shown) {
+    const std::string separator(form_.decimalSeparator().text());
+    if (!answered_ || answered_->type != t || answered_->bytes != shown.bytes || answered_->separator != separator) {
+        const auto n = static_cast<size_t>(typeSize(t));
+        answered_ = Answered{t, shown.bytes, separator, findAnswer(t, std::span(shown.bytes).first(n), form_.decimalSeparator())};
+    }
+    return answered_->answer;
+}
+
+// "Показать ответ": the text that gives these bits, or why none does; for a
+// value the conversion steps over, the neighbours texts do reach.
+QString Lesson::answerLine(const ShownBytes& shown) {
+    if (shown.hold != CellsHold::Bytes) return valueLine(shown);
+    const Answer& a = answerFor(view_.type, shown);
+    if (a.found) return QStringLiteral("Ответ: ") + QString::fromStdString(a.text);
+    QString out = QString::fromUtf8(a.sentence.data(), static_cast<qsizetype>(a.sentence.size()));
+    if (a.reason == NoAnswer::Unreachable) {
+        QStringList near;
+        if (a.below.exists) near << QString::fromStdString(a.below.text);
+        if (a.above.exists) near << QString::fromStdString(a.above.text);
+        if (!near.isEmpty()) out += QStringLiteral(" Ближайшие: ") + near.join(QStringLiteral(" и ")) + QLatin1Char('.');
+    }
+    return out;
 }
 
 // Colours, tooltips and descriptions follow the selected type; they name no
@@ -238,20 +278,20 @@ void Lesson::paintFields() {
             const QColor colour = fieldColour(r.field, background);
             item->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
             QString about = QStringLiteral("байт %1, бит %2").arg(k - 1).arg(bit);
-            if (r.field != BitField::Value) about += QStringLiteral(" · ") + fieldName(r.field);
-            if (r.field != BitField::Sign || r.negativeWeight) about += QStringLiteral(" · вес ") + weightText(r);
+            if (r.field != FieldKind::Value) about += QStringLiteral(" · ") + fieldName(r.field);
+            if (r.field != FieldKind::Sign || r.negativeWeight) about += QStringLiteral(" · вес ") + weightText(r);
             item->setToolTip(about);
             item->setData(Qt::AccessibleDescriptionRole, about);
         }
     }
     if (typeKind(t) == TypeKind::Floating && isType(t)) {
         const QColor background = gridWidget(form_, 2)->palette().color(QPalette::Base);
-        const auto part = [&](BitField f) {
+        const auto part = [&](FieldKind f) {
             return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(fieldColour(f, background).name(), fieldName(f));
         };
-        QString text = part(BitField::Sign) + QStringLiteral(" · ") + part(BitField::Exponent);
-        if (bitRole(t, 63).field == BitField::IntegerBit) text += QStringLiteral(" · ") + part(BitField::IntegerBit);
-        text += QStringLiteral(" · ") + part(BitField::Significand);
+        QString text = part(FieldKind::Sign) + QStringLiteral(" · ") + part(FieldKind::Exponent);
+        if (bitRole(t, 63).field == FieldKind::IntegerBit) text += QStringLiteral(" · ") + part(FieldKind::IntegerBit);
+        text += QStringLiteral(" · ") + part(FieldKind::Significand);
         legend_->setText(text);
         legend_->adjustSize();
     }
@@ -308,6 +348,10 @@ void Lesson::refresh() {
         l1 = QStringLiteral("Какое число хранят эти биты?");
     } else if (!view_.learning && control_ == Control::Wrong) {
         l1 = mistake_;
+    } else if (!view_.learning && control_ == Control::Answer) {
+        l1 = answerLine(view_.shown);
+        if (!mistake_.isEmpty()) l1 += QStringLiteral(" · ") + mistake_;
+        l2 = fieldsLine(view_.shown);
     } else {
         l1 = valueLine(view_.shown);
         if (!note_.isEmpty()) l1 = l1.isEmpty() ? note_ : l1 + QStringLiteral(" · ") + note_;
@@ -336,13 +380,13 @@ QString Lesson::fieldsLine(const ShownBytes& shown) const {
     const int t = view_.type;
     const int bits = typeSize(t) * 8;
     QString out;
-    BitField current = BitField::Value;
+    FieldKind current = FieldKind::Value;
     bool first = true;
     for (int bit = bits - 1; bit >= 0; --bit) {
         const BitRole r = bitRole(t, bit);
         if (first || r.field != current) {
             if (!first) out += QStringLiteral(" · ");
-            if (r.field != BitField::Value) out += fieldName(r.field) + QLatin1Char(' ');
+            if (r.field != FieldKind::Value) out += fieldName(r.field) + QLatin1Char(' ');
             current = r.field;
             first = false;
         }

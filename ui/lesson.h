@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "core/answer.h"
 #include "core/catalogue.h"
 #include "core/shown_bytes.h"
 #include "core/step.h"
@@ -84,6 +85,8 @@ private:
     void refresh();
     void layOut();
     QString valueLine(const ShownBytes& shown) const;
+    QString answerLine(const ShownBytes& shown);
+    const Answer& answerFor(int type, const ShownBytes& shown);
     QString fieldsLine(const ShownBytes& shown) const;
 
     TForm1& form_;
@@ -109,6 +112,14 @@ private:
         ShownBytes shown;
     };
     std::optional<Converted> converted_;
+    // The answer search for the cells last asked about; one search per pattern.
+    struct Answered {
+        int type;
+        std::array<uint8_t, ValueBuffer::kSize> bytes;
+        std::string separator;
+        Answer answer;
+    };
+    std::optional<Answered> answered_;
 };
 
 }  // namespace bitlayout::ui

@@ -40,11 +40,13 @@ private slots:
     void cellsDescribeTheirBit_data();
     void cellsDescribeTheirBit();
     void learningFlipsBitsByClickAndSpace();
+    void flipsAndStepsWriteTheAnswerIntoTheField();
     void controlNeverFlips();
     void ctrlArrowsStepToTheNeighbours();
     void stepStopsAtTheEnds();
     void controlLinesRevealNothingUntilAsked();
     void wrongAnswerNamesTheMistake();
+    void showAnswerSaysWhyNoTextGivesTheBits();
     void explanationFollowsTheWindow();
     void screenshots();
 };
@@ -85,7 +87,7 @@ void TestLesson::nothingShowsForNoType() {
 
 void TestLesson::fieldColoursStandOutOnBothBackgrounds() {
     Program p;
-    using bitlayout::ui::BitField;
+    using bitlayout::ui::FieldKind;
     for (int type = 0; type < 9; ++type) {
         p.select(type);
         const int n = QList<int>{4, 6, 8, 10, 1, 1, 2, 2, 4}[type];
@@ -109,7 +111,7 @@ void TestLesson::fieldColoursStandOutOnBothBackgrounds() {
     // colours hold on both, and on a dark palette too.
     for (const QColor background : {p.grid(1)->palette().color(QPalette::Base), p.grid(2)->palette().color(QPalette::Base),
                                     QColor(0x202020), QColor(0x353535)})
-        for (const BitField f : {BitField::Sign, BitField::Exponent, BitField::IntegerBit, BitField::Significand})
+        for (const FieldKind f : {FieldKind::Sign, FieldKind::Exponent, FieldKind::IntegerBit, FieldKind::Significand})
             QVERIFY(bitlayout::ui::contrastRatio(bitlayout::ui::fieldColour(f, background), background) >= 4.5);
 }
 
@@ -202,6 +204,27 @@ void TestLesson::learningFlipsBitsByClickAndSpace() {
     QVERIFY(p.errors.shown.empty());
 }
 
+void TestLesson::flipsAndStepsWriteTheAnswerIntoTheField() {
+    Program p;
+    p.select(0);
+    p.convert(QStringLiteral("1"));
+    clickCell(p, 4, 0);
+    QCOMPARE(p.form1.Edit1->text(), QStringLiteral("-1"));
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(p.form1.Edit1->text(), p.local("-.99999994"));
+    // "Перевод" on the field's text gives the same bits back.
+    const QString cells = bits(p, 4);
+    p.click(p.form1.Button1);
+    QCOMPARE(bits(p, 4), cells);
+    // The exponent all ones: an infinity, which no text gives; the field keeps its text.
+    p.convert(QStringLiteral("1"));
+    clickCell(p, 4, 1);
+    QCOMPARE(bits(p, 4), QStringLiteral("01111111100000000000000000000000"));
+    QCOMPARE(p.form1.Edit1->text(), QStringLiteral("1"));
+    QVERIFY2(line(p, 1).contains(QStringLiteral("бесконечность")), qPrintable(line(p, 1)));
+    QVERIFY(p.errors.shown.empty());
+}
+
 void TestLesson::controlNeverFlips() {
     Program p;
     p.form1.N2->trigger();
@@ -284,6 +307,25 @@ void TestLesson::wrongAnswerNamesTheMistake() {
     p.convert(QStringLiteral("1"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
     QVERIFY(!line(p, 2).isEmpty());
+}
+
+// An Extended exercise whose integer bit is 0: "Показать ответ" says that no
+// text gives it, and the verdict stays as designed.
+void TestLesson::showAnswerSaysWhyNoTextGivesTheBits() {
+    Program p;
+    p.form1.N2->trigger();
+    for (int i = 0; i < 200; ++i) {
+        p.click(p.form1.Button2);
+        if (p.form1.ComboBox1->currentIndex() == 3 && p.row(8).startsWith(QLatin1Char('0'))) break;
+    }
+    QCOMPARE(p.form1.ComboBox1->currentIndex(), 3);
+    QCOMPARE(line(p, 1), QStringLiteral("Какое число хранят эти биты?"));
+    p.click(lesson(p).answerButton());
+    QVERIFY2(line(p, 1).contains(QStringLiteral("сопроцессор отвергает")), qPrintable(line(p, 1)));
+    QVERIFY(line(p, 2).contains(QStringLiteral("целый бит 0")));
+    p.convert(QStringLiteral("1"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили неправильно!"));
+    QVERIFY(line(p, 1).contains(QStringLiteral("сопроцессор отвергает")));  // the answer stays shown
 }
 
 void TestLesson::explanationFollowsTheWindow() {
