@@ -33,6 +33,7 @@
 #include "ui/placement.h"
 #include "ui/fonts.h"
 #include "ui/lesson.h"
+#include "ui/menu_keys.h"
 
 namespace bitlayout::ui {
 
@@ -275,20 +276,22 @@ void TForm1::createScrollBox(QWidget* central) {
                                  2 * ScrollBox1->frameWidth());
 }
 
+// Each caption's first letter is its mnemonic ("&"), shown underlined only
+// while the keyboard works the menus (MenuKeys).
 void TForm1::createMenu() {
-    FILE1 = menuBar()->addMenu(QStringLiteral("Файл"));
+    FILE1 = menuBar()->addMenu(QStringLiteral("&Файл"));
     FILE1->setObjectName(QStringLiteral("FILE1"));
-    EXIT1 = FILE1->addAction(QStringLiteral("Выход"));
+    EXIT1 = FILE1->addAction(QStringLiteral("&Выход"));
     EXIT1->setObjectName(QStringLiteral("EXIT1"));
     connect(EXIT1, &QAction::triggered, this, guarded(&TForm1::EXIT1Click));
 
-    MODE1 = menuBar()->addMenu(QStringLiteral("Режим"));
+    MODE1 = menuBar()->addMenu(QStringLiteral("&Режим"));
     MODE1->setObjectName(QStringLiteral("MODE1"));
     auto* group1 = new QActionGroup(this);
     group1->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    N1 = MODE1->addAction(QStringLiteral("Обучение (О)"));
+    N1 = MODE1->addAction(QStringLiteral("&Обучение (О)"));
     N1->setObjectName(QStringLiteral("N1"));
-    N2 = MODE1->addAction(QStringLiteral("Контроль (К)"));
+    N2 = MODE1->addAction(QStringLiteral("&Контроль (К)"));
     N2->setObjectName(QStringLiteral("N2"));
     for (QAction* a : {N1, N2}) {
         a->setCheckable(true);
@@ -298,14 +301,15 @@ void TForm1::createMenu() {
     connect(N1, &QAction::triggered, this, guarded(&TForm1::N1Click));
     connect(N2, &QAction::triggered, this, guarded(&TForm1::N2Click));
 
-    HELP1 = menuBar()->addMenu(QStringLiteral("Справка"));
+    HELP1 = menuBar()->addMenu(QStringLiteral("&Справка"));
     HELP1->setObjectName(QStringLiteral("HELP1"));
-    N3 = HELP1->addAction(QStringLiteral("О программе"));
+    N3 = HELP1->addAction(QStringLiteral("&О программе"));
     N3->setObjectName(QStringLiteral("N3"));
-    TYPES1 = HELP1->addAction(QStringLiteral("ТИПЫ"));
+    TYPES1 = HELP1->addAction(QStringLiteral("&ТИПЫ"));
     TYPES1->setObjectName(QStringLiteral("TYPES1"));
     connect(N3, &QAction::triggered, this, guarded(&TForm1::N3Click));
     connect(TYPES1, &QAction::triggered, this, guarded(&TForm1::TYPES1Click));
+    new MenuKeys(menuBar());
 }
 
 void TForm1::setReferenceWindows(TForm2* types, TForm3* about) {

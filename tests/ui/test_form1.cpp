@@ -1,5 +1,7 @@
 // The main window and the reference windows through their real widgets.
 #include <QHeaderView>
+#include <QMenuBar>
+#include <QStyle>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QMenu>
@@ -38,6 +40,7 @@ private slots:
     void placementOnTheScreen_data();
     void placementOnTheScreen();
     void focusedGridIsMarked();
+    void menusFromTheKeyboard();
     void learningShowsBits();
     void enterInTheNumberFieldConverts();
     void rejectedTextShowsOnlyTheError();
@@ -74,11 +77,17 @@ void TestForm1::startsAsDesigned() {
     for (int k = 1; k <= 10; ++k) QCOMPARE(p.row(k), QString());
     QCOMPARE(p.shownLabels(), QString());  // the first activation hid Label7..9 as well
     QCOMPARE(QApplication::focusWidget(), p.grid(1));
-    QCOMPARE(f.FILE1->title(), QStringLiteral("Файл"));
-    QCOMPARE(f.MODE1->title(), QStringLiteral("Режим"));
-    QCOMPARE(f.HELP1->title(), QStringLiteral("Справка"));
-    QCOMPARE(f.N1->text(), QStringLiteral("Обучение (О)"));
-    QCOMPARE(f.N2->text(), QStringLiteral("Контроль (К)"));
+    // The captions as shown: the mnemonic marks are not underlined until Alt is pressed.
+    const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    QCOMPARE(shown(f.FILE1->title()), QStringLiteral("Файл"));
+    QCOMPARE(shown(f.MODE1->title()), QStringLiteral("Режим"));
+    QCOMPARE(shown(f.HELP1->title()), QStringLiteral("Справка"));
+    QCOMPARE(shown(f.N1->text()), QStringLiteral("Обучение (О)"));
+    QCOMPARE(shown(f.N2->text()), QStringLiteral("Контроль (К)"));
+    QCOMPARE(shown(f.EXIT1->text()), QStringLiteral("Выход"));
+    QCOMPARE(shown(f.N3->text()), QStringLiteral("О программе"));
+    QCOMPARE(shown(f.TYPES1->text()), QStringLiteral("ТИПЫ"));
+    QVERIFY(!f.menuBar()->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, f.menuBar()));
     QCOMPARE(p.label(1)->text(), QStringLiteral("знаковый бит            /"));
     QCOMPARE(p.label(6)->text(), QStringLiteral("знаковый бит    /"));
     QCOMPARE(p.label(7)->text().size(), 11 + 51);
@@ -436,6 +445,70 @@ void TestForm1::focusedGridIsMarked() {
     QCOMPARE(QApplication::focusWidget(), p.grid(2));
     QCOMPARE(frameColour(3 - 1), highlight);
     QVERIFY(frameColour(1) != highlight);
+}
+
+namespace {
+
+// A letter key as a Russian keyboard layout sends it, with Alt before it
+// when `modifiers` has it.
+void letter(QWidget* to, QChar ch, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::Click, to, Qt::Key(ch.toUpper().unicode()), QString(ch), modifiers);
+}
+
+}  // namespace
+
+void TestForm1::menusFromTheKeyboard() {
+    Program p;
+    auto& f = p.form1;
+    QMenuBar* bar = f.menuBar();
+    const auto underlined = [bar] { return bar->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, bar) != 0; };
+    QVERIFY(!underlined());
+    QTest::keyPress(&f, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(underlined());
+    QTest::keyRelease(&f, Qt::Key_Alt, Qt::AltModifier);
+    // Alt alone selects the bar; Escape gives the focus back.
+    QVERIFY(bar->hasFocus());
+    QVERIFY(underlined());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QVERIFY(!underlined());
+
+    // F10 opens the first menu.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QCOMPARE(QApplication::activePopupWidget(), f.FILE1);
+    QVERIFY(underlined());
+    QTest::keyClick(f.FILE1, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    // Alt+Р opens "Режим", К chooses "Контроль (К)".
+    letter(QApplication::focusWidget(), QChar(u'р'), Qt::AltModifier);
+    QCOMPARE(QApplication::activePopupWidget(), f.MODE1);
+    letter(f.MODE1, QChar(u'к'));
+    QVERIFY(f.N2->isChecked());
+    QVERIFY(!f.Button2->isHidden());
+    QVERIFY(!QApplication::activePopupWidget());
+    // The mouse ends the keyboard's underlining.
+    QTest::mouseClick(f.Edit1, Qt::LeftButton);
+    QVERIFY(!underlined());
+
+    // Alt+С, Т: the types window.
+    bool typesShown = false;
+    QTimer::singleShot(0, [&] {
+        typesShown = QApplication::activeModalWidget() == &p.form2;
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    letter(QApplication::focusWidget(), QChar(u'с'), Qt::AltModifier);
+    QCOMPARE(QApplication::activePopupWidget(), f.HELP1);
+    letter(f.HELP1, QChar(u'т'));
+    QVERIFY(typesShown);
+
+    // Alt+Ф, В: "Выход".
+    QApplication::setActiveWindow(&f);  // the offscreen platform does not hand the activation back by itself
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    letter(QApplication::focusWidget(), QChar(u'ф'), Qt::AltModifier);
+    QCOMPARE(QApplication::activePopupWidget(), f.FILE1);
+    letter(f.FILE1, QChar(u'в'));
+    QVERIFY(!f.isVisible());
 }
 
 void TestForm1::learningShowsBits() {
