@@ -10,9 +10,10 @@
 // The limbs are base 10^9, least significant first, with no leading zero
 // limb (zero is no limbs). Decimal digits come out of the limbs directly, and
 // multiplying by 10^n is a shift plus one small multiplication. Large powers
-// of two and five are built by squaring and then multiplied in: a quarter of
-// the limb products that multiplying by 2^32 or 5^13 pass after pass takes,
-// and no division per product.
+// of two and five are built by squaring and then multiplied in: about two
+// thirds of the limb products that multiplying by 2^32 or 5^13 pass after
+// pass takes (L^2/3 against L^2/2 for an L-limb result), and no division
+// per product, only a carry pass every 16 rows.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,8 @@
 //            trailing zeros dropped, written plain when the exponent of its
 //            leading digit is -5 .. 6 and as d.ddde±x otherwise: "-0.4", "-5.551e-17".
 //
-// Zero is "0" in every shape.
+// Zero is "0" in every shape (a BigDecimal has no negative zero; the
+// functions on a stored value below keep the sign bit of one).
 #pragma once
 
 #include <cstdint>
