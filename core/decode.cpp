@@ -30,17 +30,24 @@ std::string_view valueClassName(ValueClass c) {
     return {};
 }
 
+namespace {
+
+Decoded decodeForm(const TypeRow& row, std::span<const uint8_t> shown) {
+    switch (row.form) {
+        case StoredForm::Binary32: return decodeIeee(shown, kBinary32);
+        case StoredForm::Real6: return decodeReal6(shown);
+        case StoredForm::Binary64: return decodeIeee(shown, kBinary64);
+        case StoredForm::Extended80: return decodeExtended(loadExtended(shown));
+        case StoredForm::Integer: break;
+    }
+    return decodeInteger(shown, row.shown, row.signedRead);
+}
+
+}  // namespace
+
 Decoded decode(TypeIndex type, std::span<const uint8_t> shownBytes) {
     const TypeRow& row = typeRow(type);
-    const std::span<const uint8_t> shown = shownBytes.first(std::min(shownBytes.size(), static_cast<size_t>(row.shown)));
-    Decoded d;
-    switch (row.form) {
-        case StoredForm::Binary32: d = decodeIeee(shown, kBinary32); break;
-        case StoredForm::Real6: d = decodeReal6(shown); break;
-        case StoredForm::Binary64: d = decodeIeee(shown, kBinary64); break;
-        case StoredForm::Extended80: d = decodeExtended(loadExtended(shown)); break;
-        case StoredForm::Integer: d = decodeInteger(shown, row.shown, row.signedRead); break;
-    }
+    Decoded d = decodeForm(row, shownBytes.first(std::min(shownBytes.size(), static_cast<size_t>(row.shown))));
     d.type = type;
     return d;
 }
