@@ -34,7 +34,8 @@ struct ConversionError {
 
 // `stored` is the value the shown bytes hold and `ulpExp2` the exponent of
 // its last significand bit (for a subnormal or zero, that of the smallest
-// subnormal). Nothing for a text the floating syntax rejects.
+// subnormal): a decoding's `value` and `ulpExp2` (core/decoded.h). Nothing
+// for a text the floating syntax rejects.
 std::optional<ConversionError> conversionError(std::string_view text, DecimalSeparator separator,
                                                const Dyadic& stored, int32_t ulpExp2);
 
