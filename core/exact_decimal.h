@@ -56,8 +56,8 @@ public:
 
     // The value times 2^n, exactly (n may be negative).
     BigDecimal timesPow2(int64_t n) const;
-    // a / b rounded to `digits` significant digits (ties to even); b must not
-    // be zero.
+    // a / b rounded to `digits` significant digits (1 to 18; ties to even);
+    // b must not be zero.
     static BigDecimal ratio(const BigDecimal& a, const BigDecimal& b, int digits);
 
     std::string plainText(DecimalSeparator separator) const;
