@@ -156,7 +156,10 @@ class Page {
     });
     e.bits.addEventListener('keydown', (ev) => {
       const cell = ev.target.closest('.cell');
-      if (cell && this.cellKey(cell, ev.key)) ev.preventDefault();
+      if (cell && (this.stepKey(ev) || this.cellKey(cell, ev.key))) ev.preventDefault();
+    });
+    e.number.addEventListener('keydown', (ev) => {
+      if (this.stepKey(ev)) ev.preventDefault();
     });
   }
 
@@ -165,6 +168,12 @@ class Page {
     const out = [];
     for (let k = GRID_COUNT; k >= 1; --k) if (this.visible[k]) out.push(...this.grids[k].cells);
     return out;
+  }
+
+  stepKey(ev) {
+    if (!ev.ctrlKey || (ev.key !== 'ArrowUp' && ev.key !== 'ArrowDown')) return false;
+    this.guard(() => this.step(ev.key === 'ArrowUp'));
+    return true;
   }
 
   // Arrows, Home and End move along the bits; Space or Enter flips one.
@@ -194,12 +203,36 @@ class Page {
     const grid = Number(cell.dataset.grid);
     if (!flip || !this.learning || grid > this.core.typeSize(this.type)) return;
     this.session.flip(grid, Number(cell.dataset.column));
-    this.say('', '');
-    // The number field follows the bits where a text gives them.
-    const answer = this.session.answer(this.type, this.separator);
-    this.lines = answer && !answer.found ? [answer.text] : [];
-    if (answer && answer.found) this.el.number.value = answer.text;
+    this.cellsChanged([]);
     cell.focus();
+  }
+
+  // Learning mode's Ctrl+Up and Ctrl+Down: the next larger or smaller value
+  // the type stores, with the gap to it.
+  step(up) {
+    if (!this.learning || this.type < 0) return;
+    const name = this.session.typeName(this.type);
+    const s = this.session.step(this.type, up);
+    if (s.outcome === 'stepped') {
+      const gap = s.gap === Infinity ? '∞' : `2^${s.gap}`.replace('-', '−');
+      this.cellsChanged([`шаг ${up ? '+' : '−'}${gap}`]);
+    } else {
+      this.say('', '');
+      this.lines = [{
+        end: `${up ? 'Большего' : 'Меньшего'} значения в типе ${name} нет.`,
+        'no-value': 'Шагать не от чего: эти биты не хранят числа.',
+        'no-bits': 'Шагать не от чего: ячейки не хранят значения.',
+      }[s.outcome]];
+    }
+  }
+
+  // After a flip or a step: the number field follows the bits where a text
+  // gives them; where none does it keeps its text and the line says why.
+  cellsChanged(notes) {
+    this.say('', '');
+    const answer = this.session.answer(this.type, this.separator);
+    if (answer && answer.found) this.el.number.value = answer.text;
+    this.lines = [...notes, ...(answer && !answer.found ? [answer.text] : [])];
   }
 
   // Control mode: the text that gives the shown bits, or why none does.

@@ -28,6 +28,7 @@
 #include "core/mistake.h"
 #include "core/separator.h"
 #include "core/shown_bytes.h"
+#include "core/step.h"
 #include "core/types_table.h"
 
 namespace bitlayout::web {
@@ -220,6 +221,26 @@ void bl_cells(Session* s) {
 void bl_flip(Session* s, int grid, int column) {
     if (grid < 1 || grid > bitlayout::kGridCount || column < 0 || column >= bitlayout::kGridColumns) return;
     s->grids.setCellText(grid, column, s->grids.cellText(grid, column) == "1" ? "0" : "1");
+}
+
+// Ctrl+Up and Ctrl+Down: the cells step to the next larger (up != 0) or
+// smaller stored value of the type. 0: stepped, the result text is the gap
+// ("2^-52", or "inf" to or from an infinity); 1: nothing lies beyond; 2:
+// the bits hold no value to step from; 3: the cells hold no whole value.
+int bl_step(Session* s, int type, int up) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    s->out.clear();
+    if (!shown) return 3;
+    const Step step = stepValue(type, web::shownSpan(*shown, type), up != 0 ? StepDirection::Up : StepDirection::Down);
+    switch (step.outcome) {
+        case StepOutcome::AtEnd: return 1;
+        case StepOutcome::NoValue: return 2;
+        case StepOutcome::Stepped: break;
+    }
+    writeShownBytes(s->grids, step.bytes, typeSize(type));
+    s->out = step.infiniteGap ? "inf" : "2^" + std::to_string(step.gapExp2);
+    return 0;
 }
 
 // The learning-mode button: ShowBits, then the shown bytes in memory order

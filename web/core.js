@@ -130,6 +130,15 @@ export class Session {
     this.m._bl_flip(this.ptr, grid, column);
   }
 
+  // The cells step to the neighbouring stored value: { outcome, gap } with
+  // outcome 'stepped', 'end' (nothing beyond), 'no-value' or 'no-bits', and
+  // the gap as an exponent of two, or Infinity to or from an infinity.
+  step(type, up) {
+    const outcome = ['stepped', 'end', 'no-value', 'no-bits'][this.m._bl_step(this.ptr, type, up ? 1 : 0)];
+    const gap = this.out();
+    return { outcome, gap: gap === 'inf' ? Infinity : Number(gap.slice(2)) };
+  }
+
   // ShowBits: { status, text } with the hex bytes or the message.
   show(type, text, separator) {
     const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>

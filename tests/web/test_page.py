@@ -227,6 +227,23 @@ class PageTest(unittest.TestCase):
         d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
         self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
         self.assertIn('бесконечность', self.meaning(d)[0])
+
+        # Ctrl+Up and Ctrl+Down step to the neighbouring stored values, from the field or a cell.
+        self.press(d, '1')
+        field = d.find_element(By.ID, 'Edit1')
+        field.send_keys(Keys.CONTROL, Keys.ARROW_UP)
+        self.assertEqual(self.shown_bits(d), '00111111 10000000 00000000 00000001')
+        self.assertEqual(field.get_attribute('value'), '1,0000001')
+        self.assertEqual(self.meaning(d), ['шаг +2^−23'])
+        d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
+        d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
+        self.assertEqual(self.shown_bits(d), '00111111 01111111 11111111 11111111')
+        self.assertEqual(self.meaning(d), ['шаг −2^−24'])
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Byte')
+        self.press(d, '0')
+        field.send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
+        self.assertEqual(self.meaning(d), ['Меньшего значения в типе Byte нет.'])
+
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
 
