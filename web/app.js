@@ -53,7 +53,9 @@ class Page {
     this.learning = true;
     this.visible = new Array(GRID_COUNT + 1).fill(true);  // [k] for grid k; all shown at start
     this.captions = 0;  // the caption labels shown, bit L-1 for Label L
-    this.lines = [];    // what the bits mean, as far as the mode reveals it: texts or { text, title }
+    this.notes = [];    // what the last action has to say beside the bits: texts or { text, title }
+    this.converted = null;  // learning: { type, text } of the "Перевод" whose bits the cells hold
+    this.exerciseOpen = false;  // control: an exercise is shown and not yet revealed
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
       showAnswer: $('show-answer'),
@@ -218,7 +220,7 @@ class Page {
       this.cellsChanged([`шаг ${up ? '+' : '−'}${gap}`]);
     } else {
       this.say('', '');
-      this.lines = [{
+      this.notes = [{
         end: `${up ? 'Большего' : 'Меньшего'} значения в типе ${name} нет.`,
         'no-value': 'Шагать не от чего: эти биты не хранят числа.',
         'no-bits': 'Шагать не от чего: ячейки не хранят значения.',
@@ -230,22 +232,48 @@ class Page {
   // gives them; where none does it keeps its text and the line says why.
   cellsChanged(notes) {
     this.say('', '');
+    this.converted = null;
     const answer = this.session.answer(this.type, this.separator);
     if (answer && answer.found) this.el.number.value = answer.text;
-    this.lines = [...notes, ...(answer && !answer.found ? [answer.text] : [])];
+    this.notes = [...notes, ...(answer && !answer.found ? [answer.text] : [])];
   }
 
-  // Control mode: the text that gives the shown bits, or why none does.
+  // Control mode: the text that gives the shown bits, or why none does; the
+  // fields show from now on.
   showAnswer() {
     if (this.type < 0) throw new Error('Тип данных не выбран.');
     const answer = this.session.answer(this.type, this.separator);
-    if (!answer) {
-      this.lines = [`В ячейках нет полного значения типа ${this.session.typeName(this.type)}.`];
-    } else if (answer.found) {
-      this.lines = [{ text: `Ответ: ${shortened(answer.text)}`, title: answer.text }];
+    if (answer && answer.found) {
+      this.notes = [{ text: `Ответ: ${shortened(answer.text)}`, title: answer.text }];
     } else {
-      this.lines = [answer.text];
+      this.notes = answer ? [answer.text] : [];
     }
+    this.exerciseOpen = false;
+  }
+
+  // The lines under the controls: what the visible bits mean, as far as the
+  // mode reveals it, and the last action's notes.
+  lines() {
+    const type = this.type;
+    const out = [];
+    const hidden = !this.learning && this.exerciseOpen;
+    if (hidden) out.push('Какое число хранят эти биты?');
+    out.push(...this.notes);
+    if (hidden || type < 0 || !this.visible[1]) return out;
+    // Cached: an Extended's exact value may run to 16,000 digits, and the
+    // lines are drawn again on every key.
+    const key = `${type}|${this.separator}|${this.session.cellsText()}`;
+    if (!this.meaningCache || this.meaningCache.key !== key) {
+      this.meaningCache = { key, meaning: this.session.meaning(type, this.separator) };
+    }
+    const { meaning } = this.meaningCache;
+    if (meaning === 'empty') out.push('Ячейки пусты.');
+    else if (meaning === 'part') out.push(`Ячейки не хранят целого значения типа ${this.session.typeName(type)}.`);
+    else out.push(...meaning);
+    if (this.learning && this.converted && this.converted.type === type) {
+      out.push(...this.session.conversionLine(type, this.converted.text, this.separator));
+    }
+    return out;
   }
 
   // The window's guard: a failure is shown and the page goes on.
@@ -270,6 +298,7 @@ class Page {
   }
 
   ComboBox1Change() {
+    this.notes = [];
     const n = this.core.typeSize(this.type);
     for (let k = 1; k <= GRID_COUNT; ++k) this.visible[k] = k <= n;
     this.showCaptionsOf(this.type);
@@ -285,15 +314,17 @@ class Page {
     }
     if (this.learning) {
       this.say('', '');
-      this.lines = [this.session.integerFit(this.type, text)].filter((l) => l !== '');
+      this.notes = [];
+      this.converted = this.type >= 0 ? { type: this.type, text } : null;
       return;
     }
     this.say(r.text, r.status === DONE ? 'right' : 'wrong');
     if (r.status === WRONG) {
       // The mistake when a misreading explains the answer; never the right answer itself.
-      this.lines = [this.session.explain(this.type, text, this.separator) || 'Ответ даёт другие биты.'];
+      this.notes = [this.session.explain(this.type, text, this.separator) || 'Ответ не совпадает с этими битами.'];
     } else {
-      this.lines = [];
+      this.notes = [];
+      this.exerciseOpen = false;
     }
   }
 
@@ -302,7 +333,8 @@ class Page {
     this.el.type.value = String(type);
     this.ComboBox1Change();
     this.say('', '');
-    this.lines = ['Какое число хранят эти биты?'];
+    this.notes = [];
+    this.exerciseOpen = true;
   }
 
   N1Click() {
@@ -311,7 +343,8 @@ class Page {
     this.el.button1.textContent = 'PEREVOD';
     this.captions = 0;
     this.say('', '');
-    this.lines = [];
+    this.notes = [];
+    this.exerciseOpen = false;
   }
 
   N2Click() {
@@ -321,7 +354,8 @@ class Page {
     this.el.button1.textContent = 'Контроль';
     this.captions = 0;
     this.say('', '');
-    this.lines = [];
+    this.notes = [];
+    this.converted = null;
   }
 
   // A variant starts the exercise sequence from its seed, as `exercise --seed` does.
@@ -335,7 +369,7 @@ class Page {
 
   render() {
     const e = this.el;
-    e.meaning.replaceChildren(...this.lines.map((line) => {
+    e.meaning.replaceChildren(...this.lines().map((line) => {
       const p = document.createElement('p');
       const { text, title } = typeof line === 'string' ? { text: line } : line;
       p.textContent = text;

@@ -17,12 +17,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/render.h"
 #include "core/answer.h"
 #include "core/bitrows.h"
 #include "core/catalogue.h"
-#include "core/conversion_error.h"
 #include "core/errors.h"
 #include "core/exercise.h"
 #include "core/mistake.h"
@@ -30,6 +30,7 @@
 #include "core/shown_bytes.h"
 #include "core/step.h"
 #include "core/types_table.h"
+#include "web/meaning.h"
 
 namespace bitlayout::web {
 namespace {
@@ -89,42 +90,6 @@ int withInput(Session& s, int type, const char* text, size_t textSize, const cha
     return guarded(s, [&] { return action(NumberInput{type, view(text, textSize), *separator}); });
 }
 
-// Which part of the stored value each bit of a type belongs to, bit 0 of
-// byte 0 first: 's' sign, 'e' exponent, 'i' the explicit integer bit,
-// 'f' fraction, 'v' an integer's value bits.
-struct FieldLayout {
-    int sign;  // bit number, -1 for unsigned types
-    int exponentLow, exponentHigh;
-    int integerBit;  // -1 where the leading bit is hidden
-    int fractionLow, fractionHigh;
-};
-constexpr FieldLayout kLayouts[kTypeCount] = {
-    {31, 23, 30, -1, 0, 22},   // Single: binary32
-    {47, 0, 7, -1, 8, 46},     // Real: exponent byte 0, sign the top bit of byte 5
-    {63, 52, 62, -1, 0, 51},   // Double: binary64
-    {79, 64, 78, 63, 0, 62},   // Extended: explicit integer bit 63
-    {-1, -1, -2, -1, -1, -2},  // Byte
-    {7, -1, -2, -1, -1, -2},   // ShortInt
-    {-1, -1, -2, -1, -1, -2},  // Word
-    {15, -1, -2, -1, -1, -2},  // Integer: the two shown bytes
-    {31, -1, -2, -1, -1, -2},  // LongInt
-};
-
-std::string fieldMap(int type) {
-    const int bits = 8 * typeSize(type);
-    std::string out(static_cast<size_t>(bits), 'v');
-    if (!isType(type)) return out;
-    const FieldLayout& f = kLayouts[type];
-    for (int b = 0; b < bits; ++b) {
-        char& c = out[static_cast<size_t>(b)];
-        if (b == f.sign) c = 's';
-        else if (b >= f.exponentLow && b <= f.exponentHigh) c = 'e';
-        else if (b == f.integerBit) c = 'i';
-        else if (b >= f.fractionLow && b <= f.fractionHigh) c = 'f';
-    }
-    return out;
-}
-
 // The bytes the grids show for a type, byte 0 first; nothing when a cell
 // holds neither "0" nor "1" or no type is selected.
 std::optional<ShownBytes> shownBytes(const MemoryGrids& grids, int type) {
@@ -138,25 +103,16 @@ std::span<const uint8_t> shownSpan(const ShownBytes& shown, int type) {
     return {shown.bytes.data(), static_cast<size_t>(typeSize(type))};
 }
 
-// A whole number with the minus sign of typeset text.
-std::string number(int64_t v) {
-    return v < 0 ? "\u2212" + std::to_string(-v) : std::to_string(v);
-}
-
-// For an integer the type cannot hold, what it holds instead:
-// "300 не помещается в Byte (0…255): хранится 300 − 256 = 44".
-std::string integerFit(int type, std::string_view text) {
-    if (!isType(type) || typeKind(type) != TypeKind::Integer) return {};
-    const int bits = 8 * typeSize(type);
-    const bool sign = kCatalogue[static_cast<size_t>(type)].signedRead;
-    const std::optional<IntegerWrap> w = integerWrap(text, static_cast<TypeIndex>(type));
-    if (!w || w->error == 0) return {};
-    const int64_t low = sign ? -(int64_t{1} << (bits - 1)) : 0;
-    const int64_t high = sign ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
-    const int64_t wrap = w->error < 0 ? -w->error : w->error;
-    return number(w->typed) + " не помещается в " + std::string(typeName(type)) + " (" + number(low) + "\u2026" +
-           number(high) + "): хранится " + number(w->typed) + (w->error > 0 ? " \u2212 " : " + ") +
-           std::to_string(wrap) + " = " + number(w->stored);
+// Lines for the page: one a line, the whole text after a tab where the
+// line cuts it short.
+std::string joined(const std::vector<Line>& lines) {
+    std::string out;
+    for (const Line& l : lines) {
+        if (!out.empty()) out += '\n';
+        out += l.text;
+        if (!l.whole.empty()) out += '\t' + l.whole;
+    }
+    return out;
 }
 
 }  // namespace
@@ -191,7 +147,9 @@ int bl_type_is_floating(int type) {
 }
 uint32_t bl_caption_labels(int type) { return bitlayout::captionLabels(type); }
 void bl_type_name(Session* s, int type) { s->out = bitlayout::typeName(type); }
-void bl_field_map(Session* s, int type) { s->out = bitlayout::web::fieldMap(type); }
+void bl_field_map(Session* s, int type) {
+    s->out = bitlayout::isType(type) ? bitlayout::web::fieldMap(static_cast<bitlayout::TypeIndex>(type)) : std::string();
+}
 
 // The types table, rows on lines, cells separated by tabs.
 void bl_types_table(Session* s) {
@@ -266,10 +224,33 @@ int bl_check(Session* s, int type, const char* text, size_t textSize, const char
     });
 }
 
-// After "Перевод" of an integer type: what was stored in place of a typed
-// integer that does not fit, or no text.
-void bl_integer_fit(Session* s, int type, const char* text, size_t textSize) {
-    s->out = bitlayout::web::integerFit(type, bitlayout::web::view(text, textSize));
+// The meaning lines of the cells read as the type (see web/meaning.h); no
+// text and 3 when the cells are empty, 4 when only some hold a bit.
+int bl_meaning(Session* s, int type, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (!isType(type)) return 3;
+    const ShownBytes shown = readShownBytes(s->grids, typeSize(type));
+    if (shown.hold != CellsHold::Bytes) return shown.hold == CellsHold::Nothing ? 3 : 4;
+    const DecimalSeparator separator = DecimalSeparator::fromCharacter(web::view(sep, sepSize)).value_or(DecimalSeparator());
+    return web::guarded(*s, [&] {
+        s->out = web::joined(web::meaningLines(static_cast<TypeIndex>(type), web::shownSpan(shown, type), separator));
+        return web::kDone;
+    });
+}
+
+// After "Перевод": the conversion error of the typed text, or what was
+// stored for an integer the type cannot hold; no text when none applies.
+int bl_conversion_line(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    s->out.clear();
+    if (!shown) return web::kDone;
+    return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
+        s->out = web::joined({web::conversionLine(static_cast<TypeIndex>(type), web::shownSpan(*shown, type),
+                                                  input.text, input.separator)});
+        return web::kDone;
+    });
 }
 
 // After a wrong verdict: the misreading of the shown bits that gives the

@@ -115,10 +115,15 @@ export class Session {
     return this.out().split('\n').filter((l) => l !== '').map((l) => l.split('\t'));
   }
 
+  // The 80 cells, grid 1 column 0 first, a blank for a cell never written.
+  cellsText() {
+    this.m._bl_cells(this.ptr);
+    return this.out();
+  }
+
   // cells()[k - 1][c]: grid k, column c; '0', '1' or '' for a cell never written.
   cells() {
-    this.m._bl_cells(this.ptr);
-    const flat = this.out();
+    const flat = this.cellsText();
     const grids = [];
     for (let k = 0; k < 10; ++k) {
       grids.push([...flat.slice(8 * k, 8 * k + 8)].map((ch) => (ch === ' ' ? '' : ch)));
@@ -153,11 +158,23 @@ export class Session {
     return { status, text: this.out() };
   }
 
-  // After "Перевод" of an integer type: what was stored in place of an
-  // integer the type cannot hold, or ''.
-  integerFit(type, text) {
-    this.core.withTexts([text], (t, tn) => this.m._bl_integer_fit(this.ptr, type, t, tn));
-    return this.out();
+  // What the cells mean read as the type: lines { text, title } with the
+  // whole of a number the text cuts short; 'empty' or 'part' when the
+  // cells hold no complete value.
+  meaning(type, separator) {
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_meaning(this.ptr, type, p, n));
+    if (status === 3) return 'empty';
+    if (status === 4) return 'part';
+    if (status !== DONE) throw new Error(this.out());
+    return lines(this.out());
+  }
+
+  // After "Перевод": the conversion error of the text, or what was stored
+  // for an integer the type cannot hold; [] when nothing applies.
+  conversionLine(type, text, separator) {
+    const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
+      this.m._bl_conversion_line(this.ptr, type, t, tn, s, sn));
+    return status === DONE ? lines(this.out()) : [];
   }
 
   // After a wrong verdict: the misreading that gives this answer, as a
@@ -183,6 +200,14 @@ export class Session {
     const type = this.m._bl_exercise(this.ptr);
     return { type, line: this.out() };
   }
+}
+
+// Lines as the core gives them: one a line, a tab before the whole text.
+function lines(text) {
+  return text === '' ? [] : text.split('\n').map((l) => {
+    const [line, whole] = l.split('\t');
+    return whole ? { text: line, title: whole } : { text: line };
+  });
 }
 
 function contractError(message, code) {

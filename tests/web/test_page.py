@@ -10,9 +10,11 @@ built page, build/web), BITLAYOUT_WEB_OUT (where screenshots go).
 """
 import base64
 import concurrent.futures
+from decimal import Decimal
 import json
 import os
 import random
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -81,6 +83,13 @@ def integer_texts(rng, count):
     return out
 
 
+def short_form(value):
+    """The first 20 significant digits of a Decimal, '…' and the exponent, with a comma."""
+    sign, digits, _ = value.as_tuple()
+    lead = ''.join(map(str, digits[:20]))
+    return f"{'-' if sign else ''}{lead[0]},{lead[1:]}…e{value.adjusted()}"
+
+
 def flip(bits, at):
     """BITS with the character at this index turned over."""
     return bits[:at] + ('0' if bits[at] == '1' else '1') + bits[at + 1:]
@@ -115,9 +124,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual([e for e in d.get_log('browser') if e['level'] == 'SEVERE'], [])
         return d
 
-    @staticmethod
-    def screenshot(d, name):
-        """The whole page, not only the part in view."""
+    def screenshot(self, d, name):
+        """The whole page, not only the part in view; nothing may stick out sideways."""
+        self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'),
+                             d.execute_script('return document.documentElement.clientWidth'), name)
         height = d.execute_script('return Math.ceil(document.body.getBoundingClientRect().bottom)')
         width = d.execute_script('return document.documentElement.clientWidth')
         shot = d.execute_cdp_cmd('Page.captureScreenshot', {
@@ -187,6 +197,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.press(d, '0,1'), '')
         _, stdout, _ = cli('show', '--format', 'json', '--decimal-separator', ',', 'Double', '0,1')
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
+        # What the bits mean: the exact value (Python's Decimal of the same double is the oracle),
+        # the fields, and how far the stored value lies from what was typed.
+        bits = json.loads(stdout)['bits'].replace(' ', '')
+        error = Decimal('0.1') - Decimal(0.1)
+        self.assertEqual(self.meaning(d), [
+            'Хранится: ' + str(Decimal(0.1)).replace('.', ','),
+            'знак 0 (+) · порядок 01111111011 = 1019; 1019 − 1023 = -4 · мантисса 1,' + bits[12:] +
+            ' (1 перед запятой не хранится)',
+            f'Ошибка перевода (введено − хранится): {short_form(error)} · относительная -5,551e-17'
+            ' · -0,4 ед. последнего разряда'])
         hexes = [e.text for e in d.find_elements(By.CSS_SELECTOR, '#bits .byte:not([hidden]) .hex')]
         self.assertEqual(hexes, ['3F', 'B9', '99', '99', '99', '99', '99', '9A'])
         signs = d.find_elements(By.CSS_SELECTOR, '#StringGrid8 .sign-caption.shown')
@@ -227,6 +247,7 @@ class PageTest(unittest.TestCase):
         d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
         self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
         self.assertIn('бесконечность', self.meaning(d)[0])
+        self.assertEqual(self.meaning(d)[1], 'Хранится: +∞, бесконечность')
 
         # Ctrl+Up and Ctrl+Down step to the neighbouring stored values, from the field or a cell.
         self.press(d, '1')
@@ -234,15 +255,15 @@ class PageTest(unittest.TestCase):
         field.send_keys(Keys.CONTROL, Keys.ARROW_UP)
         self.assertEqual(self.shown_bits(d), '00111111 10000000 00000000 00000001')
         self.assertEqual(field.get_attribute('value'), '1,0000001')
-        self.assertEqual(self.meaning(d), ['шаг +2^−23'])
+        self.assertEqual(self.meaning(d)[:2], ['шаг +2^−23', 'Хранится: 1,00000011920928955078125'])
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
         self.assertEqual(self.shown_bits(d), '00111111 01111111 11111111 11111111')
-        self.assertEqual(self.meaning(d), ['шаг −2^−24'])
+        self.assertEqual(self.meaning(d)[0], 'шаг −2^−24')
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Byte')
         self.press(d, '0')
         field.send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
-        self.assertEqual(self.meaning(d), ['Меньшего значения в типе Byte нет.'])
+        self.assertEqual(self.meaning(d)[0], 'Меньшего значения в типе Byte нет.')
 
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
@@ -252,6 +273,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual(message, cli('show', '--decimal-separator', ',', 'Double', '0.5')[2].strip())
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
 
+        # A value too long for the line: its short form, the whole in the tooltip.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        self.press(d, '1e-45')
+        smallest = Decimal(struct.unpack('<f', bytes.fromhex('01000000'))[0])
+        line = d.find_element(By.CSS_SELECTOR, '#meaning p')
+        self.assertEqual(line.text, f'Хранится: {short_form(smallest)} (цифр: 150) · денормализованное число')
+        self.assertEqual(line.get_attribute('title'), format(smallest, 'f').replace('.', ','))
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.press(d, '0,1')
+
         # A narrower type keeps its cells; the window's captions follow the type.
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Byte')
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'][-8:])
@@ -260,13 +291,14 @@ class PageTest(unittest.TestCase):
         # An integer the type cannot hold: what is stored instead, and nothing for one that fits.
         for type_name, text, line in [
                 ('Byte', '300', '300 не помещается в Byte (0…255): хранится 300 − 256 = 44'),
-                ('ShortInt', '-129', '−129 не помещается в ShortInt (−128…127): хранится −129 + 256 = 127'),
-                ('ShortInt', '$FF', '255 не помещается в ShortInt (−128…127): хранится 255 − 256 = −1'),
+                ('ShortInt', '-129', '-129 не помещается в ShortInt (-128…127): хранится -129 + 256 = 127'),
+                ('ShortInt', '$FF', '255 не помещается в ShortInt (-128…127): хранится 255 − 256 = -1'),
                 ('Integer', '-32768', None),
-                ('Word', '-1', '−1 не помещается в Word (0…65535): хранится −1 + 65536 = 65535')]:
+                ('Word', '-1', '-1 не помещается в Word (0…65535): хранится -1 + 65536 = 65535')]:
             Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
             self.press(d, text)
-            self.assertEqual(self.meaning(d), [line] if line else [], (type_name, text))
+            self.assertEqual(self.meaning(d)[2:], [line] if line else [], (type_name, text))
+        self.assertEqual(self.meaning(d)[:2], ['Хранится: 65535', 'без знака 65535 · со знаком -1'])
 
     def test_control_mode_session(self):
         d = self.browser(size=PHONE)
@@ -295,7 +327,7 @@ class PageTest(unittest.TestCase):
         verdict, *explanation = stdout.splitlines()
         self.assertEqual((code, self.press(d, '1')), (1, verdict))
         self.assertEqual(verdict, 'Вы ответили неправильно!')
-        self.assertEqual(self.meaning(d), explanation or ['Ответ даёт другие биты.'])
+        self.assertEqual(self.meaning(d), ['Какое число хранят эти биты?'] + (explanation or ['Ответ не совпадает с этими битами.']))
 
         # "Показать ответ" gives a text that the companion judges right, or says why there is none.
         d.find_element(By.ID, 'show-answer').click()
@@ -304,6 +336,7 @@ class PageTest(unittest.TestCase):
             answer = line.get_attribute('title')
             self.assertEqual(cli('check', '--decimal-separator', '.', type_name, answer, bits)[0], 0, answer)
             self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
+            self.screenshot(d, 'control-right-phone.png')
         else:
             self.assertIn('текст', line.text)
 
@@ -323,8 +356,8 @@ class PageTest(unittest.TestCase):
         if reversed_answer != str(int(high + low, 2)):
             _, stdout, _ = cli('check', '--explain', 'Word', reversed_answer, bits)
             self.assertEqual(self.press(d, reversed_answer), 'Вы ответили неправильно!')
-            self.assertEqual(self.meaning(d), stdout.splitlines()[1:])
-            self.assertIn('в обратном порядке', self.meaning(d)[0])
+            self.assertEqual(self.meaning(d)[1:], stdout.splitlines()[1:])
+            self.assertIn('в обратном порядке', self.meaning(d)[1])
             self.screenshot(d, 'control-phone.png')
         answer = str(int(high + low, 2))
         self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
