@@ -13,9 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/meaning.h"
 #include "cli/render.h"
+#include "core/answer.h"
 #include "core/bitrows.h"
 #include "core/catalogue.h"
+#include "core/decode.h"
 #include "core/errors.h"
 #include "core/exercise.h"
 #include "core/integers.h"
@@ -67,11 +70,12 @@ struct Arguments {
     std::optional<std::string> seed;
     bool explain = false;
     bool hex = false;
+    bool answers = false;
     std::vector<std::string> positional;
 };
 
 // Options that take no value.
-bool isFlag(std::string_view name) { return name == "--explain" || name == "--hex"; }
+bool isFlag(std::string_view name) { return name == "--explain" || name == "--hex" || name == "--answers"; }
 
 Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& allowed) {
     Arguments out;
@@ -98,7 +102,7 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
         if (!known) throw UsageError{"unknown option " + name};
         if (isFlag(name)) {
             if (haveValue) throw UsageError{name + " takes no value"};
-            (name == "--hex" ? out.hex : out.explain) = true;
+            (name == "--hex" ? out.hex : name == "--answers" ? out.answers : out.explain) = true;
             continue;
         }
         if (!haveValue) {
@@ -147,18 +151,27 @@ void expectPositional(const Arguments& a, size_t n, std::string_view what) {
 
 // What show and decode print of the bytes in `state` and the cells in
 // `grids`; `text` is show's typed number (decode has none).
-void printValue(int type, const std::string& format, const std::optional<std::string>& text, const ProgramState& state,
-                const ByteGrids& grids) {
+void printValue(int type, const std::string& format, const std::optional<std::string>& text, DecimalSeparator sep,
+                const ProgramState& state, const ByteGrids& grids) {
     const int n = typeSize(type);
     if (format == "hex") {
         std::cout << hexBytes(state.ValueBytes, n) << "\n";
-    } else if (format == "json") {
+        return;
+    }
+    const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
+    const Decoded d = decode(*typeAt(type), shown);
+    const Answer answer = findAnswer(type, shown, sep);
+    if (format == "json") {
         std::cout << "{\"type\": " << jsonString(typeName(type));
         if (text) std::cout << ", \"text\": " << jsonString(*text);
         std::cout << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
-                  << ", \"bits\": " << jsonString(screenBits(grids, n)) << "}\n";
+                  << ", \"bits\": " << jsonString(screenBits(grids, n)) << meaningJson(d, sep);
+        if (text) std::cout << errorJson(d, *text, sep);
+        std::cout << answerJson(answer) << "}\n";
     } else {
-        std::cout << picture(type, grids, state.ValueBytes);
+        std::cout << picture(type, grids, state.ValueBytes) << meaningLines(d, sep);
+        if (text) std::cout << errorLine(d, *text, sep);
+        std::cout << answerLine(answer);
     }
 }
 
@@ -173,7 +186,7 @@ int show(const std::vector<std::string>& args) {
     ProgramState state;
     MemoryGrids grids;
     ShowBits(state, {type, text, sep}, grids);
-    printValue(type, format, text, state, grids);
+    printValue(type, format, text, sep, state, grids);
     return 0;
 }
 
@@ -245,8 +258,8 @@ uint32_t seedFrom(const std::string& text) {
 }
 
 int exercise(const std::vector<std::string>& args) {
-    const Arguments a = parseArguments(args, {"--count", "--seed", "--format"});
-    expectPositional(a, 0, "no arguments besides --count, --seed and --format");
+    const Arguments a = parseArguments(args, {"--count", "--seed", "--format", "--answers", "--decimal-separator"});
+    expectPositional(a, 0, "no arguments besides the options");
     const std::string format = formatFrom(a, {"text", "json"});
     long count = 1;
     if (a.count) {
@@ -256,6 +269,7 @@ int exercise(const std::vector<std::string>& args) {
         count = *v;
     }
     // Streamed line by line: a sheet of a million exercises needs no memory.
+    const DecimalSeparator sep = a.answers ? separatorFrom(a) : DecimalSeparator{};
     ProgramState state;
     if (a.seed) state.RandomSeed = seedFrom(*a.seed);
     MemoryGrids grids;
@@ -264,11 +278,15 @@ int exercise(const std::vector<std::string>& args) {
         const int type = drawExerciseType(state);
         const int n = typeSize(type);
         fillRandomBits(state, n, grids);
+        std::optional<Answer> answer;
+        if (a.answers) answer = findAnswer(type, shownBytes(grids, n), sep);
         if (format == "json") {
             std::cout << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
-                      << (i + 1 < count ? "},\n" : "}\n");
+                      << (answer ? answerJson(*answer) : std::string()) << (i + 1 < count ? "},\n" : "}\n");
         } else {
-            std::cout << typeName(type) << '\t' << screenBits(grids, n) << '\n';
+            std::cout << typeName(type) << '\t' << screenBits(grids, n);
+            if (answer) std::cout << '\t' << answerCell(*answer);
+            std::cout << '\n';
         }
     }
     if (format == "json") std::cout << "]\n";
@@ -323,7 +341,7 @@ int decode(const std::vector<std::string>& args) {
     expectPositional(a, 2, "TYPE BITS");
     const int type = typeFrom(a.positional[0]);
     const std::string format = formatFrom(a, {"text", "json"});
-    (void)separatorFrom(a);
+    const DecimalSeparator sep = separatorFrom(a);
     const std::vector<uint8_t> bytes = decodeBits(a.positional[1], type, a.hex);
     ProgramState state;
     state.ValueBytes.write(bytes);
@@ -331,7 +349,7 @@ int decode(const std::vector<std::string>& args) {
     for (size_t i = 0; i < bytes.size(); ++i)
         for (int b = 0; b < 8; ++b)
             grids.setCellText(static_cast<int>(i) + 1, 7 - b, ((bytes[i] >> b) & 1u) != 0 ? "1" : "0");
-    printValue(type, format, std::nullopt, state, grids);
+    printValue(type, format, std::nullopt, sep, state, grids);
     return 0;
 }
 

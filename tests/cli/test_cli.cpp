@@ -100,18 +100,58 @@ TEST_F(Cli, Contract) {
         "00111111 10000000 00000000 00000000\n"
         "         ---МАНТИССА---------------\n"
         "3F       80       00       00\n";
+    // What the bits mean, under the picture (show and decode alike).
+    const std::string single1Meaning =
+        "значение: 1\n"
+        "класс: normal, нормализованное число\n"
+        "знак: 0\n"
+        "порядок: 01111111 = 127, степень двойки 127 - 127 = 0\n"
+        "мантисса: 00000000000000000000000, с целой частью 1\n";
+    const std::string byte5Json =
+        "\"value\": \"5\", \"short\": \"5\", \"class\": \"integer\", "
+        "\"fields\": [{\"name\": \"bits\", \"bits\": \"00000101\", \"value\": \"5\"}], "
+        "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \"5\"}\n";
     const std::vector<Case> cases = {
         {"hex, memory order", {"show", "--format", "hex", "Single", "1"}, 0, "00 00 80 3F\n", ""},
         {"option with =", {"show", "--format=hex", "double", "0.1"}, 0, "9A 99 99 99 99 99 B9 3F\n", ""},
         {"options after the type", {"show", "Real", "--format", "hex", "0.1"}, 0, "7D CD CC CC CC 4C\n", ""},
         {"type in any case", {"show", "--format", "hex", "LONGINT", "-2147483648"}, 0, "00 00 00 80\n", ""},
         {"a negative number is no option", {"show", "--format", "hex", "ShortInt", "-128"}, 0, "80\n", ""},
-        {"text picture", {"show", "Single", "1"}, 0, single1, ""},
-        {"integer picture", {"show", "Word", "7"}, 0, "00000000 00000111\n00       07\n", ""},
+        {"text picture, then its meaning", {"show", "Single", "1"}, 0,
+         single1 + single1Meaning + "погрешность: 0, относительная 0, 0 ulp\nответ: 1\n", ""},
+        {"integer picture, then its meaning", {"show", "Word", "7"}, 0,
+         "00000000 00000111\n00       07\n"
+         "значение: 7\nкласс: integer, целое число\nбиты: 0000000000000111 = 7 без знака, 7 со знаком\n"
+         "погрешность: 0\nответ: 7\n",
+         ""},
         {"json", {"show", "--format", "json", "Byte", "5"}, 0,
-         "{\"type\": \"Byte\", \"text\": \"5\", \"bytes\": \"05\", \"bits\": \"00000101\"}\n", ""},
+         "{\"type\": \"Byte\", \"text\": \"5\", \"bytes\": \"05\", \"bits\": \"00000101\", " + byte5Json, ""},
         {"json keeps the text as given", {"show", "--format", "json", "Byte", " 5"}, 0,
-         "{\"type\": \"Byte\", \"text\": \" 5\", \"bytes\": \"05\", \"bits\": \"00000101\"}\n", ""},
+         "{\"type\": \"Byte\", \"text\": \" 5\", \"bytes\": \"05\", \"bits\": \"00000101\", " + byte5Json, ""},
+        {"json of 0.1: exact value, fields, error, answer", {"show", "--format", "json", "Double", "0.1"}, 0,
+         "{\"type\": \"Double\", \"text\": \"0.1\", \"bytes\": \"9A 99 99 99 99 99 B9 3F\", "
+         "\"bits\": \"00111111 10111001 10011001 10011001 10011001 10011001 10011001 10011010\", "
+         "\"value\": \"0.1000000000000000055511151231257827021181583404541015625\", "
+         "\"short\": \"1.0000000000000000555…e-1\", \"class\": \"normal\", \"fields\": ["
+         "{\"name\": \"sign\", \"bits\": \"0\", \"value\": \"0\"}, "
+         "{\"name\": \"exponent\", \"bits\": \"01111111011\", \"value\": \"1019\", \"power\": -4, \"bias\": 1023}, "
+         "{\"name\": \"fraction\", \"bits\": \"1001100110011001100110011001100110011001100110011010\", "
+         "\"value\": \"2702159776422298\", \"significand\": \"1.600000000000000088817841970012523233890533447265625\"}], "
+         "\"error\": {\"exact\": \"-0.0000000000000000055511151231257827021181583404541015625\", "
+         "\"short\": \"-5.5511151231257827021…e-18\", \"relative\": \"-5.551e-17\", \"ulps\": \"-0.4\"}, "
+         "\"answer\": \".1\"}\n",
+         ""},
+        {"the integer wrap: 300 as Byte", {"show", "Byte", "300"}, 0,
+         "00101100\n2C\nзначение: 44\nкласс: integer, целое число\nбиты: 00101100 = 44 без знака, 44 со знаком\n"
+         "погрешность: 256 = 300 - 44\nответ: 44\n",
+         ""},
+        {"the wrap in JSON", {"show", "--format", "json", "ShortInt", "200"}, 0,
+         "{\"type\": \"ShortInt\", \"text\": \"200\", \"bytes\": \"C8\", \"bits\": \"11001000\", \"value\": \"-56\", "
+         "\"short\": \"-5.6e1\", \"class\": \"integer\", "
+         "\"fields\": [{\"name\": \"bits\", \"bits\": \"11001000\", \"value\": \"200\"}], "
+         "\"error\": {\"exact\": \"256\", \"short\": \"2.56e2\", \"relative\": \"1.28\", \"ulps\": \"256\"}, "
+         "\"answer\": \"-56\"}\n",
+         ""},
         {"blanks count: leading", {"show", "--format", "hex", "Byte", " 42"}, 0, "2A\n", ""},
         {"blanks count: trailing", {"show", "--format", "hex", "Byte", "42 "}, 2, "",
          "'42 ' is not a valid integer value.\n"},
@@ -158,6 +198,25 @@ TEST_F(Cli, Contract) {
         {"explain is no option of show", {"show", "--explain", "Byte", "5"}, 64, "",
          "bitlayout-cli: unknown option --explain\n"},
         // Seed 1 is where the designed sequence stands after one draw.
+        {"exercise with answers: a third column", {"exercise", "--count", "4", "--answers"}, 0,
+         "Single\t00010001 01011100 00001001 01001000\t173578e-33\n"
+         "Double\t00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\t14571686042377653e-284\n"
+         "ShortInt\t11000011\t-61\n"
+         "Extended\t10000110 01001100 01000111 11010010 11011110 11100000 00111101 01001110 00001010 10100110\t— "
+         "Это ненормализованное число (порядок не нулевой, а целый бит равен 0): сопроцессор отвергает такой операнд, "
+         "и ни один текст его не даёт.\n",
+         ""},
+        {"exercise answers use the separator", {"exercise", "--seed", "7", "--answers", "--decimal-separator", ","}, 0,
+         "Real\t10010100 10100010 01011001 01111100 01100110 10100011\t-19949341667,2\n", ""},
+        {"exercise answers in JSON", {"exercise", "--count", "4", "--answers", "--format", "json"}, 0,
+         "[\n  {\"type\": \"Single\", \"bits\": \"00010001 01011100 00001001 01001000\", \"answer\": \"173578e-33\"},\n"
+         "  {\"type\": \"Double\", \"bits\": \"00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\", "
+         "\"answer\": \"14571686042377653e-284\"},\n"
+         "  {\"type\": \"ShortInt\", \"bits\": \"11000011\", \"answer\": \"-61\"},\n"
+         "  {\"type\": \"Extended\", \"bits\": \"10000110 01001100 01000111 11010010 11011110 11100000 00111101 01001110 "
+         "00001010 10100110\", \"answer\": null, \"no_answer\": \"Это ненормализованное число (порядок не нулевой, а "
+         "целый бит равен 0): сопроцессор отвергает такой операнд, и ни один текст его не даёт.\"}\n]\n",
+         ""},
         {"exercise from another seed", {"exercise", "--seed", "1", "--count", "2"}, 0,
          "Single\t00100010 10111000 00010010 10010000\nWord\t01011111 10110001\n", ""},
         {"exercise seed 0 is the designed sequence", {"exercise", "--seed=0"}, 0,
@@ -168,12 +227,26 @@ TEST_F(Cli, Contract) {
         {"exercise seed negative", {"exercise", "--seed", "-1"}, 64, "", "bitlayout-cli: --seed ..."},
         {"exercise seed junk", {"exercise", "--seed", "1x"}, 64, "", "bitlayout-cli: --seed ..."},
         {"decode: the picture of bits brought from homework", {"decode", "Single", "00111111 10000000 00000000 00000000"},
-         0, single1, ""},
-        {"decode: --hex takes show's hex output", {"decode", "--hex", "Single", "00 00 80 3F"}, 0, single1, ""},
+         0, single1 + single1Meaning + "ответ: 1\n", ""},
+        {"decode: --hex takes show's hex output", {"decode", "--hex", "Single", "00 00 80 3F"}, 0,
+         single1 + single1Meaning + "ответ: 1\n", ""},
         {"decode: hex digits in any case, blanks optional", {"decode", "--hex", "--format", "json", "word", "0aFf"}, 0,
-         "{\"type\": \"Word\", \"bytes\": \"0A FF\", \"bits\": \"11111111 00001010\"}\n", ""},
+         "{\"type\": \"Word\", \"bytes\": \"0A FF\", \"bits\": \"11111111 00001010\", \"value\": \"65290\", "
+         "\"short\": \"6.529e4\", \"class\": \"integer\", "
+         "\"fields\": [{\"name\": \"bits\", \"bits\": \"1111111100001010\", \"value\": \"65290\"}], \"answer\": \"65290\"}\n",
+         ""},
         {"decode: integer shows its two bytes", {"decode", "Integer", "1111111111111110"}, 0,
-         "знаковый бит\n|\n11111111 11111110\nFF       FE\n",
+         "знаковый бит\n|\n11111111 11111110\nFF       FE\n"
+         "значение: -2\nкласс: integer, целое число\nбиты: 1111111111111110 = 65534 без знака, -2 со знаком\nответ: -2\n",
+         ""},
+        {"decode: no answer, and why", {"decode", "--hex", "--format", "json", "Single", "00 00 80 FF"}, 0,
+         "{\"type\": \"Single\", \"bytes\": \"00 00 80 FF\", \"bits\": \"11111111 10000000 00000000 00000000\", "
+         "\"value\": null, \"short\": null, \"class\": \"infinity\", \"fields\": ["
+         "{\"name\": \"sign\", \"bits\": \"1\", \"value\": \"1\"}, "
+         "{\"name\": \"exponent\", \"bits\": \"11111111\", \"value\": \"255\", \"bias\": 127}, "
+         "{\"name\": \"fraction\", \"bits\": \"00000000000000000000000\", \"value\": \"0\"}], "
+         "\"answer\": null, \"no_answer\": \"Это бесконечность: слишком большое число при вводе даёт ошибку переполнения, а "
+         "не бесконечность.\"}\n",
          ""},
         {"decode: too few bits", {"decode", "Single", "0011"}, 2, "", "bitlayout-cli: Single takes 32 bits, not 4\n"},
         {"decode: too many bytes", {"decode", "--hex", "Byte", "00 01"}, 2, "",
@@ -213,6 +286,22 @@ TEST_F(Cli, Contract) {
         EXPECT_EQ(o.code, c.code) << c.what;
         expectText(o.out, c.out, c.what, "stdout");
         expectText(o.err, c.err, c.what, "stderr");
+    }
+}
+
+// The value the conversion steps over: decode names the texts of the two
+// values beside it that texts do reach, and each of them shows those bytes'
+// neighbours, not the stepped-over bytes.
+TEST_F(Cli, UnreachableValueNamesItsNeighbours) {
+    const Outcome o = runCli({"decode", "--hex", "Extended", "EE 99 7A A1 BE A3 4F DB 78 45"}, env());
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.out.find("\nответ: — Перевод текста в число перескакивает через это значение: его не даёт ни один текст. "
+                         "Соседние значения дают тексты 9481445510714632131e403 и 9481445510714632132e403.\n"),
+              std::string::npos)
+        << o.out;
+    for (const char* text : {"9481445510714632131e403", "9481445510714632132e403"}) {
+        const Outcome near = runCli({"show", "--format", "hex", "Extended", text}, env());
+        EXPECT_NE(near.out, "EE 99 7A A1 BE A3 4F DB 78 45\n") << text;
     }
 }
 

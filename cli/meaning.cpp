@@ -1,0 +1,167 @@
+#include "cli/meaning.h"
+
+#include "cli/render.h"
+#include "core/conversion_error.h"
+#include "core/exact_decimal.h"
+
+namespace bitlayout::cli {
+
+namespace {
+
+std::string_view classWords(ValueClass c) {
+    switch (c) {
+        case ValueClass::Zero: return "ноль";
+        case ValueClass::Subnormal: return "денормализованное число";
+        case ValueClass::Normal: return "нормализованное число";
+        case ValueClass::Infinity: return "бесконечность";
+        case ValueClass::QuietNaN: return "тихое не-число (NaN)";
+        case ValueClass::SignallingNaN: return "сигнальное не-число (NaN)";
+        case ValueClass::Denormal: return "денормализованное число";
+        case ValueClass::PseudoDenormal: return "псевдоденормализованное число";
+        case ValueClass::Unnormal: return "ненормализованное число";
+        case ValueClass::PseudoInfinity: return "псевдобесконечность";
+        case ValueClass::PseudoNaN: return "псевдо-NaN";
+        case ValueClass::Indefinite: return "неопределённость (NaN неверной операции)";
+        case ValueClass::ZeroWithFraction: return "ноль (порядок 0, дробная часть не 0)";
+        case ValueClass::Integer: return "целое число";
+    }
+    return {};
+}
+
+std::string_view fieldWords(std::string_view name) {
+    if (name == "sign") return "знак";
+    if (name == "exponent") return "порядок";
+    if (name == "integer") return "целый бит";
+    if (name == "fraction") return "мантисса";
+    return "биты";
+}
+
+std::string bitsOf(const BitField& f) {
+    std::string out;
+    for (int b = f.width() - 1; b >= 0; --b) out += ((f.raw >> b) & 1u) != 0 ? '1' : '0';
+    return out;
+}
+
+// The significand as the value of its bits, 1.f or 0.f.
+std::string significandText(const Decoded& d, DecimalSeparator sep) {
+    return shortForm(Dyadic{false, d.significand, -d.fractionBits}, sep);
+}
+
+bool isFloating(const Decoded& d) { return d.valueClass != ValueClass::Integer; }
+
+std::string integerError(int64_t error, int64_t typed, DecimalSeparator sep, bool json) {
+    const BigDecimal e = BigDecimal::fromInteger(error);
+    const std::string relative =
+        typed == 0 ? std::string() : BigDecimal::ratio(e, BigDecimal::fromInteger(typed), kRatioDigits).roundedText(kRatioDigits, sep);
+    if (!json) return e.plainText(sep);
+    return "{\"exact\": " + jsonString(e.plainText(sep)) + ", \"short\": " + jsonString(e.shortText(sep)) +
+           ", \"relative\": " + (typed == 0 ? std::string("null") : jsonString(relative)) +
+           ", \"ulps\": " + jsonString(e.roundedText(kRatioDigits, sep)) + "}";
+}
+
+}  // namespace
+
+std::string meaningLines(const Decoded& d, DecimalSeparator sep) {
+    // An integer's exact value is short already; a float's may have thousands of digits.
+    std::string value = "нет конечного значения";
+    if (d.value) value = isFloating(d) ? shortForm(*d.value, sep) : exactDecimal(*d.value, sep);
+    std::string out = "значение: " + value + "\n";
+    out += "класс: " + std::string(valueClassName(d.valueClass)) + ", " + std::string(classWords(d.valueClass));
+    if (d.valueClass == ValueClass::QuietNaN || d.valueClass == ValueClass::SignallingNaN ||
+        d.valueClass == ValueClass::PseudoNaN)
+        out += ", полезная нагрузка " + std::to_string(d.payload);
+    if (d.invalidOperand) out += "; FPU отвергает его как операнд";
+    out += "\n";
+    for (int i = 0; i < d.fieldCount; ++i) {
+        const BitField& f = d.fields[static_cast<size_t>(i)];
+        out += std::string(fieldWords(f.name)) + ": " + bitsOf(f);
+        if (!d.value) {
+            // An infinity or NaN: the fields hold no power and no significand.
+        } else if (f.name == "exponent") {
+            // Exponent field 0 stands for 1 - bias where the format has subnormals.
+            out += " = " + std::to_string(f.raw) + ", степень двойки " + std::to_string(d.exponent + d.bias) + " - " +
+                   std::to_string(d.bias) + " = " + std::to_string(d.exponent);
+        } else if (f.name == "fraction") {
+            out += ", с целой частью " + significandText(d, sep);
+        } else if (f.name == "bits") {
+            out += " = " + std::to_string(d.unsignedValue) + " без знака, " + std::to_string(d.signedValue) + " со знаком";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string errorLine(const Decoded& d, std::string_view text, DecimalSeparator sep) {
+    if (!isFloating(d)) {
+        const std::optional<IntegerWrap> w = integerWrap(text, d.type);
+        if (!w) return {};
+        if (w->error == 0) return "погрешность: 0\n";
+        const std::string stored = w->stored < 0 ? "(" + std::to_string(w->stored) + ")" : std::to_string(w->stored);
+        return "погрешность: " + integerError(w->error, w->typed, sep, false) + " = " + std::to_string(w->typed) +
+               " - " + stored + "\n";
+    }
+    if (!d.value) return {};
+    const std::optional<ConversionError> e = conversionError(text, sep, *d.value, d.ulpExp2);
+    if (!e) return {};
+    std::string out = "погрешность: " + e->shortForm;
+    if (e->relative) out += ", относительная " + *e->relative;
+    return out + ", " + e->ulps + " ulp\n";
+}
+
+std::string meaningJson(const Decoded& d, DecimalSeparator sep) {
+    std::string out = ", \"value\": " + (d.value ? jsonString(exactDecimal(*d.value, sep)) : std::string("null"));
+    out += ", \"short\": " + (d.value ? jsonString(shortForm(*d.value, sep)) : std::string("null"));
+    out += ", \"class\": " + jsonString(valueClassName(d.valueClass));
+    out += ", \"fields\": [";
+    for (int i = 0; i < d.fieldCount; ++i) {
+        const BitField& f = d.fields[static_cast<size_t>(i)];
+        if (i != 0) out += ", ";
+        // The field's bits read as an unsigned number, as a string: a
+        // 63-bit fraction is beyond the integers most JSON readers keep.
+        out += "{\"name\": " + jsonString(f.name) + ", \"bits\": " + jsonString(bitsOf(f)) +
+               ", \"value\": " + jsonString(std::to_string(f.raw));
+        // An infinity or NaN has no power and no significand.
+        if (f.name == "exponent") {
+            if (d.value) out += ", \"power\": " + std::to_string(d.exponent);
+            out += ", \"bias\": " + std::to_string(d.bias);
+        }
+        if (f.name == "fraction" && d.value)
+            out += ", \"significand\": " + jsonString(exactDecimal(Dyadic{false, d.significand, -d.fractionBits}, sep));
+        out += "}";
+    }
+    return out + "]";
+}
+
+std::string errorJson(const Decoded& d, std::string_view text, DecimalSeparator sep) {
+    std::string out = ", \"error\": ";
+    if (!isFloating(d)) {
+        const std::optional<IntegerWrap> w = integerWrap(text, d.type);
+        return out + (w ? integerError(w->error, w->typed, sep, true) : std::string("null"));
+    }
+    const std::optional<ConversionError> e = d.value ? conversionError(text, sep, *d.value, d.ulpExp2) : std::nullopt;
+    if (!e) return out + "null";
+    return out + "{\"exact\": " + jsonString(e->exact) + ", \"short\": " + jsonString(e->shortForm) +
+           ", \"relative\": " + (e->relative ? jsonString(*e->relative) : std::string("null")) +
+           ", \"ulps\": " + jsonString(e->ulps) + "}";
+}
+
+std::string noAnswerText(const Answer& a) {
+    std::string out(a.sentence);
+    if (a.reason != NoAnswer::Unreachable) return out;
+    if (a.below.exists && a.above.exists)
+        return out + " Соседние значения дают тексты " + a.below.text + " и " + a.above.text + ".";
+    const ReachedNeighbour& n = a.below.exists ? a.below : a.above;
+    if (n.exists) out += " Соседнее значение даёт текст " + n.text + ".";
+    return out;
+}
+
+std::string answerCell(const Answer& a) { return a.found ? a.text : "— " + noAnswerText(a); }
+
+std::string answerLine(const Answer& a) { return "ответ: " + answerCell(a) + "\n"; }
+
+std::string answerJson(const Answer& a) {
+    if (a.found) return ", \"answer\": " + jsonString(a.text);
+    return ", \"answer\": null, \"no_answer\": " + jsonString(noAnswerText(a));
+}
+
+}  // namespace bitlayout::cli
