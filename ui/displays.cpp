@@ -1,6 +1,9 @@
 #include "ui/displays.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTranslator>
 #include <algorithm>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace bitlayout::ui {
@@ -27,9 +31,42 @@ QString currentApplicationTitle() {
     return applicationTitle(args.isEmpty() ? QCoreApplication::applicationFilePath() : args.first());
 }
 
+QString boxText(const QString& message) {
+    const qsizetype open = message.indexOf(QLatin1Char('\''));
+    const qsizetype close = message.lastIndexOf(QLatin1Char('\''));
+    const bool quoted = open >= 0 && close > open;
+    const qsizetype from = quoted ? open + 1 : 0;
+    const qsizetype to = quoted ? close : message.size();
+    if (to - from <= kBoxQuoteLimit) return message;
+    qsizetype headEnd = from + kBoxQuoteHead, tailStart = to - kBoxQuoteTail;
+    // Never between the two halves of a character outside the BMP.
+    if (message[headEnd - 1].isHighSurrogate()) --headEnd;
+    if (message[tailStart].isLowSurrogate()) --tailStart;
+    return message.left(headEnd) + QChar(0x2026) + message.mid(tailStart);
+}
+
 namespace {
 
-// Centres itself on the screen once its final size is known.
+// A box's label wraps only at blanks: a longer run of other characters gets
+// a zero-width space, a place to break, after every kRun of them.
+QString breakable(const QString& text) {
+    constexpr qsizetype kRun = 60;  // 60 digits are about 400 pixels, under half a small screen
+    QString out;
+    out.reserve(text.size() + text.size() / kRun);
+    qsizetype run = 0;
+    for (const QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > kRun && !ch.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+// Centres itself on the screen once its final size is known; announced to
+// screen readers as an alert, as a message box is.
 class CentredDialog final : public QDialog {
 public:
     CentredDialog(QWidget* parent, QRect area) : QDialog(parent), area_(area) {}
@@ -39,13 +76,36 @@ protected:
         QDialog::showEvent(e);
         const QRect frame = frameGeometry();
         move(pos() + area_.center() - frame.center());
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
     }
 
 private:
     QRect area_;
 };
 
+const QString kShowDetails = QStringLiteral("Показать подробности...");
+const QString kHideDetails = QStringLiteral("Скрыть подробности...");
+
 }  // namespace
+
+// The message box's own details button says "Show Details..." through
+// Qt's translation: these are its captions.
+class DialogErrorDisplay::Captions final : public QTranslator {
+public:
+    Captions() { QCoreApplication::installTranslator(this); }
+    ~Captions() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "QMessageBox") != 0) return {};
+        if (qstrcmp(source, "Show Details...") == 0) return kShowDetails;
+        if (qstrcmp(source, "Hide Details...") == 0) return kHideDetails;
+        return {};
+    }
+};
+
+DialogErrorDisplay::DialogErrorDisplay() : captions_(std::make_unique<Captions>()) {}
+DialogErrorDisplay::~DialogErrorDisplay() = default;
 
 void DialogMessageDisplay::showMessage(std::string_view text) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -53,7 +113,10 @@ void DialogMessageDisplay::showMessage(std::string_view text) {
     CentredDialog box(QApplication::activeWindow(), area);
     box.setObjectName(QStringLiteral("MessageDialog"));
     box.setWindowTitle(currentApplicationTitle());
-    auto* label = new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), &box);
+    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString shown = boxText(whole);
+    box.setAccessibleDescription(shown);
+    auto* label = new QLabel(breakable(shown), &box);
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -66,16 +129,39 @@ void DialogMessageDisplay::showMessage(std::string_view text) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(label);
+    if (shown != whole) {
+        // The whole text, to read and to copy.
+        auto* details = new QPlainTextEdit(whole, &box);
+        details->setObjectName(QStringLiteral("MessageDetailsText"));
+        details->setReadOnly(true);
+        details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        details->setFixedHeight(100);
+        details->hide();
+        layout->addWidget(details);
+        QPushButton* toggle = buttons->addButton(kShowDetails, QDialogButtonBox::ActionRole);
+        toggle->setObjectName(QStringLiteral("MessageDetails"));
+        QObject::connect(toggle, &QPushButton::clicked, &box, [details, toggle] {
+            details->setVisible(!details->isVisible());
+            toggle->setText(details->isVisible() ? kHideDetails : kShowDetails);
+        });
+    }
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     box.exec();
 }
 
 void DialogErrorDisplay::showError(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, currentApplicationTitle(), message, QMessageBox::Ok,
+    const QString shown = boxText(message);
+    QMessageBox box(QMessageBox::Critical, currentApplicationTitle(), breakable(shown), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
+    if (shown != message) {
+        box.setDetailedText(message);
+        // Selectable from the keyboard too, for Ctrl+A and Ctrl+C.
+        if (auto* details = box.findChild<QTextEdit*>())
+            details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     box.exec();
 }
 

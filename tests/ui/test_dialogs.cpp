@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -43,6 +47,11 @@ class TestDialogs : public QObject {
 private slots:
     void errorBoxHasStopIconAndTitle();
     void messageBoxIsPlainAndCentred();
+    void boxText_data();
+    void boxText();
+    void longErrorStaysOnTheScreen_data();
+    void longErrorStaysOnTheScreen();
+    void longMessageStaysOnTheScreen();
     void screenshots();
 };
 
@@ -91,6 +100,121 @@ void TestDialogs::messageBoxIsPlainAndCentred() {
             save(w, QStringLiteral("message-box.png"));
         },
         [&] { p.click(p.form1.Button1); });
+}
+
+void TestDialogs::boxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const QString head(200, QLatin1Char('a')), tail(100, QLatin1Char('z'));
+    QTest::newRow("short: as it is") << "'12 ' is not a valid integer value." << "'12 ' is not a valid integer value.";
+    const QString longest = head + QString(100, QLatin1Char('m'));
+    QTest::newRow("300 quoted characters: as they are")
+        << "'" + longest + "' is not a valid integer value." << "'" + longest + "' is not a valid integer value.";
+    QTest::newRow("301: cut in the middle")
+        << "'" + head + "m" + tail + "' is not a valid integer value."
+        << "'" + head + "…" + tail + "' is not a valid integer value.";
+    QTest::newRow("no quote: the whole text cut") << head + QString(5000, QLatin1Char('m')) + tail
+                                                  << head + "…" + tail;
+    QTest::newRow("a quote inside the text") << "'" + head + "'" + QString(400, QLatin1Char('m')) + tail + "' is bad."
+                                             << "'" + head + "…" + tail + "' is bad.";
+}
+
+void TestDialogs::boxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(bitlayout::ui::boxText(message), shown);
+}
+
+namespace {
+
+// The box, its button and its text stand wholly on the screen.
+void checkOnScreen(QWidget* box) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = box->frameGeometry();
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1x%2 at %3,%4 on %5x%6")
+                                                    .arg(frame.width()).arg(frame.height()).arg(frame.x())
+                                                    .arg(frame.y()).arg(screen.width()).arg(screen.height())));
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->isVisible()) QVERIFY(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() == false) continue;
+        // All of the text fits the label: nothing is cut at its edge.
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text().left(40)));
+        QVERIFY(label->width() <= screen.width());
+    }
+}
+
+}  // namespace
+
+void TestDialogs::longErrorStaysOnTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("\"12 \" 20,000 times") << QString("12 ").repeated(20000);
+    QTest::newRow("no blanks") << QString("1").repeated(5000);
+    QTest::newRow("no blanks, under the cut") << QString("9").repeated(290);
+}
+
+void TestDialogs::longErrorStaysOnTheScreen() {
+    QFETCH(QString, text);
+    Program p(false);
+    p.select(4);
+    p.form1.Edit1->setText(text);
+    // The field keeps at most its maximum length of what was typed.
+    const QString message = QStringLiteral("'") + p.form1.Edit1->text() + QStringLiteral("' is not a valid integer value.");
+    onModal(
+        [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QString shown = box->text();
+            shown.remove(QChar(0x200B));  // where a line may break in a text without blanks
+            QCOMPARE(shown, bitlayout::ui::boxText(message));
+            QVERIFY(shown.endsWith(QStringLiteral("' is not a valid integer value.")));
+            // The whole message one click away, to read and to copy.
+            if (shown != message) {
+                QCOMPARE(box->detailedText(), message);
+                QPushButton* details = nullptr;
+                for (QAbstractButton* b : box->buttons())
+                    if (box->buttonRole(b) == QMessageBox::ActionRole) details = qobject_cast<QPushButton*>(b);
+                QVERIFY(details);
+                QCOMPARE(details->text(), QStringLiteral("Показать подробности..."));
+                details->click();
+                auto* whole = box->findChild<QTextEdit*>();
+                QVERIFY(whole && whole->isVisible());
+                QCOMPARE(whole->toPlainText(), message);
+                QVERIFY(whole->isReadOnly());
+                QVERIFY(whole->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+                QCOMPARE(details->text(), QStringLiteral("Скрыть подробности..."));
+            } else {
+                QVERIFY(box->detailedText().isEmpty());
+            }
+            QApplication::processEvents();
+            checkOnScreen(box);
+            const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+            save(box, QStringLiteral("error-box-long%1.png").arg(tag));
+        },
+        [&] { p.click(p.form1.Button1); });
+}
+
+void TestDialogs::longMessageStaysOnTheScreen() {
+    // Verdicts are short; a long text reaches the same box only from a
+    // display's caller, and is shown the same way as an error's.
+    const std::string text = "'" + std::string(20000, 'x') + "'";
+    bitlayout::ui::DialogMessageDisplay display;
+    onModal(
+        [&](QWidget* w) {
+            auto* label = w->findChild<QLabel*>(QStringLiteral("MessageText"));
+            QVERIFY(label);
+            QCOMPARE(label->text().remove(QChar(0x200B)), bitlayout::ui::boxText(QString::fromStdString(text)));
+            auto* details = w->findChild<QPushButton*>(QStringLiteral("MessageDetails"));
+            QVERIFY(details);
+            details->click();
+            auto* whole = w->findChild<QPlainTextEdit*>();
+            QVERIFY(whole && whole->isVisible());
+            QCOMPARE(whole->toPlainText(), QString::fromStdString(text));
+            QApplication::processEvents();
+            checkOnScreen(w);
+        },
+        [&] { display.showMessage(text); });
 }
 
 void TestDialogs::screenshots() {
