@@ -2,30 +2,14 @@
 
 #include <cmath>
 
+#include <array>
+
 #include "core/catalogue.h"
+#include "core/decode.h"
 
 namespace bitlayout::ui {
 
 namespace {
-
-// Bit positions of a floating format's fields, counted from bit 0 of byte 0.
-struct FloatLayout {
-    int signBit;
-    int expLow, expHigh;  // inclusive
-    int integerBit;       // -1 when the integer bit is hidden
-    int fracLow, fracHigh;
-};
-
-//   Single    s 31, exp 30..23, frac 22..0
-//   Real      s 47, frac 46..8, exp 7..0 (byte 0)
-//   Double    s 63, exp 62..52, frac 51..0
-//   Extended  s 79, exp 78..64, integer bit 63, frac 62..0
-constexpr FloatLayout kLayouts[] = {
-    {31, 23, 30, -1, 0, 22},
-    {47, 0, 7, -1, 8, 46},
-    {63, 52, 62, -1, 0, 51},
-    {79, 64, 78, 63, 0, 62},
-};
 
 double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
@@ -35,19 +19,25 @@ double luminance(const QColor& c) {
 
 }  // namespace
 
+// The fields' places come from the format's own decoding; they do not
+// depend on the bits, so any bytes will do.
 BitRole bitRole(int typeIndex, int bit) {
-    if (!isType(typeIndex)) return {};
-    if (typeKind(typeIndex) == TypeKind::Integer) {
-        const int top = typeSize(typeIndex) * 8 - 1;
-        // The signed integer types carry a sign caption over their top bit.
-        if (bit == top && captionLabels(typeIndex) != 0) return {FieldKind::Sign, top, true};
-        return {FieldKind::Value, bit, false};
+    const std::optional<TypeIndex> t = typeAt(typeIndex);
+    if (!t) return {};
+    const std::array<uint8_t, ValueBuffer::kSize> zeros{};
+    const Decoded d = decode(*t, zeros);
+    for (int i = 0; i < d.fieldCount; ++i) {
+        const BitField& f = d.fields[static_cast<size_t>(i)];
+        if (bit < f.lowBit || bit > f.highBit) continue;
+        if (f.name == "sign") return {FieldKind::Sign, 0, false};
+        if (f.name == "exponent") return {FieldKind::Exponent, bit - f.lowBit, false};
+        if (f.name == "integer") return {FieldKind::IntegerBit, 0, false};
+        if (f.name == "fraction") return {FieldKind::Significand, bit - f.highBit - 1, false};
+        break;
     }
-    const FloatLayout& f = kLayouts[typeIndex];
-    if (bit == f.signBit) return {FieldKind::Sign, 0, false};
-    if (bit >= f.expLow && bit <= f.expHigh) return {FieldKind::Exponent, bit - f.expLow, false};
-    if (bit == f.integerBit) return {FieldKind::IntegerBit, 0, false};
-    return {FieldKind::Significand, bit - f.fracHigh - 1, false};
+    // An integer's bits; a signed type's top bit is its sign and weighs -2^top.
+    if (typeRow(*t).signedRead && bit == typeSize(*t) * 8 - 1) return {FieldKind::Sign, bit, true};
+    return {FieldKind::Value, bit, false};
 }
 
 QString fieldName(FieldKind field) {

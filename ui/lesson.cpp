@@ -12,11 +12,13 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
+#include "core/decode.h"
 #include "core/mistake.h"
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
 #include "ui/meaning_line.h"
+#include "ui/meaning_text.h"
 
 namespace bitlayout::ui {
 
@@ -241,7 +243,7 @@ const Answer& Lesson::answerFor(int t, const ShownBytes& shown) {
 // "Показать ответ": the text that gives these bits, or why none does; for a
 // value the conversion steps over, the neighbours texts do reach.
 QString Lesson::answerLine(const ShownBytes& shown) {
-    if (shown.hold != CellsHold::Bytes) return valueLine(shown);
+    if (shown.hold != CellsHold::Bytes) return valueLine(shown).whole;
     const Answer& a = answerFor(view_.type, shown);
     if (a.found) return QStringLiteral("Ответ: ") + QString::fromStdString(a.text);
     QString out = QString::fromUtf8(a.sentence.data(), static_cast<qsizetype>(a.sentence.size()));
@@ -313,6 +315,7 @@ void Lesson::refresh() {
 
     view_.type = t;
     view_.learning = learning();
+    view_.separator = form_.decimalSeparator();
     view_.shown = readShownBytes(grids_, n);
     if (converted_ && (converted_->type != t || converted_->shown.hold != view_.shown.hold ||
                        converted_->shown.bytes != view_.shown.bytes))
@@ -341,58 +344,47 @@ void Lesson::refresh() {
     const QRect first = gridWidget(form_, 1)->geometry();
     if (floating) legend_->move(first.right() + 1 - legend_->width(), kLegendTop);
 
-    QString l1, l2;
+    LineText l1, l2;
     if (!isType(t)) {
         // Nothing shows for no type.
     } else if (!view_.learning && control_ == Control::Hidden) {
-        l1 = QStringLiteral("Какое число хранят эти биты?");
+        l1.whole = QStringLiteral("Какое число хранят эти биты?");
     } else if (!view_.learning && control_ == Control::Wrong) {
-        l1 = mistake_;
+        l1.whole = mistake_;
     } else if (!view_.learning && control_ == Control::Answer) {
-        l1 = answerLine(view_.shown);
-        if (!mistake_.isEmpty()) l1 += QStringLiteral(" · ") + mistake_;
+        l1.whole = answerLine(view_.shown);
+        if (!mistake_.isEmpty()) l1.whole += QStringLiteral(" · ") + mistake_;
         l2 = fieldsLine(view_.shown);
     } else {
         l1 = valueLine(view_.shown);
-        if (!note_.isEmpty()) l1 = l1.isEmpty() ? note_ : l1 + QStringLiteral(" · ") + note_;
+        if (!note_.isEmpty()) {
+            for (QString* part : {&l1.whole, &l1.brief})
+                *part = part->isEmpty() ? note_ : *part + QStringLiteral(" · ") + note_;
+        }
         l2 = fieldsLine(view_.shown);
     }
-    view_.line1 = l1;
-    view_.line2 = l2;
-    line1_->setLine(l1);
-    line2_->setLine(l2);
+    view_.line1 = l1.whole;
+    view_.line2 = l2.whole;
+    line1_->setLine(l1.whole, l1.brief);
+    line2_->setLine(l2.whole, l2.brief);
     emit changed();
 }
 
-QString Lesson::valueLine(const ShownBytes& shown) const {
+LineText Lesson::valueLine(const ShownBytes& shown) const {
     const QString name = QString::fromLatin1(typeName(view_.type).data(), static_cast<qsizetype>(typeName(view_.type).size()));
     switch (shown.hold) {
-        case CellsHold::Nothing: return QStringLiteral("Ячейки пусты.");
-        case CellsHold::Part: return QStringLiteral("Ячейки не хранят целого значения типа %1.").arg(name);
+        case CellsHold::Nothing: return {QStringLiteral("Ячейки пусты."), {}};
+        case CellsHold::Part: return {QStringLiteral("Ячейки не хранят целого значения типа %1.").arg(name), {}};
         case CellsHold::Bytes: break;
     }
-    return {};
+    const Decoded d = decode(*typeAt(view_.type), shown.bytes);
+    return valueText(d, form_.decimalSeparator(),
+                     view_.typed ? std::optional<std::string_view>(*view_.typed) : std::nullopt);
 }
 
-// The bits grouped by field, most significant first.
-QString Lesson::fieldsLine(const ShownBytes& shown) const {
+LineText Lesson::fieldsLine(const ShownBytes& shown) const {
     if (shown.hold != CellsHold::Bytes) return {};
-    const int t = view_.type;
-    const int bits = typeSize(t) * 8;
-    QString out;
-    FieldKind current = FieldKind::Value;
-    bool first = true;
-    for (int bit = bits - 1; bit >= 0; --bit) {
-        const BitRole r = bitRole(t, bit);
-        if (first || r.field != current) {
-            if (!first) out += QStringLiteral(" · ");
-            if (r.field != FieldKind::Value) out += fieldName(r.field) + QLatin1Char(' ');
-            current = r.field;
-            first = false;
-        }
-        out += ((shown.bytes[static_cast<size_t>(bit / 8)] >> (bit % 8)) & 1) != 0 ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return out;
+    return fieldsText(decode(*typeAt(view_.type), shown.bytes), form_.decimalSeparator());
 }
 
 bool Lesson::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@
 #include "core/catalogue.h"
 #include "core/shown_bytes.h"
 #include "core/step.h"
+#include "ui/meaning_text.h"
 
 class QAction;
 class QLabel;
@@ -38,6 +39,7 @@ struct LessonView {
     bool revealed = true;      // control mode: the answer or a right verdict has shown the value
     std::optional<std::string> typed;  // the text whose conversion the cells still hold
     QString line1, line2;      // the whole texts of the two lines
+    DecimalSeparator separator;
 };
 
 class Lesson final : public QObject {
@@ -84,10 +86,10 @@ private:
     void paintFields();
     void refresh();
     void layOut();
-    QString valueLine(const ShownBytes& shown) const;
+    LineText valueLine(const ShownBytes& shown) const;
     QString answerLine(const ShownBytes& shown);
     const Answer& answerFor(int type, const ShownBytes& shown);
-    QString fieldsLine(const ShownBytes& shown) const;
+    LineText fieldsLine(const ShownBytes& shown) const;
 
     TForm1& form_;
     ByteGrids& grids_;

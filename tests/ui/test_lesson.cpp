@@ -356,6 +356,27 @@ void TestLesson::screenshots() {
     p.select(2);
     p.convert(p.local("0.1"));
     save(&p.form1, QStringLiteral("lesson-double-0.1.png"));
+    clickCell(p, 7, 3);  // the lowest exponent bit: 0.1 becomes 0.2
+    save(&p.form1, QStringLiteral("lesson-double-flipped-exponent.png"));
+
+    p.select(0);
+    p.convert(p.local("0.1"));
+    lesson(p).openExplanation();
+    auto* w = lesson(p).explanation();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    save(w, QStringLiteral("lesson-explanation-single-0.1.png"));
+    w->close();
+
+    p.form1.N2->trigger();
+    p.click(p.form1.Button2);  // the first exercise: a Single
+    p.convert(QStringLiteral("1"));
+    save(&p.form1, QStringLiteral("lesson-control-wrong.png"));
+    for (int i = 0; i < 200; ++i) {
+        p.click(p.form1.Button2);
+        if (p.form1.ComboBox1->currentIndex() == 3 && p.row(8).startsWith(QLatin1Char('0'))) break;
+    }
+    p.click(lesson(p).answerButton());
+    save(&p.form1, QStringLiteral("lesson-control-extended-no-answer.png"));
 }
 
 QTEST_MAIN(TestLesson)
