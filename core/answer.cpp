@@ -4,6 +4,8 @@
 #include <bit>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/binary32.h"
 #include "core/binary64.h"
@@ -73,7 +75,8 @@ constexpr uint64_t kFracMask = T::kIntegerBit - 1;
 constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
 constexpr int kScaleCut = -5120;      // at or below this scale every text gives zero
 constexpr int kMaxExponent = 4999;    // the largest exponent the syntax reads
-constexpr int kAccumulationSlack = 144;
+// How far acc(D) can fall from D: see fact 2 above.
+constexpr u128 kSlack20 = 8, kSlack21 = 144;
 
 constexpr u128 pow10u(int n) {
     u128 p = 1;
@@ -122,21 +125,6 @@ Ext80 scaleBy(Ext80 v, int k) {
 Ext80 timesTen(Ext80 v) {
     FpFlags flags;
     return mul(v, kTen, flags);
-}
-
-// acc(D): the first 19 digits are exact; each later one is v * 10 + d.
-Ext80 accumulate(u128 d) {
-    if ((d >> 64) == 0) return ext80FromUint(static_cast<uint64_t>(d));
-    unsigned low[24];
-    int n = 0;
-    while (d >= k1e19) {
-        low[n++] = static_cast<unsigned>(d % 10);
-        d /= 10;
-    }
-    Ext80 v = ext80FromUint(static_cast<uint64_t>(d));
-    FpFlags flags;
-    while (n > 0) v = add(mul(v, kTen, flags), ext80FromUint(low[--n]), flags);
-    return v;
 }
 
 // floor and ceiling of a non-negative value below 2^127.
@@ -228,6 +216,7 @@ Ord firstAtLeast(F f, Ord x, Ord guess) {
 struct Range {
     Ord lo, hi;
     bool empty() const { return lo > hi; }
+    friend bool operator==(const Range&, const Range&) = default;
 };
 
 // {v : f(v) in [x.lo, x.hi]} for a monotone f, from a guess of each end.
@@ -391,7 +380,10 @@ private:
         c.chars = bestLayout(c.digits, k).chars;
         const Ext80 centre = scaleBy(t_.value, -(k + zeros));
         c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
-        if (better(c, best_)) best_ = c;
+        if (better(c, best_)) {
+            best_ = c;
+            ++improvements_;
+        }
     }
 
     bool hits(const Range& r, Ext80 v) const {
@@ -407,7 +399,7 @@ private:
         u128 dmin = ceilOf(va);
         u128 dmax = huge(vb) ? k1e21 : floorOf(vb);
         if (dmin < minHead) dmin = minHead;
-        if ((dmax + kAccumulationSlack) >> 64 == 0) {
+        if ((dmax + kSlack21) >> 64 == 0) {
             // Every D that can land in r lies below 2^64, where the accumulation
             // is exact: the integers in [dmin, dmax] are the texts.
             if (dmin == 0) dmin = 1;
@@ -419,15 +411,17 @@ private:
             consider(std::clamp(centre, dmin, dmax), zeros, k);
             return;
         }
-        const u128 lo = std::max(dmin > kAccumulationSlack ? dmin - kAccumulationSlack : 1, minHead);
-        const u128 hi = std::min<u128>(dmax + kAccumulationSlack, k1e21 - 1);
+        // A 20-digit D lands within 8 of itself, a 21-digit one within 144.
+        const u128 lo20 = dmin > kSlack20 ? dmin - kSlack20 : 1;
+        const u128 lo21 = std::max(dmin > kSlack21 ? dmin - kSlack21 : 1, k1e20);
+        const u128 lo = std::max(std::min(lo20, lo21), minHead);
+        const u128 hi = std::min<u128>(dmax + kSlack21 >= k1e20 ? dmax + kSlack21 : dmax + kSlack20, k1e21 - 1);
         if (lo > hi) return;
         if (hi - lo > 4096) {
             // Wide: the interior is certain; only the bottom edge can hold
             // fewer digits.
-            const u128 inLo = dmin + kAccumulationSlack, inHi = dmax - kAccumulationSlack;
-            for (u128 d = lo; d < inLo; ++d)
-                if (hits(r, accumulate(d))) consider(d, zeros, k);
+            const u128 inLo = dmin + kSlack21, inHi = dmax - kSlack21;
+            if (lo < inLo) enumerate(r, k, zeros, lo, inLo - 1);
             const int n = digitCount(inLo);
             const u128 cap = std::min(inHi, pow10u(n) - 1);
             const Ext80 c = scaleBy(t_.value, -(k + zeros));
@@ -435,8 +429,32 @@ private:
             consider(std::clamp(centre, inLo, cap), zeros, k);
             return;
         }
-        for (u128 d = lo; d <= hi; ++d)
-            if (hits(r, accumulate(d))) consider(d, zeros, k);
+        enumerate(r, k, zeros, lo, hi);
+    }
+
+    // Every D in [lo, hi] (below 10^21) whose accumulation lands in r. The
+    // digits above the last two accumulate exactly, so acc(D) is two digit
+    // steps from D / 100, and the tens' step serves ten D in a row.
+    void enumerate(const Range& r, int k, int zeros, u128 lo, u128 hi) {
+        auto step = [](Ext80 v, unsigned digit) {
+            FpFlags flags;
+            return add(mul(v, kTen, flags), ext80FromUint(digit), flags);
+        };
+        auto p = static_cast<uint64_t>(lo / 100);
+        auto t = static_cast<unsigned>(lo % 100);
+        Ext80 base = ext80FromUint(p);
+        Ext80 tens = step(base, t / 10);
+        for (u128 d = lo;; ++d) {
+            if (hits(r, step(tens, t % 10))) consider(d, zeros, k);
+            if (d == hi) return;
+            if (++t % 10 == 0) {
+                if (t == 100) {
+                    t = 0;
+                    base = ext80FromUint(++p);
+                }
+                tens = step(base, t / 10);
+            }
+        }
     }
 
     void block(int k) {
@@ -446,27 +464,47 @@ private:
         Range v = preimage(f, t_.x, gLo, gHi);
         if (v.empty()) return;
         heads(v, k, 0, 1);
-        // Texts of 22 digits and more: pull V_k back through R.
+        // Texts of 22 digits and more: pull V_k back through R. Chains of
+        // neighbouring scales often meet in the same interval, and from
+        // there on share their fate; intervals from which no head was found
+        // are remembered, and a chain that reaches one ends there.
         auto r = [](Ord w) { return ordOf(timesTen(atOrd(w))); };
+        path_.clear();
+        const int found = improvements_;
+        auto deadEnd = [&] {
+            if (improvements_ != found) return;
+            for (const Range& d : path_) dead_.insert(d);
+        };
         for (int zeros = 1;; ++zeros) {
             if (best_.ok && 21 + zeros > best_.digits) return;
             const Ext80 vb = atOrd(v.hi);
             // Below the 21-digit heads' level nothing more can come.
-            if (!huge(vb) && floorOf(vb) + kAccumulationSlack < k1e21) return;
+            if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
             FpFlags flags;
             const Ord gl = ordOf(div(atOrd(v.lo), kTen, flags));
             const Ord gh = ordOf(div(vb, kTen, flags));
             v = preimage(r, v, gl, gh);
-            if (v.empty()) return;
+            if (v.empty() || dead_.contains(v)) return deadEnd();
+            path_.push_back(v);
             const Ext80 wb = atOrd(v.hi);
-            if (!huge(wb) && floorOf(wb) + kAccumulationSlack >= k1e20) heads(v, k, zeros, k1e20);
+            if (!huge(wb) && floorOf(wb) + kSlack21 >= k1e20) heads(v, k, zeros, k1e20);
         }
     }
 
+    struct RangeHash {
+        size_t operator()(const Range& r) const {
+            const u128 m = r.lo * 0x9E3779B97F4A7C15u + r.hi;
+            return static_cast<size_t>(m ^ (m >> 64));
+        }
+    };
+
     const Target& t_;
+    std::vector<Range> path_;
+    std::unordered_set<Range, RangeHash> dead_;
     int k19_ = 0;
     u128 lo19_ = 0, hi19_ = 0;
     Candidate best_;
+    int improvements_ = 0;
 };
 
 // --- The types' stores, as seen by the search ---------------------------
@@ -490,14 +528,17 @@ uint64_t littleEndian(const Shown& s, int from, int count) {
     return v;
 }
 
-const IeeeTraits& ieeeOf(int type) { return type == 0 ? kBinary32 : kBinary64; }
+StoredForm formOf(int type) { return storedForm(static_cast<TypeIndex>(type)); }
+bool isExtended(int type) { return formOf(type) == StoredForm::Extended80; }
+bool isReal(int type) { return formOf(type) == StoredForm::Real6; }
+const IeeeTraits& ieeeOf(int type) { return formOf(type) == StoredForm::Binary32 ? kBinary32 : kBinary64; }
 
 // The magnitude an extended value stores as, in the type's own order
 // (the bits without the sign): IEEE bits, Real exponent byte and fraction,
 // Extended position.
 std::optional<u128> storedKey(int type, Ext80 x) {
-    if (type == 3) return ordOf(x);
-    if (type == 1) {
+    if (isExtended(type)) return ordOf(x);
+    if (isReal(type)) {
         const auto b = StoreReal6(x);
         if (!b) return std::nullopt;
         uint64_t v = 0;
@@ -519,8 +560,8 @@ struct Magnitude {
 };
 
 Magnitude magnitudeOf(int type, u128 key) {
-    if (type == 3) return {atOrd(key), key};
-    if (type == 1) {
+    if (isExtended(type)) return {atOrd(key), key};
+    if (isReal(type)) {
         const auto e = static_cast<int>(key >> 39);
         const uint64_t frac = static_cast<uint64_t>(key) & ((uint64_t{1} << 39) - 1);
         return {Ext80{static_cast<uint16_t>(e + Real6Traits::kRebias), T::kIntegerBit | (frac << 24)}, key};
@@ -545,13 +586,15 @@ Magnitude magnitudeOf(int type, u128 key) {
 // the value, found by galloping out from it.
 Range storedRange(int type, const Magnitude& m) {
     const Ord at = ordOf(m.value);
-    if (type == 3) return {at, at};
+    if (isExtended(type)) return {at, at};
     auto same = [&](Ord o) {
         const auto k = storedKey(type, atOrd(o));
         return k && *k == m.key;
     };
-    // Half the spacing of the type's values, in extended positions.
-    const Ord half = Ord{1} << (type == 0 ? 39 : type == 2 ? 10 : 23);
+    // Half the spacing of the type's values, in extended positions: the
+    // extended significand's 64 bits less the type's.
+    const int kept = isReal(type) ? Real6Traits::kFracBits + 1 : ieeeOf(type).sigBits;
+    const Ord half = Ord{1} << (64 - kept - 1);
     auto edge = [&](bool up) {
         const Ord guess = up ? at + half : at - half;
         for (Ord c : {guess - 1, guess, guess + 1}) {
@@ -583,7 +626,7 @@ Range storedRange(int type, const Magnitude& m) {
 
 std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
     std::array<uint8_t, 10> b{};
-    if (type == 3) {
+    if (isExtended(type)) {
         const Ext80 x = atOrd(key);
         for (size_t i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(x.sig >> (8 * i));
         const auto se = static_cast<uint16_t>(x.signExp | (negative ? T::kSignMask : 0));
@@ -591,7 +634,7 @@ std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
         b[9] = static_cast<uint8_t>(se >> 8);
         return b;
     }
-    if (type == 1) {
+    if (isReal(type)) {
         const auto v = static_cast<uint64_t>(key);
         const uint64_t raw = (v >> 39) | ((v & ((uint64_t{1} << 39) - 1)) << 8) |
                              (negative ? uint64_t{1} << 47 : 0);
@@ -605,8 +648,8 @@ std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
 }
 
 u128 largestFiniteKey(int type) {
-    if (type == 3) return kInfOrd - 1;
-    if (type == 1) return (u128{255} << 39) | ((u128{1} << 39) - 1);
+    if (isExtended(type)) return kInfOrd - 1;
+    if (isReal(type)) return (u128{255} << 39) | ((u128{1} << 39) - 1);
     const IeeeTraits& f = ieeeOf(type);
     return ((u128{f.maxExp()} << f.fracBits())) - 1;
 }
@@ -620,7 +663,7 @@ struct Attempt {
 Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep) {
     Attempt a;
     const Magnitude m = magnitudeOf(type, key);
-    const Target t{storedRange(type, m), m.value, type == 3 && m.value.exp() == 0};
+    const Target t{storedRange(type, m), m.value, isExtended(type) && m.value.exp() == 0};
     Search search(t);
     const Candidate c = search.run();
     if (!c.ok) return a;
@@ -697,7 +740,7 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
     const int type = s.type;
     bool negative;
     u128 key;
-    if (type == 3) {
+    if (isExtended(type)) {
         const auto se = static_cast<uint16_t>(littleEndian(s, 8, 2));
         const uint64_t sig = littleEndian(s, 0, 8);
         negative = (se & T::kSignMask) != 0;
@@ -713,7 +756,7 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
         if (e == 0 && integerBit) return noAnswer(NoAnswer::PseudoDenormal);
         if (sig == 0) return zeroAnswer(type, negative, sep);
         key = ordOf(Ext80{e, sig});
-    } else if (type == 1) {
+    } else if (isReal(type)) {
         const uint64_t raw = littleEndian(s, 0, 6);
         negative = (raw >> 47) != 0;
         const uint64_t e = raw & 0xFF;
@@ -754,13 +797,10 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
 
 Answer integerAnswer(const Shown& s, DecimalSeparator sep) {
     const uint64_t raw = littleEndian(s, 0, s.size);
-    int64_t v;
-    switch (s.type) {
-        case 5: v = static_cast<int8_t>(raw); break;
-        case 7: v = static_cast<int16_t>(raw); break;
-        case 8: v = static_cast<int32_t>(raw); break;
-        default: v = static_cast<int64_t>(raw); break;  // Byte, Word
-    }
+    const int bits = 8 * s.size;
+    auto v = static_cast<int64_t>(raw);
+    if (typeRow(static_cast<TypeIndex>(s.type)).signedRead && (raw >> (bits - 1)) != 0)
+        v -= int64_t{1} << bits;
     Answer a;
     a.text = std::to_string(v);
     a.digits = static_cast<int>(a.text.size()) - (v < 0 ? 1 : 0);
