@@ -13,6 +13,7 @@
 #include "core/convert.h"
 #include "core/exercise.h"
 #include "core/grids.h"
+#include "answer_classes.h"
 
 namespace bitlayout {
 namespace {
@@ -269,44 +270,9 @@ TEST(Answer, UnreachableConfirmedByNearbyTexts) {
 
 // --- every answer through push ----------------------------------------------
 
-// The reason a pattern has no text, worked out here from the fields.
-NoAnswer expectedClass(int type, const Bytes& b) {
-    if (type == kSingle || type == kDouble) {
-        const int bytes = typeSize(type);
-        uint64_t raw = 0;
-        for (int i = bytes - 1; i >= 0; --i) raw = (raw << 8) | b[static_cast<size_t>(i)];
-        const int fracBits = type == kSingle ? 23 : 52;
-        const uint64_t expAll = type == kSingle ? 0xFF : 0x7FF;
-        const uint64_t e = (raw >> fracBits) & expAll, frac = raw & ((uint64_t{1} << fracBits) - 1);
-        if (e != expAll) return NoAnswer::None;
-        if (frac == 0) return NoAnswer::Infinity;
-        return (frac >> (fracBits - 1)) ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN;
-    }
-    if (type == kReal) {
-        if (b[0] != 0) return NoAnswer::None;
-        const bool frac = b[1] || b[2] || b[3] || b[4] || (b[5] & 0x7F);
-        if (frac) return NoAnswer::RealZeroFraction;
-        return (b[5] & 0x80) ? NoAnswer::RealNegativeZero : NoAnswer::None;
-    }
-    if (type == kExtended) {
-        const int e = ((b[9] << 8) | b[8]) & 0x7FFF;
-        const bool integer = (b[7] & 0x80) != 0;
-        const bool frac = b[0] || b[1] || b[2] || b[3] || b[4] || b[5] || b[6] || (b[7] & 0x7F);
-        if (e == 0x7FFF) {
-            if (!integer) return frac ? NoAnswer::PseudoNaN : NoAnswer::PseudoInfinity;
-            if (!frac) return NoAnswer::Infinity;
-            return (b[7] & 0x40) ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN;
-        }
-        if (e != 0 && !integer) return NoAnswer::Unnormal;
-        if (e == 0 && integer) return NoAnswer::PseudoDenormal;
-        return NoAnswer::Unreachable;  // or an answer
-    }
-    return NoAnswer::None;
-}
-
 void expectSound(int type, const Bytes& shown) {
     const Answer a = findAnswer(type, shown, kDot);
-    const NoAnswer cls = expectedClass(type, shown);
+    const NoAnswer cls = test::expectedClass(type, shown);
     if (a.found) {
         EXPECT_TRUE(cls == NoAnswer::None || cls == NoAnswer::Unreachable);
         EXPECT_TRUE(gives(type, a.text, shown)) << a.text;
