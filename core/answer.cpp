@@ -252,22 +252,33 @@ int exponentChars(int e) {
     return 1 + (e < 0 ? 1 : 0) + digitCount(static_cast<u128>(e < 0 ? -e : e));
 }
 
-Layout bestLayout(int n, int k) {
-    Layout best{0, 0, -1};
+// The layouts of n digits at scale k, fewest characters first; between
+// equally long ones: no exponent, then no separator, then the exponents
+// where its length changes.
+std::vector<Layout> layouts(int n, int k) {
+    std::vector<Layout> out;
     auto consider = [&](int f) {
         const int e = k + f;
         if (f < 0 || e > kMaxExponent || e < -kMaxExponent) return;
+        for (const Layout& l : out)
+            if (l.fraction == f) return;
         int chars = f == 0 ? n : (f < n ? n + 1 : 1 + f);
         chars += exponentChars(e);
-        if (best.chars < 0 || chars < best.chars) best = {f, e, chars};
+        out.push_back({f, e, chars});
     };
-    // In order of preference between equally long texts: no exponent, then
-    // no separator, then the exponents where its length changes.
     if (k < 0) consider(-k);
     consider(0);
     consider(n);
     for (int e : {-9, -99, -999, -kMaxExponent}) consider(e - k);
-    return best;
+    consider(1);  // a separator inside the digits, for odd separators
+    consider(n - 1);
+    std::stable_sort(out.begin(), out.end(), [](const Layout& a, const Layout& b) { return a.chars < b.chars; });
+    return out;
+}
+
+int fewestChars(int n, int k) {
+    const std::vector<Layout> all = layouts(n, k);
+    return all.empty() ? 0 : all.front().chars;
 }
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
@@ -377,7 +388,7 @@ private:
         c.zeros = zeros;
         c.k = k;
         c.digits = digitCount(head) + zeros;
-        c.chars = bestLayout(c.digits, k).chars;
+        c.chars = fewestChars(c.digits, k);
         const Ext80 centre = scaleBy(t_.value, -(k + zeros));
         c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
         if (better(c, best_)) {
@@ -654,6 +665,8 @@ u128 largestFiniteKey(int type) {
     return ((u128{f.maxExp()} << f.fracBits())) - 1;
 }
 
+// `reached`: the search found texts that give the value; the answer holds
+// the shortest of them that push confirmed in the given separator.
 struct Attempt {
     Answer answer;
     bool reached = false;
@@ -667,14 +680,25 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep)
     Search search(t);
     const Candidate c = search.run();
     if (!c.ok) return a;
+    a.reached = true;
     std::string digits = decimal(c.head);
     digits.append(static_cast<size_t>(c.zeros), '0');
-    const Layout layout = bestLayout(c.digits, c.k);
-    std::string text = render(negative, digits, layout, sep);
-    Shown shown{type, bytesOf(type, key, negative), typeSize(type)};
-    Conversion conv = convert({type, text, sep});
-    ++a.answer.pushCalls;
-    if (!sameShown(conv, shown)) return a;  // the model and push disagree: never seen
+    const Shown shown{type, bytesOf(type, key, negative), typeSize(type)};
+    // The shortest layout gives the bits unless the separator is itself
+    // part of the syntax (an "e", a digit): then the next that does.
+    std::string text;
+    Layout layout{};
+    bool verified = false;
+    for (const Layout& l : layouts(c.digits, c.k)) {
+        text = render(negative, digits, l, sep);
+        ++a.answer.pushCalls;
+        if (sameShown(convert({type, text, sep}), shown)) {
+            layout = l;
+            verified = true;
+            break;
+        }
+    }
+    if (!verified) return a;
     a.answer.digits = c.digits;
     // An integer written out, when that takes no more characters.
     if (c.k >= 1 && c.k <= 2 && layout.exponent == c.k && layout.fraction == 0) {
@@ -687,7 +711,6 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep)
     }
     a.answer.found = true;
     a.answer.text = std::move(text);
-    a.reached = true;
     return a;
 }
 
@@ -728,7 +751,7 @@ ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSe
         Attempt a = answerMagnitude(type, k, negative, sep);
         pushes += a.answer.pushCalls;
         if (a.reached) {
-            n.exists = true;
+            n.exists = true;  // its text may be missing for an odd separator, as in findAnswer
             n.bytes = bytesOf(type, k, negative);
             n.text = std::move(a.answer.text);
             return n;

@@ -63,6 +63,9 @@ struct Answer {
 // `shown` holds the type's shown bytes (typeSize of the type, byte 0 first).
 // Integer types answer with the reading that matches the type's sign: Byte
 // and Word unsigned, ShortInt, Integer and LongInt two's complement.
+// Without a type or with too few bytes, and when the separator is itself
+// part of the syntax (a digit, a sign, a blank, "e") so that no layout of
+// the answer's digits reads back, the answer is empty with reason None.
 Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator);
 
 }  // namespace bitlayout

@@ -24,6 +24,10 @@ constexpr int kSingle = 0, kReal = 1, kDouble = 2, kExtended = 3, kByte = 4, kSh
 const DecimalSeparator kDot{};
 const DecimalSeparator kComma = *DecimalSeparator::fromCharacter(",");
 const DecimalSeparator kArabic = *DecimalSeparator::fromCharacter("\xD9\xAB");  // U+066B
+// Separators that are part of the syntax: the shortest layout can read back
+// as something else, and the next one that does not is taken.
+const DecimalSeparator kLetterE = *DecimalSeparator::fromCharacter("e");
+const DecimalSeparator kDigitFive = *DecimalSeparator::fromCharacter("5");
 
 using Bytes = std::vector<uint8_t>;
 
@@ -71,6 +75,10 @@ const Known kKnown[] = {
     {"single largest finite: nearest of the 8-digit texts", kSingle, "7F7F FFFF", "34028235e31", NoAnswer::None},
     {"single with a comma", kSingle, "3FC0 0000", "1,5", NoAnswer::None, kComma},
     {"single with a non-ASCII separator", kSingle, "BFC0 0000", "-1\xD9\xAB" "5", NoAnswer::None, kArabic},
+    {"single: separator e, 1e5 reads as 1.5", kSingle, "3FC0 0000", "1e5", NoAnswer::None, kLetterE},
+    {"single: separator e, ten billion needs it before the exponent", kSingle, "5015 02F9", "e1e11", NoAnswer::None,
+     kLetterE},
+    {"single: separator 5, the tenth takes the exponent", kSingle, "3DCC CCCD", "1e-1", NoAnswer::None, kDigitFive},
     {"single infinity", kSingle, "7F80 0000", "", NoAnswer::Infinity},
     {"single quiet NaN", kSingle, "FFC0 0000", "", NoAnswer::QuietNaN},
     {"single signalling NaN", kSingle, "7F80 0001", "", NoAnswer::SignallingNaN},
