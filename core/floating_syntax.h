@@ -16,4 +16,11 @@ namespace bitlayout {
 // when the text does not match or when the arithmetic overflows.
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator);
 
+namespace detail {
+// The same syntax with every digit pushed through the extended accumulator
+// and every scale taken through the tables, with none of the short cuts
+// for short texts: the reference the tests hold the short cuts to.
+std::optional<Ext80> parseFloatingGeneral(std::string_view text, DecimalSeparator separator);
+}  // namespace detail
+
 }  // namespace bitlayout

@@ -1,65 +1,121 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark and prints one summary table:
-#   figure, value, reference, ratio (value / reference).
-#   scripts/bench.sh [REPETITIONS]     (default 9; medians of randomly interleaved runs)
+# Runs the benchmarks in rounds and prints each figure as the median of its
+# per-round ratios with the 10th-90th percentile range (docs/performance.md).
+#   scripts/bench.sh [--summary] [ROUNDS]      (default 15 rounds)
+#   --summary                one line per ratio: name<TAB>median<TAB>p10–p90
+#   BITLAYOUT_BUILD=DIR      time the programs of an existing build directory
+#                            (brought up to date, not configured again)
+# A round times every candidate once, in a new random order; a ratio is
+# taken between two candidates of the same round, because this machine's
+# speed drifts by a factor of two between moments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-reps="${1:-9}"
-bash scripts/setup.sh time >/dev/null
+summary=0
+if [ "${1:-}" = "--summary" ]; then
+  summary=1
+  shift
+fi
+rounds="${1:-15}"
 
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target bench_convert startup_probe bitlayout-cli >/dev/null
-out=build/default/bench/results
+if [ -n "${BITLAYOUT_BUILD:-}" ]; then
+  build="$BITLAYOUT_BUILD"
+  [ -f "$build/CMakeCache.txt" ] || { echo "bench.sh: $build is not a build directory" >&2; exit 64; }
+else
+  bash scripts/setup.sh time >/dev/null
+  build=build/default
+  cmake --preset default >/dev/null
+fi
+targets=(bench_rounds bench_spawn bitlayout-cli)
+gui=0
+if grep -q '^BITLAYOUT_GUI:BOOL=ON' "$build/CMakeCache.txt"; then
+  gui=1
+  targets+=(startup_probe)
+fi
+cmake --build "$build" -j 6 --target "${targets[@]}" >/dev/null
+out="$build/bench/results"
 mkdir -p "$out"
 
-build/default/bench/bench_convert --benchmark_format=csv --benchmark_repetitions="$reps" \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true >"$out/convert.csv" 2>/dev/null
+"$build/bench/bench_rounds" "$rounds" >"$out/rounds.tsv" 2>/dev/null
 
-# Start-up: time to first paint and peak memory of the probe, median of runs.
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PWD/$out/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+cli="$build/cli/bitlayout-cli"
+python_struct="import struct; print(' '.join(f'{b:02X}' for b in struct.pack('<d', float('0.1'))))"
+spawned=(-- "/bin/true" /bin/true -- "cli show" "$cli" show --format hex Double 0.1)
+if command -v python3 >/dev/null; then spawned+=(-- "python3 struct" python3 -c "$python_struct"); fi
+"$build/bench/bench_spawn" "$rounds" 20 "${spawned[@]}" >>"$out/rounds.tsv"
+
+# The main window: time to first paint and peak memory, median of runs.
 : >"$out/startup.txt"
-for _ in $(seq 1 "$((reps * 2 + 1))"); do
-  start=$(date +%s%N)
-  build/default/bench/startup_probe 2>/dev/null >"$out/probe.txt"
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000000 )) $(awk '/first_paint_ms/ {print $2}' "$out/probe.txt") $(awk '/peak_rss_kb/ {print $2}' "$out/probe.txt")" >>"$out/startup.txt"
-done
+if [ "$gui" -eq 1 ]; then
+  export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$PWD/$out/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  for _ in $(seq 1 9); do
+    start=$(date +%s%N)
+    "$build/bench/startup_probe" 2>/dev/null >"$out/probe.txt"
+    end=$(date +%s%N)
+    echo "$(((end - start) / 1000000)) $(awk '/first_paint_ms/ {print $2}' "$out/probe.txt") $(awk '/peak_rss_kb/ {print $2}' "$out/probe.txt")" >>"$out/startup.txt"
+  done
+fi
+cli_rss=$({ /usr/bin/time -f '%M' "$cli" show Double 0.1 >/dev/null; } 2>&1 || echo 0)
 
-# One companion run: the mean over 200 runs.
-start=$(date +%s%N)
-for _ in $(seq 1 200); do build/default/cli/bitlayout-cli show Double 0.1 >/dev/null; done
-end=$(date +%s%N)
-cli_us=$(( (end - start) / 200000 ))
-cli_rss=$( { /usr/bin/time -f '%M' build/default/cli/bitlayout-cli show Double 0.1 >/dev/null; } 2>&1 || echo 0)
+# Figures: "name|candidate|reference"; the ratio is candidate / reference.
+figures=(
+  "push Single : strtof|push Single|strtof"
+  "push Real : strtold|push Real|strtold"
+  "push Double : strtod|push Double|strtod"
+  "push Extended : strtold|push Extended|strtold"
+  "push Byte : strtol|push Byte|strtol"
+  "push ShortInt : strtol|push ShortInt|strtol"
+  "push Word : strtol|push Word|strtol"
+  "push Integer : strtol|push Integer|strtol"
+  "push LongInt : strtol|push LongInt|strtol"
+  "push Single : fast_float|push Single|fast_float Single"
+  "push Double : fast_float|push Double|fast_float Double"
+  "long 4000 digits : strtod|push long digits 4000|strtod long digits 4000"
+  "long 10^6 digits : strtod|push long digits 10^6|strtod long digits 10^6"
+  "long 10^6 sparse digits : strtod|push long sparse 10^6|strtod long sparse 10^6"
+  "long 10^6 zeros : strtod|push long zeros 10^6|strtod long zeros 10^6"
+  "long 10^5 : 10^4 zeros|push long zeros 10^5|push long zeros 10^4"
+  "long 10^6 : 10^5 zeros|push long zeros 10^6|push long zeros 10^5"
+  "cli show : /bin/true|cli show|/bin/true"
+  "cli show : python3 struct|cli show|python3 struct"
+)
+printf '%s\n' "${figures[@]}" >"$out/figures.txt"
 
-awk -F, -v cli_us="$cli_us" -v cli_rss="$cli_rss" -v startup="$out/startup.txt" '
+awk -F'\t' -v summary="$summary" -v figures="$out/figures.txt" -v startup="$out/startup.txt" \
+  -v cli_rss="$cli_rss" -v rounds="$rounds" '
   function sort(a, n,   i, j, v) { for (i = 2; i <= n; i++) { v = a[i]; for (j = i - 1; j > 0 && a[j] > v; j--) a[j + 1] = a[j]; a[j + 1] = v } }
-  function ns(t, unit) { return unit == "us" ? t * 1000 : unit == "ms" ? t * 1e6 : t }
-  $1 ~ /_median"?$/ { name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); t[name] = ns($4, $5) }
-  function row(figure, value, unit, ref, refvalue) {
-    printf "%-44s %10.1f %-3s  %-22s %10.1f  %6.2f\n", figure, value, unit, ref, refvalue, refvalue ? value / refvalue : 0
-  }
+  # The q-quantile of the sorted a[1..n], interpolating between neighbours.
+  function quantile(a, n, q,   h, i) { h = (n - 1) * q + 1; i = int(h); return i >= n ? a[n] : a[i] + (h - i) * (a[i + 1] - a[i]) }
+  function human(ns) { return ns >= 1e6 ? sprintf("%.2f ms", ns / 1e6) : ns >= 1e3 ? sprintf("%.1f us", ns / 1e3) : sprintf("%.1f ns", ns) }
+  { t[$1, $2] = $3; if ($1 > last) last = $1 }
   END {
-    split("Single Real Double Extended Byte ShortInt Word Integer LongInt", types, " ")
-    split("strtof strtold strtod strtold strtol strtol strtol strtol strtol", refs, " ")
-    printf "%-44s %14s  %-22s %10s  %6s\n", "figure", "value", "reference", "ref value", "ratio"
-    for (i = 0; i < 9; i++) row("push " types[i + 1], t["BM_push/" i], "ns", refs[i + 1], t["BM_clibrary/" i])
-    row("push Single", t["BM_push/0"], "ns", "fast_float float", t["BM_fast_float/0"])
-    row("push Double", t["BM_push/2"], "ns", "fast_float double", t["BM_fast_float/2"])
-    row("push, 10^4 characters", t["BM_push_long/10000"], "ns", "10^3 characters", t["BM_push_long/1000"])
-    row("push, 10^5 characters", t["BM_push_long/100000"], "ns", "10^4 characters", t["BM_push_long/10000"])
-    row("push, 10^6 characters", t["BM_push_long/1000000"], "ns", "10^5 characters", t["BM_push_long/100000"])
-    row("ShowBits, ten grids", t["BM_ShowBits_ten_grids"], "ns", "-", 0)
-    row("CheckAnswer, ten grids", t["BM_CheckAnswer_ten_grids"], "ns", "-", 0)
-    row("exercise (draw and fill)", t["BM_exercise"], "ns", "-", 0)
+    if (!summary) {
+      printf "%d rounds; ratio = candidate / reference inside a round, median and 10th-90th percentile\n\n", last
+      printf "%-34s %8s  %-13s %12s %12s\n", "figure", "median", "p10-p90", "candidate", "reference"
+    }
+    while ((getline line < figures) > 0) {
+      split(line, f, "|")
+      n = 0; nc = 0; nr = 0
+      for (r = 1; r <= last; r++) {
+        if (!((r, f[2]) in t) || !((r, f[3]) in t) || t[r, f[3]] <= 0) continue
+        ratio[++n] = t[r, f[2]] / t[r, f[3]]; cand[n] = t[r, f[2]]; ref[n] = t[r, f[3]]
+      }
+      if (n == 0) continue
+      sort(ratio, n); sort(cand, n); sort(ref, n)
+      range = sprintf("%.2f\xe2\x80\x93%.2f", quantile(ratio, n, 0.1), quantile(ratio, n, 0.9))
+      if (summary) printf "%s\t%.2f\t%s\n", f[1], quantile(ratio, n, 0.5), range
+      else printf "%-34s %8.2f  %-15s %12s %12s\n", f[1], quantile(ratio, n, 0.5), range,
+                  human(quantile(cand, n, 0.5)), human(quantile(ref, n, 0.5))
+    }
+    if (summary) exit
     n = 0
-    while ((getline line < startup) > 0) { split(line, f, " "); n++; wall[n] = f[1] + 0; paint[n] = f[2] + 0; rss[n] = f[3] + 0 }
-    sort(wall, n); sort(paint, n); sort(rss, n)
-    m = int((n + 1) / 2)
-    row("main window: first paint, from main()", paint[m], "ms", "target 150 ms", 150)
-    row("main window: process start to exit", wall[m], "ms", "target 150 ms", 150)
-    row("main window: peak resident memory", rss[n] / 1024, "MB", "target 40 MB", 40)
-    row("bitlayout-cli show, one run", cli_us / 1000, "ms", "target 5 ms", 5)
-    row("bitlayout-cli show: peak resident memory", cli_rss / 1024, "MB", "-", 0)
-  }' "$out/convert.csv"
+    while ((getline line < startup) > 0) { split(line, g, " "); n++; wall[n] = g[1] + 0; paint[n] = g[2] + 0; rss[n] = g[3] + 0 }
+    printf "\n"
+    if (n > 0) {
+      sort(wall, n); sort(paint, n); sort(rss, n)
+      printf "main window: first paint, from main()   %6.1f ms   (median of %d)\n", quantile(paint, n, 0.5), n
+      printf "main window: process start to exit      %6.1f ms\n", quantile(wall, n, 0.5)
+      printf "main window: peak resident memory       %6.1f MB\n", rss[n] / 1024
+    }
+    printf "bitlayout-cli show: peak resident memory %5.1f MB\n", cli_rss / 1024
+  }' "$out/rounds.tsv"
