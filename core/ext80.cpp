@@ -91,16 +91,6 @@ uint64_t div128by64(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
 #endif
 }
 
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 uint128;
-detail::U128 mul64x64(uint64_t a, uint64_t b) {
-    const uint128 p = static_cast<uint128>(a) * b;
-    return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
-}
-#else
-detail::U128 mul64x64(uint64_t a, uint64_t b) { return detail::mul64x64Portable(a, b); }
-#endif
-
 Ext80 addMagnitudes(bool sign, Unpacked a, Unpacked b, FpFlags& flags) {
     if (a.exp < b.exp) std::swap(a, b);
     const detail::U128 bs = shiftRightJam(b.sig, 0, a.exp - b.exp);
@@ -227,7 +217,7 @@ Ext80 mul(Ext80 a, Ext80 b, FpFlags& flags) {
     if (a.isZero() || b.isZero()) return zero(sign);
     const Unpacked ua = unpack(a);
     const Unpacked ub = unpack(b);
-    detail::U128 p = mul64x64(ua.sig, ub.sig);
+    detail::U128 p = detail::mul64x64(ua.sig, ub.sig);
     int32_t exp = ua.exp + ub.exp - (T::kBias - 1);
     if ((p.hi & T::kIntegerBit) == 0) {
         p.hi = (p.hi << 1) | (p.lo >> 63);
@@ -238,26 +228,6 @@ Ext80 mul(Ext80 a, Ext80 b, FpFlags& flags) {
 }
 
 namespace {
-
-// (hi:0) / d with hi < d through the divisor's reciprocal v: the quotient
-// estimate from v*hi is at most one too small or too large, and the
-// remainder says which (Moller and Granlund, algorithm 4).
-uint64_t div128by64Reciprocal(uint64_t hi, uint64_t d, uint64_t v, uint64_t& rem) {
-    detail::U128 q = mul64x64(v, hi);
-    const uint64_t lo = q.lo;  // + u0, which is 0 here
-    q.hi += hi + 1;
-    uint64_t r = 0 - q.hi * d;  // u0 - q1*d mod 2^64, u0 = 0
-    if (r > lo) {
-        --q.hi;
-        r += d;
-    }
-    if (r >= d) {
-        ++q.hi;
-        r -= d;
-    }
-    rem = r;
-    return q.hi;
-}
 
 // The division's phases: special values, then the significands' quotient
 // with a rounding bit and a sticky bit, then one round-and-pack.
@@ -308,7 +278,7 @@ Ext80 div(Ext80 a, Ext80 b, FpFlags& flags) {
 Ext80 div(Ext80 a, const Divisor& b, FpFlags& flags) {
     const uint64_t v = b.reciprocal;
     return divide(a, b.value, flags,
-                  [v](uint64_t hi, uint64_t d, uint64_t& rem) { return div128by64Reciprocal(hi, d, v, rem); });
+                  [v](uint64_t hi, uint64_t d, uint64_t& rem) { return detail::div128by64Reciprocal(hi, d, v, rem); });
 }
 
 Ext80 add(Ext80 a, Ext80 b, FpFlags& flags) {

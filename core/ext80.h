@@ -99,6 +99,36 @@ namespace detail {
 // against the compiler's 128-bit integers.
 U128 mul64x64Portable(uint64_t a, uint64_t b);
 
+#if defined(__SIZEOF_INT128__)
+inline U128 mul64x64(uint64_t a, uint64_t b) {
+    __extension__ typedef unsigned __int128 uint128;
+    const uint128 p = static_cast<uint128>(a) * b;
+    return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+}
+#else
+inline U128 mul64x64(uint64_t a, uint64_t b) { return mul64x64Portable(a, b); }
+#endif
+
+// (hi:0) / d with hi < d through the divisor's reciprocal v: the quotient
+// estimate from v*hi is at most one too small or too large, and the
+// remainder says which (Moller and Granlund, algorithm 4).
+inline uint64_t div128by64Reciprocal(uint64_t hi, uint64_t d, uint64_t v, uint64_t& rem) {
+    U128 q = mul64x64(v, hi);
+    const uint64_t lo = q.lo;  // + u0, which is 0 here
+    q.hi += hi + 1;
+    uint64_t r = 0 - q.hi * d;  // u0 - q1*d mod 2^64, u0 = 0
+    if (r > lo) {
+        --q.hi;
+        r += d;
+    }
+    if (r >= d) {
+        ++q.hi;
+        r -= d;
+    }
+    rem = r;
+    return q.hi;
+}
+
 // (hi:lo) / d for a normalised divisor (bit 63 set) and hi < d, so that the
 // quotient fits in 64 bits: two steps of schoolbook division in base 2^32
 // (Knuth's algorithm D for a two-digit divisor), each quotient digit

@@ -1,6 +1,8 @@
 #include "core/floating_syntax.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/pow10.h"
@@ -31,28 +33,103 @@ bool startsWith(const char* p, const char* end, std::string_view prefix) {
 }
 
 // Leading zeros leave the value at 0 whatever the path, so a run of them
-// is passed over eight bytes at a time.
+// is passed over sixteen bytes at a time (compared as two words, so the
+// byte order does not matter).
 const char* skipZeros(const char* p, const char* end) {
     constexpr uint64_t kEightZeros = 0x3030303030303030u;
-    while (end - p >= 8) {
-        uint64_t eight = 0;
-        for (int i = 0; i < 8; ++i) eight |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-        if (eight != kEightZeros) break;
-        p += 8;
+    while (end - p >= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        if (((a ^ kEightZeros) | (b ^ kEightZeros)) != 0) break;
+        p += 16;
     }
     while (p != end && *p == '0') ++p;
     return p;
 }
 
+bool roundsUp(uint64_t sig, uint64_t extra) {
+    constexpr uint64_t kHalf = 0x8000000000000000u;
+    return extra > kHalf || (extra == kHalf && (sig & 1u) != 0);
+}
+
+// A positive normal value from its biased exponent and its significand
+// with the bits below it, rounded to nearest even. Only for exponents well
+// inside the format, where neither overflow nor underflow can happen.
+Ext80 roundInside(int32_t exp, uint64_t sig, uint64_t extra) {
+    if (roundsUp(sig, extra) && ++sig == 0) {
+        sig = Ext80Traits::kIntegerBit;
+        ++exp;
+    }
+    return Ext80{static_cast<uint16_t>(exp), sig};
+}
+
+// The fast path: w * 10^k for 0 < w < 10^19 and 0 < |k| <= 31. It gives
+// the bits of the general path, ext80FromUint(w) then mul by P0[k] or div
+// by D0[-k], for these reasons:
+// - w < 2^64, so the accumulator would hold w exactly (the digits fit in
+//   64 bits at every step) and ext80FromUint(w) is w itself.
+// - The scale is one table entry: P0[|k|] is 10^|k| exactly up to 10^27
+//   (5^27 < 2^63) and the nearest extended value beyond, the same entry the
+//   general path takes; the other two factors are 1 and skipped there too.
+// - mul and div are correctly rounded: the exact product (64 x 64 -> 128
+//   bits) or the exact quotient with its remainder (through the divisor's
+//   reciprocal) is rounded once to 64 bits, here as there, with the same
+//   normalisation and the same exponent arithmetic.
+// - The result lies between 10^-31 and 10^50, far inside the extended
+//   range, so none of their special cases (zeros, infinities, NaNs,
+//   subnormal operands or results, overflow) can arise; their flags stay
+//   clear, which the general path would have checked.
+// The same single rounding into the stored format then follows either way.
+Ext80 fastScale(uint64_t w, int64_t k) {
+    using T = Ext80Traits;
+    const int shift = std::countl_zero(w);
+    const uint64_t sig = w << shift;
+    int32_t exp = T::kBias + 63 - shift;
+    if (k > 0) {
+        const Ext80& f = P0[static_cast<size_t>(k)];
+        detail::U128 p = detail::mul64x64(sig, f.sig);
+        exp += f.exp() - (T::kBias - 1);
+        if ((p.hi & T::kIntegerBit) == 0) {
+            p.hi = (p.hi << 1) | (p.lo >> 63);
+            p.lo <<= 1;
+            --exp;
+        }
+        return roundInside(exp, p.hi, p.lo);
+    }
+    const Divisor& d = D0[static_cast<size_t>(-k)];
+    exp += T::kBias - d.value.exp();
+    uint64_t rem = 0;
+    if (sig >= d.value.sig) {
+        // sig * 2^64 / d in [2^64, 2^65): the bit below the 64 kept ones is
+        // the quotient's lowest.
+        const uint64_t q = detail::div128by64Reciprocal(sig - d.value.sig, d.value.sig, d.reciprocal, rem);
+        return roundInside(exp, T::kIntegerBit | (q >> 1), (q << 63) | (rem != 0 ? 1u : 0u));
+    }
+    const uint64_t q = detail::div128by64Reciprocal(sig, d.value.sig, d.reciprocal, rem);
+    // One more quotient bit from 2 * rem against d (rem < d, so 2 * rem - d fits).
+    const bool half = (rem >> 63) != 0 || (rem << 1) >= d.value.sig;
+    const uint64_t rest = half ? (rem << 1) - d.value.sig : (rem << 1);
+    return roundInside(exp - 1, q, (half ? uint64_t{1} << 63 : 0u) | (rest != 0 ? 1u : 0u));
+}
+
+// The digits of the text, read either way: the fast way gathers up to 19
+// significant digits in an integer and hands over to the accumulator only
+// when more follow, whose wide steps then take short cuts; the general way
+// pushes every digit through the accumulator as mul and add.
+enum class Path { Fast, General };
+
 // v <- v * 10 + d, each step rounded to extended. While v fits in 64 bits
 // every step is exact, so the digits are gathered in an integer until the
 // next one would not fit, which gives the same bits much faster.
+template <Path kPath>
 class DigitAccumulator {
 public:
     explicit DigitAccumulator(uint64_t start = 0) : small_(start) {}
 
     // False once the value has overflowed: the text is rejected then.
     bool push(unsigned d) {
+        using T = Ext80Traits;
         if (!wide_) {
             // small_ * 10 + d fits in 64 bits (2^64 - 1 = 1844674407370955161 * 10 + 5).
             constexpr uint64_t kLimit = std::numeric_limits<uint64_t>::max() / 10;
@@ -63,9 +140,25 @@ public:
             value_ = ext80FromUint(small_);
             wide_ = true;
         }
-        value_ = mul(value_, kTen, flags_);
-        value_ = add(value_, ext80FromUint(d), flags_);
-        return !(flags_.overflow || flags_.invalid);
+        // Near the top of the range, where the product may overflow, and on
+        // the general path: mul and add themselves.
+        if (kPath == Path::General || value_.exp() >= T::kMaxExp - 5) {
+            value_ = mul(value_, kTen, flags_);
+            value_ = add(value_, ext80FromUint(d), flags_);
+            return !(flags_.overflow || flags_.invalid);
+        }
+        // v * 10 as mul rounds it: v is normal and at least 2^60, so
+        // sig * 10 has 67 or 68 bits, rounded once to 64 bits.
+        const detail::U128 t = detail::mul64x64(value_.sig, 10);
+        const int n = t.hi >= 8 ? 4 : 3;
+        value_ = roundInside(value_.exp() + n, (t.hi << (64 - n)) | (t.lo >> n), t.lo << (64 - n));
+        // + d: once the last place of v is worth 32 or more, d <= 9 is less
+        // than half of it and the sum rounds back to v.
+        if (value_.exp() < T::kBias + 63 + 5) {
+            value_ = add(value_, ext80FromUint(d), flags_);
+            return !(flags_.overflow || flags_.invalid);
+        }
+        return true;
     }
     Ext80 value() const { return wide_ ? value_ : ext80FromUint(small_); }
     FpFlags& flags() { return flags_; }
@@ -96,10 +189,21 @@ Ext80 scale(Ext80 v, int64_t k, FpFlags& flags) {
     return v;
 }
 
-// The digits of the text, read either way: the fast way gathers up to 19
-// significant digits in a plain loop and moves to the accumulator only when
-// more follow; the general way pushes every digit through the accumulator.
-enum class Path { Fast, General };
+// Up to `budget` more digits into w, in a plain loop: 19 digits always fit.
+const char* gatherDigits(const char* p, const char* end, int budget, uint64_t& w) {
+    const char* const stop = end - p > budget ? p + budget : end;
+    while (p != stop && isDigit(*p)) w = w * 10 + digitOf(*p++);
+    return p;
+}
+
+// The rest of a run of digits through the accumulator; nullptr once the
+// value overflows (the rest of the text cannot save it).
+template <Path kPath>
+const char* accumulateDigits(const char* p, const char* end, DigitAccumulator<kPath>& acc) {
+    for (; p != end && isDigit(*p); ++p)
+        if (!acc.push(digitOf(*p))) return nullptr;
+    return p;
+}
 
 template <Path kPath>
 std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
@@ -113,35 +217,38 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
     }
     const char* const mantissa = p;
 
-    // Fast: w holds the significant digits read so far, `budget` how many
+    // w holds the significant digits gathered so far and `budget` how many
     // more fit; `many` says the accumulator has taken over.
     uint64_t w = 0;
     int budget = kFastDigits;
     bool many = kPath == Path::General;
-    DigitAccumulator acc;
-    const auto gather = [&]() -> bool {
-        if (!many) {
-            const char* const stop = end - p > budget ? p + budget : end;
-            const char* const first = p;
-            while (p != stop && isDigit(*p)) w = w * 10 + digitOf(*p++);
-            budget -= static_cast<int>(p - first);
-            if (p == end || !isDigit(*p)) return true;
+    DigitAccumulator<kPath> acc;
+    if (kPath == Path::Fast) {
+        if (p != end && *p == '0') p = skipZeros(p, end);
+        const char* const first = p;
+        p = gatherDigits(p, end, budget, w);
+        budget -= static_cast<int>(p - first);
+        if (p != end && isDigit(*p)) {
             many = true;
-            acc = DigitAccumulator(w);
+            acc = DigitAccumulator<kPath>(w);
         }
-        for (; p != end && isDigit(*p); ++p)
-            if (!acc.push(digitOf(*p))) return false;
-        return true;
-    };
-
-    if constexpr (kPath == Path::Fast) p = skipZeros(p, end);
-    if (!gather()) return std::nullopt;
+    }
+    if (many && !(p = accumulateDigits(p, end, acc))) return std::nullopt;
     int64_t fractionDigits = 0;
     if (startsWith(p, end, separator.text())) {
         p += separator.text().size();
         const char* const fraction = p;
-        if (kPath == Path::Fast && w == 0) p = skipZeros(p, end);  // not yet significant
-        if (!gather()) return std::nullopt;
+        if (!many) {
+            if (w == 0 && p != end && *p == '0') p = skipZeros(p, end);  // not significant yet
+            const char* const first = p;
+            p = gatherDigits(p, end, budget, w);
+            budget -= static_cast<int>(p - first);
+            if (p != end && isDigit(*p)) {
+                many = true;
+                acc = DigitAccumulator<kPath>(w);
+            }
+        }
+        if (many && !(p = accumulateDigits(p, end, acc))) return std::nullopt;
         fractionDigits = p - fraction;
     }
     if (p == mantissa) return std::nullopt;  // neither digits nor separator
@@ -166,16 +273,15 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
     const int64_t k = exponent - fractionDigits;
     Ext80 v;
     if (!many) {
-        // At most 19 significant digits: w is exactly what the accumulator
-        // would hold. With |k| <= 31 the scale is one table entry, P0[|k|]
-        // or D0[|k|]; 0 stays 0 at any scale.
+        // At most 19 significant digits: w is what the accumulator would
+        // hold. 0 stays 0 at any scale.
         FpFlags flags;
         if (w == 0) {
             v = Ext80{};
-        } else if (k >= -kFastScale && k <= kFastScale) {
+        } else if (k == 0) {
             v = ext80FromUint(w);
-            if (k > 0) v = mul(v, P0[static_cast<size_t>(k)], flags);
-            if (k < 0) v = div(v, D0[static_cast<size_t>(-k)], flags);
+        } else if (k >= -kFastScale && k <= kFastScale) {
+            v = fastScale(w, k);
         } else {
             v = scale(ext80FromUint(w), k, flags);
             if (flags.overflow || flags.invalid) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "core/integers.h"
 
+#include <cstddef>
+
 namespace bitlayout {
 
 namespace {
@@ -11,37 +13,46 @@ int hexDigit(char c) {
     return -1;
 }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10u; }
+
+// Significant decimal digits a magnitude may have: a value before its
+// eleventh one is at least 10^9 > 214748364, so that digit rejects the text.
+constexpr ptrdiff_t kMaxDigits = 10;
+
 }  // namespace
 
 std::optional<int32_t> parseInteger(std::string_view text) {
-    size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos < text.size() && text[pos] == '$') {
-        ++pos;
-        if (pos == text.size()) return std::nullopt;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    if (p != end && *p == '$') {
+        if (++p == end) return std::nullopt;
         uint32_t v = 0;
-        for (; pos < text.size(); ++pos) {
-            const int d = hexDigit(text[pos]);
+        for (; p != end; ++p) {
+            const int d = hexDigit(*p);
             if (d < 0 || v > 0x0FFFFFFFu) return std::nullopt;  // leading zeros are free
             v = v * 16 + static_cast<uint32_t>(d);
         }
         return static_cast<int32_t>(v);  // the pattern itself: $FFFFFFFF is -1
     }
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    if (pos == text.size()) return std::nullopt;
-    uint32_t magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c < '0' || c > '9' || magnitude > 214748364u) return std::nullopt;
-        magnitude = magnitude * 10 + static_cast<uint32_t>(c - '0');
-    }
+    if (p == end) return std::nullopt;
+    // Leading zeros are free; then at most ten digits, gathered in 64 bits
+    // without a check per digit: whatever the per-digit limit would reject
+    // either has more digits or ends above the range checked below.
+    while (p != end && *p == '0') ++p;
+    const char* const stop = end - p > kMaxDigits ? p + kMaxDigits : end;
+    uint64_t magnitude = 0;
+    while (p != stop && isDigit(*p)) magnitude = magnitude * 10 + (static_cast<unsigned char>(*p++) - unsigned{'0'});
+    if (p != end) return std::nullopt;  // not a digit, or an eleventh one
     // -2^31 is accepted as well, so every LongInt has a decimal text.
     if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return std::nullopt;
-    return negative ? static_cast<int32_t>(0u - magnitude) : static_cast<int32_t>(magnitude);
+    const auto m = static_cast<uint32_t>(magnitude);
+    return negative ? static_cast<int32_t>(0u - m) : static_cast<int32_t>(m);
 }
 
 void storeInteger(int32_t v, int bytes, Conversion& c) {
