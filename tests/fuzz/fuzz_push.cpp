@@ -1,6 +1,7 @@
 // Number text -> push for every type. The first byte picks the decimal
-// separator; the rest is the text. On hosts with an x87 unit the floating
-// types must also agree with the FPU model byte for byte.
+// separator; the rest is the text. The floating syntax's short cuts must
+// give the bits of its general path, and on hosts with an x87 unit the
+// floating types must also agree with the FPU model byte for byte.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/errors.h"
+#include "core/floating_syntax.h"
 
 using namespace bitlayout;
 
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* sepText = kSeparators[data[0] % 3];
     const DecimalSeparator sep = *DecimalSeparator::fromCharacter(sepText);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (parseFloating(text, sep) != detail::parseFloatingGeneral(text, sep)) std::abort();
 
     for (const TypeRow& row : kCatalogue) {
         const TypeIndex type = row.index;
