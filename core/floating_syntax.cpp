@@ -175,7 +175,7 @@ private:
 Ext80 scale(Ext80 v, int64_t k, FpFlags& flags) {
     if (k <= kScaleCut) return Ext80{};
     if (k == 0) return v;
-    const auto m = static_cast<uint64_t>(k < 0 ? -k : k);
+    const auto m = static_cast<size_t>(k < 0 ? -k : k);  // below 5120
     const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = m / 512;
     if (k > 0) {
         if (i0 != 0) v = mul(v, P0[i0], flags);
