@@ -39,7 +39,7 @@ constexpr long kMaxExercises = 1'000'000;
 constexpr std::string_view kUsage =
     "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
     "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
-    "       bitlayout-cli exercise [--count N] [--seed N] [--format text|json]\n"
+    "       bitlayout-cli exercise [--count N] [--seed N] [--answers] [--decimal-separator S] [--format text|json]\n"
     "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
@@ -51,7 +51,9 @@ constexpr std::string_view kUsage =
     "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
     "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n"
     "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
-    "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n";
+    "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n"
+    "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
+    "show and decode print, under the picture, the exact value, the class, the fields, the error and the answer.\n";
 
 struct UsageError {
     std::string hint;
