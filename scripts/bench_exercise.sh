@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process time of a sheet of exercises with and without their answers:
 #   scripts/bench_exercise.sh [ROUNDS] [COUNT]     (default 9 rounds of 100000 exercises)
+# Then bench/sheet_answers splits the answer search's share by type.
 # Each round runs both commands once, in a new random order, so that both see
 # the same stretch of the machine's changing speed. Prints the median time of
 # each and the median of the per-round ratios with its range.
@@ -10,7 +11,7 @@ rounds="${1:-9}"
 count="${2:-100000}"
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j 6 --target bitlayout-cli >/dev/null
+cmake --build --preset default -j 6 --target bitlayout-cli sheet_answers >/dev/null
 cli=build/default/cli/bitlayout-cli
 out=build/default/bench/results
 mkdir -p "$out"
@@ -43,3 +44,4 @@ awk -v count="$count" '
     printf "exercise --count %d --answers     %8d ms, %.2f us per exercise\n", count, a[m], a[m] * 1000 / count
     printf "ratio answers / plain, per round  %8.2f (range %.2f-%.2f)\n", r[m], r[1], r[n]
   }' "$out/exercise.txt"
+build/default/bench/sheet_answers "$count" 3
