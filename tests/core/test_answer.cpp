@@ -18,8 +18,10 @@
 namespace bitlayout {
 namespace {
 
-constexpr int kSingle = 0, kReal = 1, kDouble = 2, kExtended = 3, kByte = 4, kShortInt = 5, kWord = 6,
-              kInteger = 7, kLongInt = 8;
+constexpr int kSingle = toInt(TypeIndex::Single), kReal = toInt(TypeIndex::Real), kDouble = toInt(TypeIndex::Double),
+              kExtended = toInt(TypeIndex::Extended), kByte = toInt(TypeIndex::Byte),
+              kShortInt = toInt(TypeIndex::ShortInt), kWord = toInt(TypeIndex::Word),
+              kInteger = toInt(TypeIndex::Integer), kLongInt = toInt(TypeIndex::LongInt);
 
 const DecimalSeparator kDot{};
 const DecimalSeparator kComma = *DecimalSeparator::fromCharacter(",");

@@ -19,8 +19,10 @@ namespace {
 
 using test::hex;
 
-constexpr int kSingle = 0, kReal = 1, kDouble = 2, kExtended = 3, kByte = 4, kShortInt = 5, kWord = 6,
-              kInteger = 7, kLongInt = 8;
+constexpr int kSingle = toInt(TypeIndex::Single), kReal = toInt(TypeIndex::Real), kDouble = toInt(TypeIndex::Double),
+              kExtended = toInt(TypeIndex::Extended), kByte = toInt(TypeIndex::Byte),
+              kShortInt = toInt(TypeIndex::ShortInt), kWord = toInt(TypeIndex::Word),
+              kInteger = toInt(TypeIndex::Integer), kLongInt = toInt(TypeIndex::LongInt);
 constexpr auto kUp = StepDirection::Up;
 constexpr auto kDown = StepDirection::Down;
 constexpr int32_t kInf = INT32_MIN;  // the expected gap of a step to or from an infinity
