@@ -4,11 +4,15 @@
 // store rounds, printed with the fewest digits that round back to it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/answer.h"
 #include "core/catalogue.h"
+#include "core/decode.h"
 #include "core/mistake.h"
 
 namespace bitlayout {
@@ -123,6 +127,63 @@ TEST(Mistake, NamesNothingForRightUnrelatedOrRejectedAnswers) {
         {"no type", kNoType, "", "1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(find(c)), describe(c.expected)) << c.what;
+}
+
+// Bit `bit` of the shown bits (bit 0 the lowest of byte 0), set to `value`.
+void setBit(std::vector<uint8_t>& bytes, int bit, bool value) {
+    const auto mask = static_cast<uint8_t>(1u << (bit % 8));
+    uint8_t& b = bytes[static_cast<size_t>(bit / 8)];
+    b = static_cast<uint8_t>(value ? b | mask : b & ~mask);
+}
+
+void setField(std::vector<uint8_t>& bytes, const BitField& f, uint64_t raw) {
+    for (int i = 0; i < f.width(); ++i) setBit(bytes, f.lowBit + i, ((raw >> i) & 1u) != 0);
+}
+
+// Misreadings planted in the bits themselves: the sign bit flipped, the
+// exponent field one up or down, the bytes reversed. The student's text is
+// the answer for the misread bits (the shortest text that gives them), so
+// the finder, which works on values, must name the planted misreading.
+TEST(Mistake, NamesMisreadingsPlantedInRandomPatterns) {
+    std::mt19937_64 random(20261222);
+    int checked = 0;
+    for (const TypeIndex type : {TypeIndex::Single, TypeIndex::Real, TypeIndex::Double, TypeIndex::Extended,
+                                 TypeIndex::Word, TypeIndex::LongInt}) {
+        const auto n = static_cast<size_t>(typeSize(type));
+        for (int i = 0; i < 300; ++i) {
+            std::vector<uint8_t> shown(n);
+            for (uint8_t& b : shown) b = static_cast<uint8_t>(random());
+            const Decoded d = decode(type, shown);
+            std::vector<std::pair<std::vector<uint8_t>, Mistake>> planted;
+            std::vector<uint8_t> r(shown.rbegin(), shown.rend());
+            planted.push_back({r, Mistake{Misreading::BytesReversed}});
+            if (d.valueClass == ValueClass::Normal) {
+                const BitField sign = *d.field("sign");
+                const BitField exp = *d.field("exponent");
+                std::vector<uint8_t> q = shown;
+                setField(q, sign, sign.raw ^ 1u);
+                planted.push_back({q, Mistake{sign.raw != 0 ? Misreading::SignIgnored : Misreading::SignInverted}});
+                for (const int step : {1, -1}) {
+                    q = shown;
+                    setField(q, exp, exp.raw + static_cast<uint64_t>(step));
+                    planted.push_back({q, Mistake{Misreading::ExponentOffByOne, d.exponent + step, d.exponent}});
+                }
+            }
+            for (const auto& [misread, expected] : planted) {
+                const Decoded m = decode(type, misread);
+                // Only misread bits that are an ordinary number with a text of its own.
+                if (m.valueClass != ValueClass::Normal && m.valueClass != ValueClass::Integer) continue;
+                if (std::equal(misread.begin(), misread.end(), shown.begin())) continue;
+                const Answer a = findAnswer(toInt(type), misread, DecimalSeparator{});
+                if (!a.found) continue;
+                const std::optional<Mistake> found = findMistake({type, a.text, DecimalSeparator{}}, shown);
+                EXPECT_EQ(describe(found), describe(expected))
+                    << typeName(type) << " " << a.text << " for shown " << testing::PrintToString(shown);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1500) << checked;  // the filters above must leave most cases in
 }
 
 TEST(Mistake, ExplainsInOneSentence) {
