@@ -19,10 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/meaning.h"
 #include "cli/render.h"
 #include "core/answer.h"
 #include "core/bitrows.h"
 #include "core/catalogue.h"
+#include "core/decode.h"
+#include "core/exact_decimal.h"
 #include "core/errors.h"
 #include "core/exercise.h"
 #include "core/mistake.h"
@@ -266,9 +269,9 @@ int bl_explain(Session* s, int type, const char* text, size_t textSize, const ch
 }
 
 // "Показать ответ", and the number field after a flip: the shortest text
-// that gives the shown bits (0), or why none does (1), with the nearest
-// values texts do reach for one the conversion steps over; 3 when the
-// cells hold no complete value of the type.
+// that gives the shown bits (0), or why none does (1), as the companion
+// says it (with the texts of the nearest reached values for one the
+// conversion steps over); 3 when the cells hold no complete value.
 int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
     using namespace bitlayout;
     const auto shown = web::shownBytes(s->grids, type);
@@ -284,14 +287,35 @@ int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
             s->out = a.text;
             return 0;
         }
-        s->out = a.sentence;
-        if (a.reason == NoAnswer::Unreachable) {
-            std::string reached;
-            for (const ReachedNeighbour* n : {&a.below, &a.above})
-                if (n->exists) reached += (reached.empty() ? "" : " и ") + n->text;
-            if (!reached.empty()) s->out += " Рядом лежат значения, которые тексты дают: " + reached + ".";
-        }
+        s->out = cli::noAnswerText(a);
         return 1;
+    });
+}
+
+// The type's shown bytes, byte 0 first, written into its grids, as
+// `decode --hex` reads them.
+void bl_set_shown(Session* s, int type, const uint8_t* bytes, size_t size) {
+    using namespace bitlayout;
+    const int n = typeSize(type);
+    if (size < static_cast<size_t>(n)) return;
+    writeShownBytes(s->grids, std::span<const uint8_t>(bytes, size), n);
+}
+
+// Every digit of the value the cells hold as the type: 0 and the text, 1
+// for a pattern that holds no number (an infinity, a NaN), 3 when the cells
+// hold no complete value.
+int bl_exact_value(Session* s, int type, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    s->out.clear();
+    if (!shown) return 3;
+    const DecimalSeparator separator =
+        DecimalSeparator::fromCharacter(web::view(sep, sepSize)).value_or(DecimalSeparator());
+    return web::guarded(*s, [&] {
+        const Decoded d = decode(static_cast<TypeIndex>(type), web::shownSpan(*shown, type));
+        if (!d.value) return 1;
+        s->out = exactDecimal(*d.value, separator);
+        return 0;
     });
 }
 

@@ -195,6 +195,27 @@ export class Session {
     return { found: status === 0, text: this.out() };
   }
 
+  // The type's shown bytes (byte 0 first) written into its grids.
+  setShown(type, bytes) {
+    const p = this.m._malloc(Math.max(bytes.length, 1));
+    try {
+      this.m.HEAPU8.set(bytes, p);
+      this.m._bl_set_shown(this.ptr, type, p, bytes.length);
+    } finally {
+      this.m._free(p);
+    }
+  }
+
+  // Every digit of the value the cells hold as the type; null for an
+  // infinity or a NaN, undefined when the cells hold no complete value.
+  exactValue(type, separator) {
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_exact_value(this.ptr, type, p, n));
+    if (status === 3) return undefined;
+    if (status === 1) return null;
+    if (status !== DONE) throw new Error(this.out());
+    return this.out();
+  }
+
   // A new exercise: { type, line } with the line `exercise` prints.
   exercise() {
     const type = this.m._bl_exercise(this.ptr);
@@ -217,11 +238,13 @@ function contractError(message, code) {
 }
 
 // The companion's contract for scripts and tests: show(type, text, separator)
-// gives what `bitlayout-cli show --format hex` prints, exercises(count) the
+// gives what `bitlayout-cli show --format hex` prints, decode(type, hex,
+// separator) the value and the answer `decode` finds, exercises(count) the
 // lines `bitlayout-cli exercise --count N` prints, exercises(count, seed)
 // those of `exercise --count N --seed S`. A failure throws an Error
 // whose message is the companion's (its usage hints without the program
-// name) and whose code is its exit code.
+// name) and whose code is its exit code; decode takes the bytes only as
+// show gives them, and throws with code 2 for anything else.
 export function contract(core, defaultSeparator) {
   return {
     show(type, text, separator = defaultSeparator) {
@@ -232,6 +255,28 @@ export function contract(core, defaultSeparator) {
         const r = s.show(index, String(text), String(separator));
         if (r.status !== DONE) throw contractError(r.text, r.status);
         return r.text;
+      } finally {
+        s.dispose();
+      }
+    },
+    // The keys value, answer and no_answer of `bitlayout-cli decode --hex
+    // --format json TYPE BYTES`, for bytes in memory order as show gives them.
+    decode(type, hex, separator = defaultSeparator) {
+      const index = core.findType(type);
+      if (index < 0) throw contractError(`unknown type '${type}' (see bitlayout-cli types)`, USAGE);
+      const bytes = String(hex).split(' ').map((b) => (/^[0-9A-Fa-f]{2}$/.test(b) ? parseInt(b, 16) : NaN));
+      if (bytes.length !== core.typeSize(index) || bytes.some(Number.isNaN)) {
+        throw contractError(`${type} takes ${core.typeSize(index)} bytes as hex pairs, one blank apart`, REJECTED);
+      }
+      const s = core.newSession();
+      try {
+        s.setShown(index, bytes);
+        const answer = s.answer(index, String(separator));
+        return {
+          value: s.exactValue(index, String(separator)),
+          answer: answer.found ? answer.text : null,
+          ...(answer.found ? {} : { no_answer: answer.text }),
+        };
       } finally {
         s.dispose();
       }

@@ -177,6 +177,46 @@ class PageTest(unittest.TestCase):
         self.assertEqual(mismatches[:10], [], f'{len(mismatches)} of {len(rows)} rows differ')
         self.assertTrue(any(e[1] == 2 for e in expected) and any(e[1] == 0 for e in expected))
 
+    def test_decode_gives_the_companions_value_and_answer(self):
+        # Each type's edges and every class of pattern, then random bytes, in memory order.
+        special = {
+            'Single': ['00 00 00 00', '00 00 00 80', '01 00 00 00', 'FF FF 7F 7F', '00 00 80 7F', '00 00 C0 7F',
+                       '01 00 80 FF', '00 00 80 3F'],
+            'Double': ['00 00 00 00 00 00 00 80', '01 00 00 00 00 00 00 00', 'FF FF FF FF FF FF EF 7F',
+                       '00 00 00 00 00 00 F0 FF', '00 00 00 00 00 00 F8 7F', '9A 99 99 99 99 99 B9 3F'],
+            'Extended': ['01 00 00 00 00 00 00 00 00 00', 'FF FF FF FF FF FF FF FF FE 7F',
+                         '00 00 00 00 00 00 00 80 FF 7F', '00 00 00 00 00 00 00 C0 FF FF',
+                         '00 00 00 00 00 00 00 00 FF 3F', '00 00 00 00 00 00 00 80 00 00',
+                         '01 00 00 00 00 00 00 40 FF 7F',
+                         # Between two values that texts reach: no text gives it.
+                         'EE 99 7A A1 BE A3 4F DB 78 45'],
+            'Real': ['00 00 00 00 00 00', '00 00 00 00 00 80', '00 01 00 00 00 00', 'FF FF FF FF FF 7F',
+                     '81 00 00 00 00 00', '7D CD CC CC CC 4C'],
+            'Byte': ['00', 'FF'], 'ShortInt': ['80', '7F', 'FF'], 'Word': ['FF FF'], 'Integer': ['00 80', 'FF 7F'],
+            'LongInt': ['00 00 00 80', 'FF FF FF 7F'],
+        }
+        rng = random.Random(10)
+        rows = []
+        for t in TYPES:
+            patterns = special[t] + [' '.join(f'{rng.getrandbits(8):02X}' for _ in range(SIZES[t])) for _ in range(25)]
+            rows += [(t, p, sep) for p in patterns for sep in ['.', ',']]
+
+        def expected(row):
+            code, stdout, stderr = cli('decode', '--format', 'json', '--hex', '--decimal-separator', row[2], row[0], row[1])
+            self.assertEqual(code, 0, stderr)
+            j = json.loads(stdout)
+            return {k: j[k] for k in ['value', 'answer', 'no_answer'] if k in j}
+
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            want = list(pool.map(expected, rows))
+        d = self.browser()
+        d.set_script_timeout(600)
+        got = d.execute_script("""
+            return arguments[0].map(([type, hex, sep]) => window.bitlayout.decode(type, hex, sep));""", rows)
+        mismatches = [(r, w, g) for r, w, g in zip(rows, want, got) if w != g]
+        self.assertEqual(mismatches[:5], [], f'{len(mismatches)} of {len(rows)} patterns differ')
+        self.assertTrue(any('no_answer' in w for w in want) and any(w['value'] is None for w in want))
+
     def test_exercises_are_the_companions_sequence(self):
         code, stdout, _ = cli('exercise', '--count', '500')
         self.assertEqual(code, 0)
