@@ -181,11 +181,18 @@ void TForm1::createPanel(QWidget* central) {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(8, 8, 169, 21);
     ComboBox1->setEditable(true);
+    // For screen readers; the buttons are named by their captions. On Linux
+    // an editable combo box is read by its text: its field carries the name.
+    ComboBox1->setAccessibleName(QStringLiteral("Тип данных"));
+    ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Тип данных"));
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);  // typing never adds an item
     for (int i = 0; i < kTypeCount; ++i) {
         const std::string_view name = typeName(i);
         ComboBox1->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
+    QStringList items;
+    for (int i = 0; i < ComboBox1->count(); ++i) items << ComboBox1->itemText(i);
+    ComboBox1->setAccessibleDescription(items.join(QStringLiteral(", ")));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
     // The handler runs on every selection and text change, and reads only
@@ -201,6 +208,8 @@ void TForm1::createPanel(QWidget* central) {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(176, 8, 121, 21);
+    Edit1->setAccessibleName(QStringLiteral("Число"));
+    Edit1->setAccessibleDescription(QStringLiteral("число для перевода, в контроле ответ"));
     // Enter in the number field does what the button does.
     connect(Edit1, &QLineEdit::returnPressed, this, guarded(&TForm1::Button1Click));
 
@@ -208,12 +217,14 @@ void TForm1::createPanel(QWidget* central) {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(312, 8, 89, 25);
     Button1->setAutoDefault(true);  // Enter presses the focused button, as Space does
+    Button1->setAccessibleDescription(QStringLiteral("показать биты числа, в контроле проверить ответ"));
     connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click));
 
     Button2 = new QPushButton(QStringLiteral("Генерация числа"), Panel1);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(401, 8, 99, 25);
     Button2->setAutoDefault(true);
+    Button2->setAccessibleDescription(QStringLiteral("случайный тип и случайные биты для упражнения"));
     Button2->hide();
     connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click));
 }
@@ -222,13 +233,15 @@ void TForm1::createScrollBox(QWidget* central) {
     ScrollBox1 = new BytesArea(central);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFocusPolicy(Qt::NoFocus);  // the grids inside take the focus, the area itself never
+    ScrollBox1->setAccessibleName(QStringLiteral("Байты"));
+    ScrollBox1->setAccessibleDescription(QStringLiteral("байты значения, старший слева"));
     auto* contents = new QWidget;
     contents->setObjectName(QStringLiteral("ScrollBox1Contents"));
     contents->setFixedSize(kScrollContents);
 
     auto* delegate = new BitCellDelegate(Qt::AlignHCenter, 0, this);
     for (int k = 0; k < kGridCount; ++k) {
-        auto* g = new ByteGrid(contents);
+        auto* g = new ByteGrid(k, contents);
         g->setObjectName(QStringLiteral("StringGrid%1").arg(k + 1));
         g->setGeometry(QRect(QPoint(kGridLeft[k], kGridTop), kGridSize));
         for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()}) {

@@ -1,6 +1,7 @@
 #include "ui/displays.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTranslator>
@@ -84,6 +85,14 @@ private:
     QRect area_;
 };
 
+// The verdict box is an alert to screen readers, as a message box is: its
+// name the title, its description the text.
+QAccessibleInterface* messageDialogAccessible(const QString& key, QObject* object) {
+    if (key != QLatin1String("QDialog") || object->objectName() != QLatin1String("MessageDialog")) return nullptr;
+    auto* dialog = static_cast<QWidget*>(object);
+    return new QAccessibleWidget(dialog, QAccessible::AlertMessage, dialog->windowTitle());
+}
+
 const QString kShowDetails = QStringLiteral("Показать подробности...");
 const QString kHideDetails = QStringLiteral("Скрыть подробности...");
 
@@ -110,6 +119,8 @@ DialogErrorDisplay::~DialogErrorDisplay() = default;
 void DialogMessageDisplay::showMessage(std::string_view text) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    static const bool accessible = (QAccessible::installFactory(messageDialogAccessible), true);
+    (void)accessible;
     CentredDialog box(QApplication::activeWindow(), area);
     box.setObjectName(QStringLiteral("MessageDialog"));
     box.setWindowTitle(currentApplicationTitle());

@@ -2,6 +2,8 @@
 
 #include <QTableWidget>
 
+#include "ui/byte_grid.h"
+
 namespace bitlayout::ui {
 
 std::string WidgetGrids::cellText(int grid, int column) const {
@@ -15,9 +17,8 @@ void WidgetGrids::setCellText(int grid, int column, std::string_view text) {
         if (item->text() != s) item->setText(s);
         return;
     }
-    auto* item = new QTableWidgetItem(s);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsEnabled);
+    auto* item = new BitCell(grid - 1, column);
+    item->setText(s);
     at(grid)->setItem(0, column, item);
 }
 

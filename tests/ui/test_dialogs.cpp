@@ -1,5 +1,6 @@
 // The real error box and message box, and screenshots of the windows for
 // review by eye (written into the build tree, never compared).
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -52,6 +53,7 @@ private slots:
     void longErrorStaysOnTheScreen_data();
     void longErrorStaysOnTheScreen();
     void longMessageStaysOnTheScreen();
+    void boxesAreAlerts();
     void screenshots();
 };
 
@@ -215,6 +217,27 @@ void TestDialogs::longMessageStaysOnTheScreen() {
             checkOnScreen(w);
         },
         [&] { display.showMessage(text); });
+}
+
+// A screen reader meets both boxes as alerts and reads their text.
+void TestDialogs::boxesAreAlerts() {
+    Program p(false);
+    p.select(4);
+    p.type(QStringLiteral("x"));
+    const auto check = [](QWidget* w, const QString& text) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(box->role(), QAccessible::AlertMessage);
+        QCOMPARE(box->text(QAccessible::Name), bitlayout::ui::currentApplicationTitle());
+        const QString read = box->text(QAccessible::Description) + box->text(QAccessible::Value);
+        QVERIFY2(read.contains(text), qPrintable(read));
+    };
+    onModal([&](QWidget* w) { check(w, QStringLiteral("'x' is not a valid integer value.")); },
+            [&] { p.click(p.form1.Button1); });
+    p.form1.N2->trigger();
+    p.click(p.form1.Button2);
+    p.type(QStringLiteral("1"));
+    onModal([&](QWidget* w) { check(w, QStringLiteral("Вы ответили неправильно!")); },
+            [&] { p.click(p.form1.Button1); });
 }
 
 void TestDialogs::screenshots() {

@@ -1,4 +1,5 @@
 // The main window and the reference windows through their real widgets.
+#include <QAccessible>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QStyle>
@@ -41,6 +42,7 @@ private slots:
     void placementOnTheScreen();
     void focusedGridIsMarked();
     void menusFromTheKeyboard();
+    void accessibleNamesAndDescriptions();
     void learningShowsBits();
     void enterInTheNumberFieldConverts();
     void rejectedTextShowsOnlyTheError();
@@ -509,6 +511,49 @@ void TestForm1::menusFromTheKeyboard() {
     QCOMPARE(QApplication::activePopupWidget(), f.FILE1);
     letter(f.FILE1, QChar(u'в'));
     QVERIFY(!f.isVisible());
+}
+
+void TestForm1::accessibleNamesAndDescriptions() {
+    Program p;
+    auto& f = p.form1;
+    const auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    const auto description = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description);
+    };
+    const auto cell = [&](int k, int column) {
+        return QAccessible::queryAccessibleInterface(p.grid(k))->tableInterface()->cellAt(0, column);
+    };
+    // Before anything is written, with no type chosen.
+    QCOMPARE(cell(10, 0)->text(QAccessible::Name), QStringLiteral("байт 9, бит 79: пусто"));
+    QCOMPARE(cell(1, 7)->text(QAccessible::Description), QStringLiteral("разряд 0 байта 0, младший"));
+    for (int k = 1; k <= 10; ++k) {
+        QCOMPARE(name(p.grid(k)), QStringLiteral("байт %1").arg(k - 1));
+        QVERIFY(!description(p.grid(k)).isEmpty());
+    }
+    p.select(2);
+    p.convert(p.local("-0.1"));  // BF B9 99 99 99 99 99 9A
+    QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 1"));
+    QCOMPARE(cell(8, 1)->text(QAccessible::Name), QStringLiteral("байт 7, бит 62: 0"));
+    QCOMPARE(cell(1, 7)->text(QAccessible::Name), QStringLiteral("байт 0, бит 0: 0"));
+    QCOMPARE(cell(1, 6)->text(QAccessible::Name), QStringLiteral("байт 0, бит 1: 1"));
+    for (int k = 1; k <= 8; ++k)
+        for (int c = 0; c < 8; ++c) QVERIFY(!cell(k, c)->text(QAccessible::Description).isEmpty());
+    // The names follow the cells.
+    p.convert(p.local("0.1"));
+    QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 0"));
+
+    QCOMPARE(name(f.ComboBox1->lineEdit()), QStringLiteral("Тип данных"));
+    QVERIFY(description(f.ComboBox1).contains(QStringLiteral("Extended")));
+    QCOMPARE(name(f.Edit1), QStringLiteral("Число"));
+    QVERIFY(!description(f.Edit1).isEmpty());
+    QCOMPARE(name(f.Button1), QStringLiteral("Перевод"));
+    QVERIFY(!description(f.Button1).isEmpty());
+    f.N2->trigger();
+    QCOMPARE(name(f.Button1), QStringLiteral("Контроль"));
+    QCOMPARE(name(f.Button2), QStringLiteral("Генерация числа"));
+    QVERIFY(!description(f.Button2).isEmpty());
+    f.N1->trigger();
+    QCOMPARE(name(f.Button1), QStringLiteral("PEREVOD"));
 }
 
 void TestForm1::learningShowsBits() {
