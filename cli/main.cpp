@@ -271,7 +271,7 @@ int exercise(const std::vector<std::string>& args) {
         count = *v;
     }
     // Streamed line by line: a sheet of a million exercises needs no memory.
-    const DecimalSeparator sep = a.answers ? separatorFrom(a) : DecimalSeparator{};
+    const DecimalSeparator sep = separatorFrom(a);
     ProgramState state;
     if (a.seed) state.RandomSeed = seedFrom(*a.seed);
     MemoryGrids grids;

@@ -223,6 +223,8 @@ TEST_F(Cli, Contract) {
          "Single\t00010001 01011100 00001001 01001000\n", ""},
         {"exercise largest seed", {"exercise", "--seed", "4294967295"}, 0, "LongInt\t01100100 10111001 11101110 01010010\n",
          ""},
+        {"exercise checks the separator", {"exercise", "--decimal-separator", ",,"}, 64, "",
+         "bitlayout-cli: --decimal-separator ..."},
         {"exercise seed too large", {"exercise", "--seed", "4294967296"}, 64, "", "bitlayout-cli: --seed ..."},
         {"exercise seed negative", {"exercise", "--seed", "-1"}, 64, "", "bitlayout-cli: --seed ..."},
         {"exercise seed junk", {"exercise", "--seed", "1x"}, 64, "", "bitlayout-cli: --seed ..."},
