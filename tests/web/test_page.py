@@ -161,6 +161,8 @@ class PageTest(unittest.TestCase):
             for t in TYPES:
                 texts = floating_texts(rng, sep, 220) if t in FLOATING else integer_texts(rng, 120)
                 rows += [(t, text, sep) for text in texts]
+        # A separator of two UTF-8 bytes (U+066B, the Arabic decimal separator) works like '.'.
+        rows += [(t, text, '\u066b') for t in FLOATING for text in ['1\u066b5', '-0\u066b1e-3', '1.5', '\u066b']]
         # Usage mistakes: an unknown type, a separator of two characters, none.
         rows += [('Quad', '1', '.'), ('single', '1', '..'), ('DOUBLE', '1', '')]
         with concurrent.futures.ThreadPoolExecutor(8) as pool:
