@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""The desktop program as a person and a screen reader meet it, on a real X
+server with a window manager: run by scripts/check-desktop.sh, which starts
+the server, the window manager and the accessibility bus.
+
+It starts bitlayout, works it with xdotool's key presses and reads it back
+through the AT-SPI tree (what a screen reader gets): the names of the
+cells, grids and controls, the tab order, StringGrid1 whole in view after
+tabbing on to it from the left end, the menus from F10 and Alt, the error
+and verdict boxes as alerts, and the window on the screen. Screenshots of
+each step go to the output folder. Exit status 0 when every check holds.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+program, outdir = sys.argv[1], sys.argv[2]
+scale = os.environ.get("QT_SCALE_FACTOR", "1")
+failures = []
+events = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def pump(seconds=0.3):
+    """Lets the program and the accessibility bus catch up, taking in events."""
+    ctx = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while ctx.pending():
+            ctx.iteration(False)
+        time.sleep(0.02)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+    pump()
+
+
+def shot(name):
+    subprocess.run(["import", "-window", "root", os.path.join(outdir, f"scale-{scale}-{name}.png")], check=True)
+
+
+def descendants(node, depth=0):
+    if node is None or depth > 30:
+        return
+    yield node
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from descendants(child, depth + 1)
+
+
+def find(root, role=None, name=None, showing=False):
+    for n in descendants(root):
+        try:
+            if role is not None and n.getRole() != role:
+                continue
+            if name is not None and not (name.match(n.name) if hasattr(name, "match") else n.name == name):
+                continue
+            if showing and not n.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            return n
+        except Exception:
+            continue
+    return None
+
+
+focus = []  # what the focus events named, as a screen reader follows them
+
+
+def focused():
+    """The control that last took the focus; a focused cell counts as its grid."""
+    n = focus[-1] if focus else None
+    try:
+        if n is not None and n.getRole() == pyatspi.ROLE_TABLE_CELL:
+            return n.parent
+    except Exception:
+        return None
+    return n
+
+
+def label(n):
+    if n is None:
+        return "(none)"
+    try:
+        return f"{n.getRoleName()} '{n.name}'"
+    except Exception:
+        return "(gone)"
+
+
+def extents(n):
+    e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def on_event(e):
+    if e.type.startswith("object:state-changed:focused"):
+        if e.detail1 == 1:
+            focus.append(e.source)
+        return
+    try:
+        events.append((e.type, e.source.getRole(), e.source.name))
+    except Exception:
+        events.append((e.type, None, None))
+
+
+pyatspi.Registry.registerEventListener(on_event, "window:create", "window:activate",
+                                       "object:state-changed:showing", "object:state-changed:focused")
+
+proc = subprocess.Popen([program], env=dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+app = None
+for _ in range(100):
+    pump(0.1)
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        a = desktop.getChildAtIndex(i)
+        if a is not None and a.name == os.path.basename(program):
+            app = a
+    if app is not None and find(app, pyatspi.ROLE_FRAME) is not None:
+        break
+check(app is not None, "the program shows up on the accessibility bus")
+if app is None:
+    proc.kill()
+    sys.exit(1)
+frame = find(app, pyatspi.ROLE_FRAME)
+pump(1.0)
+shot("start")
+
+# The window on the screen; the tree gives Qt's logical pixels.
+x, y, w, h = (round(v * float(scale)) for v in extents(frame))
+screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
+sw, sh = int(screen[0]), int(screen[1])
+check(x >= 0 and y >= 0 and x + w <= sw and y + h <= sh,
+      f"the window {w}x{h} at {x},{y} stands on the {sw}x{sh} screen")
+
+# Names and descriptions.
+grids = [find(app, pyatspi.ROLE_TABLE, f"байт {k}") for k in range(10)]
+check(all(g is not None for g in grids), "ten grids named байт 0 .. байт 9")
+if grids[7] is not None:
+    cell = grids[7].queryTable().getAccessibleAt(0, 0)
+    check(cell is not None and cell.name == "байт 7, бит 63: пусто" and cell.description != "",
+          f"a cell reads {label(cell)}, description '{cell.description if cell else ''}'")
+selector = find(app, pyatspi.ROLE_TEXT, "Тип данных")
+number = find(app, pyatspi.ROLE_TEXT, "Число")
+convert = find(app, pyatspi.ROLE_PUSH_BUTTON, "Перевод")
+check(selector is not None, "the selector's field is named Тип данных")
+check(number is not None and number.description != "", "the number field is named Число, with a description")
+check(convert is not None and convert.description != "", "Button1 is named Перевод, with a description")
+
+# The tab order, with the window manager: the grids, the selector, the
+# number field, Button1, then StringGrid1 again.
+subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid), "--name", "Форматы", "windowactivate", "--sync"],
+               capture_output=True)
+pump(0.5)
+start = focused() or find(app, pyatspi.ROLE_TABLE, "байт 0")
+check(start is not None and start.name == "байт 0", f"the focus starts on StringGrid1 ({label(start)})")
+chain = []
+for _ in range(13):
+    key("Tab")
+    chain.append(focused())
+names = [n.name if n is not None else None for n in chain]
+expected = [f"байт {k}" for k in range(1, 10)] + ["Тип данных", "Число", "Перевод", "байт 0"]
+check(names == expected, "tab order: " + ", ".join(str(n) for n in names))
+shot("tab-back-on-grid1")
+# Tabbing on to StringGrid1 from the left end (StringGrid10) shows it whole.
+area = find(app, None, "Байты")
+check(area is not None, "the bytes area is named Байты")
+if area is not None and grids[0] is not None:
+    ax, ay, aw, ah = extents(area)
+    gx, gy, gw, gh = extents(grids[0])
+    check(gx >= ax and gx + gw <= ax + aw, f"StringGrid1 {gx}..{gx + gw} whole inside the area {ax}..{ax + aw}")
+
+# The menus from the keyboard.
+key("F10")
+exit_item = find(app, pyatspi.ROLE_MENU_ITEM, "Выход", showing=True)
+shot("f10")
+check(exit_item is not None, "F10 opens Файл, its item read as Выход")
+key("Escape", "Escape")
+subprocess.run(["xdotool", "keydown", "alt"])
+pump(0.4)
+shot("alt-held")
+subprocess.run(["xdotool", "keyup", "alt"])
+pump(0.3)
+key("Escape")
+key("alt+Cyrillic_er")
+mode = find(app, pyatspi.ROLE_MENU_ITEM, "Контроль (К)", showing=True)
+shot("alt-er")
+check(mode is not None, "Alt+Р opens Режим, its item read as Контроль (К)")
+key("Escape", "Escape")
+
+
+def box_after(press, text_part):
+    """Presses a button, waits for an alert showing `text_part`, closes it."""
+    events.clear()
+    press.queryAction().doAction(0)
+    alert = None
+    for _ in range(30):
+        pump(0.2)
+        alert = find(app, pyatspi.ROLE_ALERT, showing=True)
+        if alert is not None:
+            break
+    read = ""
+    if alert is not None:
+        read = " ".join(n.name + " " + n.description for n in descendants(alert))
+    announced = any(role == pyatspi.ROLE_ALERT for _, role, _ in events)
+    check(alert is not None and text_part in read, f"an alert reads '{text_part}'")
+    check(announced, "the alert was announced: " + ", ".join(sorted({t for t, r, _ in events if r == pyatspi.ROLE_ALERT})))
+    shot("alert-" + re.sub(r"\W+", "-", text_part.lower())[:20])
+    ok = find(alert, pyatspi.ROLE_PUSH_BUTTON, "OK") if alert else None
+    if ok is not None:
+        ok.queryAction().doAction(0)
+    pump(0.5)
+
+
+selector.queryEditableText().setTextContents("byte")
+number.queryEditableText().setTextContents("x")
+pump()
+check(grids[1] is not None and not grids[1].getState().contains(pyatspi.STATE_SHOWING)
+      and grids[0].getState().contains(pyatspi.STATE_SHOWING), "typing byte into the selector shows StringGrid1 only")
+box_after(convert, "'x' is not a valid integer value.")
+key("alt+Cyrillic_er", "Cyrillic_ka")
+generate = find(app, pyatspi.ROLE_PUSH_BUTTON, "Генерация числа", showing=True)
+check(generate is not None, "control mode shows Генерация числа")
+if generate is not None:
+    generate.queryAction().doAction(0)
+    pump()
+    number.queryEditableText().setTextContents("1")
+    button1 = find(app, pyatspi.ROLE_PUSH_BUTTON, "Контроль")
+    check(button1 is not None, "Button1 is read as Контроль in control mode")
+    if button1 is not None:
+        box_after(button1, "Вы ответили")
+
+proc.terminate()
+proc.wait(timeout=10)
+print(f"{len(failures)} failed" if failures else "all checks hold")
+sys.exit(1 if failures else 0)
