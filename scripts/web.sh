@@ -41,7 +41,7 @@ cmake --build "$objects" -j "${BITLAYOUT_JOBS:-$(nproc)}" >/dev/null
 rm -rf "$out"
 mkdir -p "$out"
 cp web/index.html web/style.css web/app.js web/core.js "$out"/
-cp "$objects"/web/bitlayout-core.mjs "$objects"/web/bitlayout-core.wasm "$out"/
+cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
 echo "Built $out/"
 
 if [ "$build_only" -eq 1 ]; then exit 0; fi

@@ -1,6 +1,6 @@
 // The core in WebAssembly, wrapped for JavaScript: texts go in and come out
 // as UTF-8, each call's result text is read back from the session at once.
-import loadBitlayoutCore from './bitlayout-core.mjs';
+import loadBitlayoutCore from './bitlayout-core.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();

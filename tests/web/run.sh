@@ -19,6 +19,21 @@ if [ "${#missing[@]}" -ne 0 ]; then
   echo "SKIPPED: the web page's tests; not installed: ${missing[*]} (scripts/setup.sh --web installs them)"
   exit 77
 fi
+# A Chromium that is installed but cannot start on this machine (no
+# namespaces for its sandbox, a broken shared library) is a machine's
+# limit, not the page's fault: say so and skip.
+sandbox=()
+if [ "$(id -u)" -eq 0 ]; then sandbox=(--no-sandbox); fi
+profile="$(mktemp -d)"
+if ! probe="$(timeout 60 /usr/bin/chromium --headless --disable-gpu --disable-quic --no-first-run \
+                --disable-background-networking --disable-component-update --disable-sync "${sandbox[@]}" \
+                --user-data-dir="$profile" \
+                --dump-dom 'data:text/html,<p>ok</p>' 2>&1)" || [[ "$probe" != *"<p>ok</p>"* ]]; then
+  rm -rf "$profile"
+  echo "SKIPPED: the web page's tests; Chromium does not start here: $(printf '%s' "$probe" | tail -n 3)"
+  exit 77
+fi
+rm -rf "$profile"
 if [ "$check" -eq 1 ]; then exit 0; fi
 
 BITLAYOUT_WEB_NO_SETUP=1 scripts/web.sh --build-only
