@@ -228,11 +228,60 @@ def box_after(press, text_part):
     pump(0.5)
 
 
-selector.queryEditableText().setTextContents("byte")
+def showing(n):
+    return n is not None and n.getState().contains(pyatspi.STATE_SHOWING)
+
+
+# Typing into the selector: a text that is no type hides every grid, a
+# type's name in any case selects it.
+selector.queryComponent().grabFocus()
+pump()
+key("ctrl+a")
+subprocess.run(["xdotool", "type", "--delay", "60", "xyz"], check=True)
+pump()
+check(not any(showing(g) for g in grids), "typing xyz into the selector hides every grid")
+key("ctrl+a")
+subprocess.run(["xdotool", "type", "--delay", "60", "byte"], check=True)
+pump()
+check(showing(grids[0]) and not showing(grids[1]), "typing byte into the selector shows StringGrid1 only")
+
+# The wheel scrolls the bytes area sideways: away from the user, to the left.
+gx0 = extents(grids[0])[0]
+ax, ay, aw, ah = extents(area)
+s = float(scale)
+subprocess.run(["xdotool", "mousemove", str(round((ax + aw // 2) * s)), str(round((ay + ah // 3) * s)),
+                "click", "4", "click", "4", "click", "4"], check=True)
+pump(0.5)
+gx1 = extents(grids[0])[0]
+check(gx1 > gx0, f"three wheel steps up move StringGrid1 right, from {gx0} to {gx1}")
+shot("wheel-up")
+subprocess.run(["xdotool", "click", "5", "click", "5", "click", "5", "click", "5", "click", "5"], check=True)
+pump(0.5)
+
+# Enter on the focused Button1 converts.
+number.queryEditableText().setTextContents("5")
+convert.queryComponent().grabFocus()
+pump()
+key("Return")
+bit0 = grids[0].queryTable().getAccessibleAt(0, 7)
+check(bit0 is not None and bit0.name == "байт 0, бит 0: 1", f"Enter on Перевод converts 5: {label(bit0)}")
+shot("enter-on-button")
+
+# However small the window is made, the panel's controls stay whole.
+wid = subprocess.run(["xdotool", "search", "--pid", str(proc.pid), "--name", "Форматы"],
+                     capture_output=True, text=True).stdout.split()
+if wid:
+    subprocess.run(["xdotool", "windowsize", wid[0], "120", "80"], check=True)
+    pump(0.8)
+    fx, fy, fw, fh = extents(frame)
+    bx, by, bw, bh = extents(convert)
+    check(bx + bw <= fx + fw and by + bh <= fy + fh, f"shrunk to {fw}x{fh}, Перевод still whole inside")
+    shot("smallest")
+    subprocess.run(["xdotool", "windowsize", wid[0], str(round(553 * s)), str(round(249 * s))], check=True)
+    pump(0.5)
+
 number.queryEditableText().setTextContents("x")
 pump()
-check(grids[1] is not None and not grids[1].getState().contains(pyatspi.STATE_SHOWING)
-      and grids[0].getState().contains(pyatspi.STATE_SHOWING), "typing byte into the selector shows StringGrid1 only")
 box_after(convert, "'x' is not a valid integer value.")
 key("alt+Cyrillic_er", "Cyrillic_ka")
 generate = find(app, pyatspi.ROLE_PUSH_BUTTON, "Генерация числа", showing=True)

@@ -90,6 +90,15 @@ protected:
         }
         QScrollArea::wheelEvent(e);
     }
+
+    // Scrolled to the right end, where StringGrid1 stands, it stays there
+    // when the window is made narrower or wider.
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollBar* bar = horizontalScrollBar();
+        const bool atRightEnd = bar->value() == bar->maximum();
+        QScrollArea::resizeEvent(e);
+        if (atRightEnd) bar->setValue(bar->maximum());
+    }
 };
 
 QString dashedCaption(int label) {

@@ -408,8 +408,9 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
         QVERIFY2(f.Panel1->rect().contains(w->geometry()), qPrintable(w->objectName()));
     QVERIFY(f.centralWidget()->rect().contains(f.Panel1->geometry()));
     QCOMPARE(f.Panel1->height(), 73);
-    // The row of grids stays in view below the panel.
+    // The row of grids stays in view below the panel, StringGrid1 whole at the right end.
     QVERIFY(f.ScrollBox1->viewport()->height() >= p.grid(1)->geometry().bottom() + 1);
+    QVERIFY(wholeInView(p, p.grid(1)));
     // The designed size is well above the minimum.
     f.resize(f.minimumSize().expandedTo(QSize(553, 231)));
     QVERIFY(f.minimumWidth() <= 553);
