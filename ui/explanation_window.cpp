@@ -5,6 +5,7 @@
 
 #include "core/decode.h"
 #include "core/exact_decimal.h"
+#include "core/textbook.h"
 #include "ui/bit_fields.h"
 #include "ui/lesson.h"
 #include "ui/meaning_text.h"
@@ -45,6 +46,126 @@ QString fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separ
         case FieldKind::Value: break;
     }
     return QStringLiteral("без знака %1, со знаком %2").arg(d.unsignedValue).arg(d.signedValue);
+}
+
+QString withSign(int64_t v) { return v < 0 ? QStringLiteral("−%1").arg(-v) : QString::number(v); }
+
+QString hexBytes(TypeIndex type, const std::array<uint8_t, ValueBuffer::kSize>& bytes) {
+    QStringList out;
+    for (int i = typeSize(type) - 1; i >= 0; --i)
+        out << QStringLiteral("%1").arg(bytes[static_cast<size_t>(i)], 2, 16, QLatin1Char('0')).toUpper();
+    return out.join(QLatin1Char(' '));
+}
+
+QString item(const QString& text) { return QStringLiteral("<li>") + text.toHtmlEscaped() + QStringLiteral("</li>"); }
+
+// The textbook steps from the typed number to the bits of a floating type.
+QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator separator) {
+    const QString point = QString::fromUtf8(separator.text().data(), static_cast<qsizetype>(separator.text().size()));
+    const QString sign = t.negative ? QStringLiteral("−") : QString();
+    QString html = QStringLiteral("<h4>Из числа в биты, как в учебнике</h4><ol>");
+    if (t.zero) {
+        html += item(QStringLiteral("Число равно нулю: все биты порядка и мантиссы — нули, знак %1.").arg(t.negative ? 1 : 0));
+    } else {
+        const QString more = t.moreBits ? QStringLiteral("…") : QString();
+        const QString rest = QString::fromStdString(t.bits).mid(1);
+        if (t.exponent >= -24 && t.exponent < 40) {
+            QString plain;
+            if (t.exponent >= 0) {
+                QString digits = QString::fromStdString(t.bits);
+                while (digits.size() <= t.exponent) digits += QLatin1Char('0');
+                plain = digits.left(t.exponent + 1) + point + digits.mid(t.exponent + 1);
+            } else {
+                plain = QStringLiteral("0") + point + QString(-t.exponent - 1, QLatin1Char('0')) + QString::fromStdString(t.bits);
+            }
+            html += item(QStringLiteral("Число в двоичной записи: %1%2%3").arg(sign, plain, more) + QStringLiteral("₂"));
+        }
+        html += item(QStringLiteral("Нормализуем: ") + sign + QStringLiteral("1") + point + rest + more + QStringLiteral("₂ × 2^") + withSign(t.exponent));
+        if (!t.belowNormal) {
+            QString biased = QStringLiteral("Порядок: %1 + %2 (смещение) = %3").arg(withSign(t.exponent)).arg(t.bias).arg(t.exponent + t.bias);
+            const Decoded stored = decode(type, t.correct);
+            if (const std::optional<BitField> e = stored.field("exponent");
+                e && !t.overflow && static_cast<int64_t>(stored.biasedExponent) == t.exponent + t.bias)
+                biased += QStringLiteral(" = ") + fieldBits(*e) + QStringLiteral("₂");
+            html += item(biased);
+        } else if (!t.kept.empty()) {
+            html += item(QStringLiteral("Порядок %1 меньше наименьшего %2: число субнормальное, поле порядка 0, мантисса сдвигается "
+                                        "вправо на %3 разрядов.")
+                             .arg(withSign(t.exponent), withSign(t.minExponent))
+                             .arg(t.minExponent - t.exponent));
+        } else {
+            html += item(QStringLiteral("Порядок %1 меньше наименьшего %2, а субнормальных чисел у Real нет: остаются "
+                                        "нуль и 2^%2.")
+                             .arg(withSign(t.exponent), withSign(t.minExponent)));
+        }
+        if (!t.kept.empty()) {
+            const QString kept = QString::fromStdString(t.kept).left(1) + point + QString::fromStdString(t.kept).mid(1);
+            html += item(QStringLiteral("Мантисса: остаются %1 бит ").arg(t.precision) + kept + QStringLiteral("₂, отбрасываются ") +
+                         QString::fromStdString(t.dropped) + (t.droppedMore ? QStringLiteral("…") : QString()));
+        }
+        QString how;
+        switch (t.rounding) {
+            case Rounding::Exact: how = QStringLiteral("Отброшенные биты — нули: число хранится точно."); break;
+            case Rounding::Down:
+                how = !t.dropped.empty() && t.dropped[0] == '1'
+                          ? QStringLiteral("Отброшена ровно половина последнего разряда: округляем к чётному, вниз.")
+                          : QStringLiteral("Отброшено меньше половины последнего разряда: округляем вниз (отбрасываем).");
+                break;
+            case Rounding::Up:
+                how = QStringLiteral("Отброшено больше половины последнего разряда (или половина при нечётном): "
+                                     "округляем вверх, прибавляем 1 к последнему разряду.");
+                if (t.carried) how += QStringLiteral(" Перенос доходит до следующей степени двойки: порядок растёт на 1.");
+                break;
+        }
+        html += item(how);
+    }
+    if (t.overflow) {
+        html += item(QStringLiteral("Число больше наибольшего значения типа: переполнение."));
+    } else {
+        html += item(QStringLiteral("Итог (старший байт слева): %1").arg(hexBytes(type, t.correct)));
+    }
+    html += QStringLiteral("</ol>");
+    switch (t.cause) {
+        case RoundingCause::None:
+            html += QStringLiteral("<p>Перевод этой программы даёт те же биты.</p>");
+            break;
+        case RoundingCause::Accumulation:
+            html += QStringLiteral("<p><b>Эта программа хранит другие биты: %1.</b> Перевод накапливает цифры и умножает или "
+                                   "делит на степени десяти из своих таблиц в 80-битной арифметике, округляя каждое действие, "
+                                   "и его 80-битное значение уже отличается от ближайшего к числу.</p>")
+                        .arg(t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения"));
+            break;
+        case RoundingCause::TwoRoundings:
+            html += QStringLiteral("<p><b>Эта программа хранит другие биты: %1.</b> Перевод сначала округляет число до 64 бит "
+                                   "мантиссы (Extended), а потом ещё раз — до %2 бит%3; второе округление видит уже округлённое "
+                                   "значение и уходит в другую сторону.</p>")
+                        .arg(t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения"))
+                        .arg(t.precision)
+                        .arg(type == TypeIndex::Real ? QStringLiteral(", причём половину округляет вверх, а нуль ставит "
+                                                                      "всему, что меньше 2^−128")
+                                                     : QString());
+            break;
+    }
+    return html;
+}
+
+// The integer steps: the binary of the value, the two's complement of a
+// negative one, the low bits the type keeps.
+QString integerSteps(TypeIndex type, const IntegerTextbook& t) {
+    QString html = QStringLiteral("<h4>Из числа в биты</h4><ol>");
+    const auto bits = [](const std::string& s) { return QString::fromStdString(s); };
+    if (t.value < 0) {
+        html += item(QStringLiteral("Модуль %1 в 32 битах: %2").arg(-t.value).arg(bits(t.magnitude)));
+        html += item(QStringLiteral("Инвертируем все биты: %1").arg(bits(t.inverted)));
+        html += item(QStringLiteral("Прибавляем 1 (дополнительный код): %1").arg(bits(t.twos)));
+    } else {
+        html += item(QStringLiteral("%1 в двоичной записи, 32 бита: %2").arg(t.value).arg(bits(t.twos)));
+    }
+    const QString name = QString::fromLatin1(typeName(type).data(), static_cast<qsizetype>(typeName(type).size()));
+    html += item(QStringLiteral("%1 хранит младшие %2 бит: %3").arg(name).arg(t.bits).arg(bits(t.kept)));
+    if (!t.fits) html += item(QStringLiteral("Число не помещается в %1: старшие биты отброшены.").arg(name));
+    html += QStringLiteral("</ol>");
+    return html;
 }
 
 }  // namespace
@@ -108,6 +229,11 @@ void ExplanationWindow::update() {
         const LineText value = valueText(d, v.separator, v.typed ? std::optional<std::string_view>(*v.typed) : std::nullopt);
         html += paragraph(value.whole);
         if (!v.learning) html += paragraph(v.line1);
+        if (v.learning && v.typed) {
+            if (const std::optional<FloatTextbook> t = floatTextbook(*type, *v.typed, v.separator))
+                html += floatSteps(*type, *t, v.separator);
+            if (const std::optional<IntegerTextbook> t = integerTextbook(*type, *v.typed)) html += integerSteps(*type, *t);
+        }
     }
     page_->setHtml(html);
 }

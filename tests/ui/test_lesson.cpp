@@ -343,6 +343,23 @@ void TestLesson::explanationFollowsTheWindow() {
     QVERIFY(w->text().contains(QStringLiteral("00000101")));
     clickCell(p, 1, 0);
     QVERIFY(w->text().contains(QStringLiteral("10000101")));
+    // The textbook steps of the typed number.
+    QVERIFY(w->text().contains(QStringLiteral("133 в двоичной записи")));  // the flip's answer
+    p.convert(QStringLiteral("-1"));
+    QVERIFY(w->text().contains(QStringLiteral("Инвертируем все биты: 11111111111111111111111111111110")));
+    QVERIFY(w->text().contains(QStringLiteral("Byte хранит младшие 8 бит: 11111111")));
+    p.select(0);
+    p.convert(p.local("0.1"));
+    QVERIFY2(w->text().contains(QStringLiteral("Порядок: −4 + 127 (смещение) = 123 = 01111011₂")), qPrintable(w->text()));
+    QVERIFY(w->text().contains(QStringLiteral("Итог (старший байт слева): 3D CC CC CD")));
+    QVERIFY(w->text().contains(QStringLiteral("Перевод этой программы даёт те же биты.")));
+    p.select(2);
+    p.convert(QStringLiteral("89306e27"));
+    QVERIFY(w->text().contains(QStringLiteral("Эта программа хранит другие биты")));
+    QVERIFY(w->text().contains(QStringLiteral("ещё раз — до 53 бит")));
+    // A flip leaves the typed number behind: its steps go with it.
+    clickCell(p, 1, 7);
+    QVERIFY(!w->text().contains(QStringLiteral("89306e27")) || !w->text().contains(QStringLiteral("ещё раз")));
     // Control mode: only what the main window revealed.
     p.form1.N2->trigger();
     p.click(p.form1.Button2);

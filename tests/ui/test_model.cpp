@@ -257,7 +257,7 @@ void TestModel::randomSessionsMatchTheModel() {
         const QString got = describe(p), want = describe(m);
         if (got != want) QFAIL(qPrintable(QStringLiteral("event %1 (%2):\n got  %3\n want %4").arg(event).arg(action, got, want)));
         QCOMPARE(p.messages.shown.size(), m.messages.size());
-        QCOMPARE(p.errors.shown.size(), m.errors.size());
+        if (p.errors.shown.size() != m.errors.size()) QFAIL(qPrintable(QStringLiteral("event %1 (%2): error %3").arg(event).arg(action, p.lastError())));
         if (!m.messages.empty()) QCOMPARE(p.lastMessage(), m.messages.back());
         if (!m.errors.empty()) QCOMPARE(p.lastError(), m.errors.back());
         const bitlayout::ui::Lesson& lesson = *p.form1.lesson();
