@@ -62,7 +62,7 @@ void push(ProgramState& state, const NumberInput& input) {
     convertInto(input, c);
     if (c.status == ConversionStatus::NoType) return;
     if (c.status != ConversionStatus::Ok) throw Error(conversionMessage(c.status, input.text));
-    state.ValueBytes.write(std::span<const uint8_t>(c.bytes.data(), static_cast<size_t>(c.size)));
+    state.ValueBytes.writeFirst(c.bytes, c.size);
 }
 
 }  // namespace bitlayout

@@ -21,9 +21,29 @@ public:
     void write(std::span<const uint8_t> run) {
         std::memcpy(bytes_.data(), run.data(), std::min(run.size(), bytes_.size()));
     }
+    // The first `size` bytes of a whole result, one of the stored formats'
+    // sizes (1, 2, 4, 6, 8, 10), moved in the widths the formats' stores
+    // wrote them (one word, or a word and a half): a copy of varying length
+    // read them back in other widths and waited for the stores to drain.
+    void writeFirst(const std::array<uint8_t, kSize>& from, int size) {
+        switch (size) {
+            case 1: return copy<1>(from);
+            case 2: return copy<2>(from);
+            case 4: return copy<4>(from);
+            case 6: return copy<6>(from);
+            case 8: return copy<8>(from);
+            case 10: return copy<10>(from);
+            default: write(std::span(from).first(static_cast<size_t>(std::clamp(size, 0, kSize))));
+        }
+    }
     const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
 private:
+    template <size_t N>
+    void copy(const std::array<uint8_t, kSize>& from) {
+        std::memcpy(bytes_.data(), from.data(), N);
+    }
+
     std::array<uint8_t, kSize> bytes_{};
 };
 
