@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/pow10.h"
+#include "core/rounding.h"
 
 namespace bitlayout {
 
@@ -46,11 +47,6 @@ const char* skipZeros(const char* p, const char* end) {
     }
     while (p != end && *p == '0') ++p;
     return p;
-}
-
-bool roundsUp(uint64_t sig, uint64_t extra) {
-    constexpr uint64_t kHalf = 0x8000000000000000u;
-    return extra > kHalf || (extra == kHalf && (sig & 1u) != 0);
 }
 
 // A positive normal value from its biased exponent and its significand
