@@ -1,5 +1,5 @@
-// Conversion speed: push for every type beside what a programmer would use
-// instead, on the same texts, in one run.
+// Conversion speed with Google Benchmark, for looking at one figure at a
+// time; the reported figures, in rounds, come from bench_rounds.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +12,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include "bench/texts.h"
 #include "core/bitrows.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
@@ -21,17 +22,8 @@ namespace {
 
 using namespace bitlayout;
 
-// Realistic texts of 1 to 20 characters: integers, short decimals,
-// exponents, negative numbers.
-const std::vector<std::string> kFloatTexts = {
-    "1", "0.1", "-2.5", "3.14159", "1e10", "6.02e23", "-1.5e-7", "123456.789", "0.000123", "42",
-    "2.718281828459045", "-0.001", "1.7e38", "9.99", "65535", "1e-5", "-273.15", "0.3333333333",
-    "1234567890123", "5e-300",
-};
-const std::vector<std::string> kIntegerTexts = {
-    "5", "-1", "300", "-128", "65535", "2147483647", "-42", "0", "1000", "12345",
-    "-32768", "99", "255", "7", "-2147483648", "100000", "31", "-7", "8", "4096",
-};
+using bench::kFloatTexts;
+using bench::kIntegerTexts;
 
 // Benchmark arguments are selector indices, 0 .. kTypeCount - 1.
 TypeIndex typeArg(const benchmark::State& s) { return *typeAt(static_cast<int>(s.range(0))); }
