@@ -71,7 +71,8 @@ def start_times(site, rounds):
         os.mkdir(reference)
         shutil.copy(os.path.join(site, 'style.css'), reference)
         with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
-            html = re.sub(r'<(script|link rel="(modulepreload|preload)")[^>]*>(</script>)?', '', f.read())
+            html = re.sub(r'<script\b[^>]*>.*?</script>', '', f.read(), flags=re.S)
+            html = re.sub(r'<link rel="(modulepreload|preload)"[^>]*>', '', html)
         with open(os.path.join(reference, 'index.html'), 'w', encoding='utf-8') as f:
             f.write(html)
         server, url = chromium.serve(site)

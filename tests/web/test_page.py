@@ -179,6 +179,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(mismatches[:10], [], f'{len(mismatches)} of {len(rows)} rows differ')
         self.assertTrue(any(e[1] == 2 for e in expected) and any(e[1] == 0 for e in expected))
 
+    def test_opened_as_a_file_it_says_what_to_do(self):
+        d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
+        self.addCleanup(d.quit)
+        d.get('file://' + os.path.abspath(os.path.join(SITE, 'index.html')))
+        self.assertEqual(chromium.wait_ready(d), 'failed')
+        self.assertIn('через веб-сервер', d.find_element(By.ID, 'message').text)
+
     def test_decode_gives_the_companions_value_and_answer(self):
         # Each type's edges and every class of pattern, then random bytes, in memory order.
         special = {
@@ -290,6 +297,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
         self.assertIn('бесконечность', self.meaning(d)[0])
         self.assertEqual(self.meaning(d)[1], 'Хранится: +∞, бесконечность')
+
+        # Every field's digits stand out from their background by at least 4.5:1 (WCAG AA).
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Extended')
+        self.press(d, '1')
+        contrasts = d.execute_script("""
+            const luminance = (css) => {
+              const [r, g, b] = css.match(/[0-9.]+/g).slice(0, 3).map((v) => {
+                const c = Number(v) / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+              });
+              return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            };
+            const out = {};
+            for (const f of ['s', 'e', 'i', 'f']) {
+              const style = getComputedStyle(document.querySelector(`#bits .cell.f-${f}`));
+              const [a, b] = [luminance(style.color), luminance(style.backgroundColor)].sort((x, y) => y - x);
+              out[f] = (a + 0.05) / (b + 0.05);
+            }
+            return out;""")
+        for field, ratio in contrasts.items():
+            self.assertGreaterEqual(ratio, 4.5, field)
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
 
         # Ctrl+Up and Ctrl+Down step to the neighbouring stored values, from the field or a cell.
         self.press(d, '1')
