@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "core/decode.h"
+#include "core/exact_decimal.h"
 #include "core/mistake.h"
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
@@ -79,15 +80,6 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
         byteLabels_[static_cast<size_t>(k - 1)] = label;
         g->viewport()->installEventFilter(this);
         g->installEventFilter(this);
-        // Every cell gets an item now, so that it can carry its tooltip and
-        // description before anything is written into it.
-        for (int c = 0; c < kGridColumns; ++c)
-            if (!g->item(0, c)) {
-                auto* item = new QTableWidgetItem;
-                item->setTextAlignment(Qt::AlignCenter);
-                item->setFlags(Qt::ItemIsEnabled);
-                g->setItem(0, c, item);
-            }
     }
     legend_ = new QLabel(contents);
     legend_->setObjectName(QStringLiteral("Legend"));
@@ -206,8 +198,13 @@ void Lesson::step(StepDirection direction) {
         case StepOutcome::Stepped: break;
     }
     writeShownBytes(grids_, s.bytes, n);
-    const QString gap = s.infiniteGap ? QStringLiteral("∞")
-                                      : QStringLiteral("2^") + QString::number(s.gapExp2).replace(QLatin1Char('-'), QChar(0x2212));
+    // The gap as a power of two and, for a floating type, its value.
+    QString gap = QStringLiteral("∞");
+    if (!s.infiniteGap) {
+        gap = QStringLiteral("2^") + QString::number(s.gapExp2).replace(QLatin1Char('-'), QChar(0x2212));
+        if (typeKind(t) == TypeKind::Floating)
+            gap += QStringLiteral(" = ") + QString::fromStdString(shortForm(Dyadic{false, 1, s.gapExp2}, form_.decimalSeparator()));
+    }
     cellsChanged(QStringLiteral("шаг %1%2").arg(up ? QStringLiteral("+") : QStringLiteral("−"), gap));
 }
 

@@ -244,7 +244,7 @@ void TestLesson::ctrlArrowsStepToTheNeighbours() {
     p.convert(QStringLiteral("1"));
     QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(bits(p, 4), QStringLiteral("00111111100000000000000000000001"));
-    QVERIFY2(line(p, 1).contains(QStringLiteral("шаг +2^−23")), qPrintable(line(p, 1)));
+    QVERIFY2(line(p, 1).contains(p.local("шаг +2^−23 = 1.1920928955078125e-7")), qPrintable(line(p, 1)));
     p.grid(3)->setFocus();
     QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
