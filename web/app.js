@@ -1,7 +1,9 @@
 // The page: the desktop window's controls and modes over the same core, in
-// WebAssembly. The page holds only what the window's widgets hold (the
-// selected type, the mode, which grids and captions show); the bits live in
-// the core's session.
+// WebAssembly. The bits live in the core's session; the page holds what the
+// window's widgets hold (the selected type, the mode, which grids and
+// captions show) and what the lines beside the bits may say: the last
+// action's notes, the conversion the cells still hold, whether an exercise
+// is still open.
 import { Core, DONE, WRONG, contract } from './core.js';
 
 const GRID_COUNT = 10;

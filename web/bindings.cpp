@@ -93,6 +93,12 @@ int withInput(Session& s, int type, const char* text, size_t textSize, const cha
     return guarded(s, [&] { return action(NumberInput{type, view(text, textSize), *separator}); });
 }
 
+// The page's separator for what it shows: always one character, "." as a
+// fallback.
+DecimalSeparator shownSeparator(const char* sep, size_t size) {
+    return DecimalSeparator::fromCharacter(view(sep, size)).value_or(DecimalSeparator());
+}
+
 // The bytes the grids show for a type, byte 0 first; nothing when a cell
 // holds neither "0" nor "1" or no type is selected.
 std::optional<ShownBytes> shownBytes(const MemoryGrids& grids, int type) {
@@ -235,7 +241,7 @@ int bl_meaning(Session* s, int type, const char* sep, size_t sepSize) {
     if (!isType(type)) return 3;
     const ShownBytes shown = readShownBytes(s->grids, typeSize(type));
     if (shown.hold != CellsHold::Bytes) return shown.hold == CellsHold::Nothing ? 3 : 4;
-    const DecimalSeparator separator = DecimalSeparator::fromCharacter(web::view(sep, sepSize)).value_or(DecimalSeparator());
+    const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
     return web::guarded(*s, [&] {
         s->out = web::joined(web::meaningLines(static_cast<TypeIndex>(type), web::shownSpan(shown, type), separator));
         return web::kDone;
@@ -279,8 +285,7 @@ int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
         s->out.clear();
         return 3;
     }
-    const DecimalSeparator separator =
-        DecimalSeparator::fromCharacter(web::view(sep, sepSize)).value_or(DecimalSeparator());
+    const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
     return web::guarded(*s, [&] {
         const Answer a = findAnswer(type, web::shownSpan(*shown, type), separator);
         if (a.found) {
@@ -309,8 +314,7 @@ int bl_exact_value(Session* s, int type, const char* sep, size_t sepSize) {
     const auto shown = web::shownBytes(s->grids, type);
     s->out.clear();
     if (!shown) return 3;
-    const DecimalSeparator separator =
-        DecimalSeparator::fromCharacter(web::view(sep, sepSize)).value_or(DecimalSeparator());
+    const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
     return web::guarded(*s, [&] {
         const Decoded d = decode(static_cast<TypeIndex>(type), web::shownSpan(*shown, type));
         if (!d.value) return 1;
