@@ -30,10 +30,10 @@
 #include "ui/bit_cell_delegate.h"
 #include "ui/byte_grid.h"
 #include "ui/caption_label.h"
-#include "ui/placement.h"
 #include "ui/fonts.h"
 #include "ui/lesson.h"
 #include "ui/menu_keys.h"
+#include "ui/placement.h"
 
 namespace bitlayout::ui {
 
