@@ -4,7 +4,6 @@
 #include <bit>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/binary32.h"
@@ -180,7 +179,7 @@ u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
 // galloping from a guess near it and then bisecting.
 template <class F>
 Ord firstAtLeast(F f, Ord x, Ord guess) {
-    if (guess > kInfOrd) guess = kInfOrd;
+    guess = std::min(guess, kInfOrd);
     Ord lo, hi;  // f(lo) < x <= f(hi)
     if (f(guess) >= x) {
         hi = guess;
@@ -223,9 +222,47 @@ struct Range {
 template <class F>
 Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
     const Ord lo = firstAtLeast(f, x.lo, guessLo);
-    const Ord above = firstAtLeast(f, x.hi + 1, guessHi);
-    return {lo, above == 0 ? 0 : above - 1};
+    if (lo == kInfOrd || f(lo) > x.hi) return {lo, lo - 1};  // f steps over x
+    const Ord above = firstAtLeast(f, x.hi + 1, std::max(guessHi, lo + 1));
+    return {lo, above - 1};
 }
+
+// A set of ranges by open addressing, for the dead ends of a search (a
+// node-based set spent more time allocating than the search did).
+class RangeSet {
+public:
+    bool contains(const Range& r) const {
+        if (slots_.empty()) return false;
+        for (size_t i = slot(r);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == r) return true;
+            if (slots_[i].empty()) return false;
+        }
+    }
+    void insert(const Range& r) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        size_t i = slot(r);
+        for (; !slots_[i].empty(); i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i] == r) return;
+        slots_[i] = r;
+        ++count_;
+    }
+
+private:
+    static constexpr Range kFree{1, 0};  // an empty range is never stored
+    size_t slot(const Range& r) const {
+        const u128 m = (r.lo ^ (r.hi << 17)) * 0x9E3779B97F4A7C15u;
+        return static_cast<size_t>(m >> 64 ^ m) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Range> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, kFree);
+        count_ = 0;
+        for (const Range& r : old)
+            if (!r.empty()) insert(r);
+    }
+    std::vector<Range> slots_;
+    size_t count_ = 0;
+};
 
 // What a text is: a head of digits, zeros written after it, the scale.
 struct Candidate {
@@ -502,16 +539,9 @@ private:
         }
     }
 
-    struct RangeHash {
-        size_t operator()(const Range& r) const {
-            const u128 m = r.lo * 0x9E3779B97F4A7C15u + r.hi;
-            return static_cast<size_t>(m ^ (m >> 64));
-        }
-    };
-
     const Target& t_;
     std::vector<Range> path_;
-    std::unordered_set<Range, RangeHash> dead_;
+    RangeSet dead_;
     int k19_ = 0;
     u128 lo19_ = 0, hi19_ = 0;
     Candidate best_;
