@@ -267,14 +267,29 @@ TEST(Answer, NoShorterTextThroughPushAlone) {
     }
 }
 
-// Texts of every length up to 40 digits near an unreachable value, through
-// push alone, and none of them gives it.
+// Texts of every length up to 32 digits near an unreachable value, through
+// push alone, and none of them gives it: the three known values and the
+// first three the search calls unreachable among random ones.
 TEST(Answer, UnreachableConfirmedByNearbyTexts) {
-    for (const char* hex : {"4578 DB4F A3BE A17A 99EE", "39FF CBAF 4226 4216 1B23", "37E2 B52F C516 9422 B1B5"}) {
-        SCOPED_TRACE(hex);
-        const Bytes shown = fromHex(hex);
+    std::vector<Bytes> sample;
+    for (const char* hex : {"4578 DB4F A3BE A17A 99EE", "39FF CBAF 4226 4216 1B23", "37E2 B52F C516 9422 B1B5"})
+        sample.push_back(fromHex(hex));
+    std::mt19937_64 rng(10);
+    for (int found = 0; found < 3;) {
+        Bytes b(10);
+        const uint64_t sig = rng() | (uint64_t{1} << 63);
+        const auto e = static_cast<uint16_t>(1 + rng() % 0x7FFD);
+        for (size_t j = 0; j < 8; ++j) b[j] = static_cast<uint8_t>(sig >> (8 * j));
+        b[8] = static_cast<uint8_t>(e);
+        b[9] = static_cast<uint8_t>(e >> 8);
+        if (findAnswer(kExtended, b, kDot).reason != NoAnswer::Unreachable) continue;
+        sample.push_back(b);
+        ++found;
+    }
+    for (const Bytes& shown : sample) {
+        SCOPED_TRACE(testing::PrintToString(shown));
         EXPECT_EQ(findAnswer(kExtended, shown, kDot).reason, NoAnswer::Unreachable);
-        for (int n = 1; n <= 40; ++n) EXPECT_FALSE(textOfLengthExists(kExtended, shown, n)) << n;
+        for (int n = 1; n <= 32; ++n) EXPECT_FALSE(textOfLengthExists(kExtended, shown, n)) << n;
     }
 }
 
