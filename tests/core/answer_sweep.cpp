@@ -95,7 +95,9 @@ void sweep(uint64_t first, uint64_t end, Tally& t) {
             for (size_t i = a.text.size(); i > 1 && a.text[i - 1] == '0'; --i) --digits;
         ++t.digits[static_cast<size_t>(std::min(digits, 15))];
         char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, std::bit_cast<float>(bits));
+        // Scientific: the plain format writes some integers out in full
+        // (541398016 for 541398e3), which is not their shortest.
+        const auto r = std::to_chars(buf, buf + sizeof buf, std::bit_cast<float>(bits), std::chars_format::scientific);
         const std::string_view shortest(buf, static_cast<size_t>(r.ptr - buf));
         if (!gives(shortest, shown)) ++t.toCharsOther;
         const int theirs = significantDigits(shortest);
