@@ -403,7 +403,12 @@ private:
 
     // Fewest digits any text of scale k19 + j can have.
     int minDigits(int j) const {
-        if (j < 0) return 18 - j;
+        if (j < 0) {
+            // D lies within 144 of a value at least lo19 * 10^-j.
+            if (j < -2) return digitCount(lo19_) - j - 1;
+            const u128 least = lo19_ * pow10u(-j);
+            return digitCount(least > kSlack21 ? least - kSlack21 : 1);
+        }
         const u128 p = pow10u(j);
         const u128 d = (lo19_ + p - 1) / p;
         return d == 0 ? 1 : digitCount(d);

@@ -92,7 +92,7 @@ void sweep(uint64_t first, uint64_t end, Tally& t) {
         // The search's own digits: a written-out integer's zeros aside.
         int digits = a.digits;
         if (a.text.find_first_of("e.") == std::string::npos)
-            for (size_t i = a.text.size(); i > 1 && a.text[i - 1] == '0'; --i) --digits;
+            for (size_t i = a.text.size(); i > 1 && a.text[i - 1] == '0' && a.text[i - 2] != '-'; --i) --digits;
         ++t.digits[static_cast<size_t>(std::min(digits, 15))];
         char buf[32];
         // Scientific: the plain format writes some integers out in full

@@ -258,7 +258,7 @@ TEST(Answer, NoShorterTextThroughPushAlone) {
             // zeros are not the search's digits.
             int digits = a.digits;
             if (a.text.find_first_of("e.") == std::string::npos)
-                for (size_t p = a.text.size(); p > 1 && a.text[p - 1] == '0'; --p) --digits;
+                for (size_t p = a.text.size(); p > 1 && a.text[p - 1] == '0' && a.text[p - 2] != '-'; --p) --digits;
             for (int n = 1; n < std::min(digits, 22); ++n) EXPECT_FALSE(textOfLengthExists(s.type, shown, n)) << n;
             if (digits <= 21) {
                 EXPECT_TRUE(textOfLengthExists(s.type, shown, digits)) << "the check finds the answer";
