@@ -229,7 +229,7 @@ void ExplanationWindow::update() {
         const LineText value = valueText(d, v.separator, v.typed ? std::optional<std::string_view>(*v.typed) : std::nullopt);
         html += paragraph(value.whole);
         if (!v.learning) html += paragraph(v.line1);
-        if (v.learning && v.typed) {
+        if (v.typed) {  // the typed number, in control mode once it was right
             if (const std::optional<FloatTextbook> t = floatTextbook(*type, *v.typed, v.separator))
                 html += floatSteps(*type, *t, v.separator);
             if (const std::optional<IntegerTextbook> t = integerTextbook(*type, *v.typed)) html += integerSteps(*type, *t);

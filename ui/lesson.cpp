@@ -127,7 +127,11 @@ void Lesson::converted(const QString& text) {
 void Lesson::answered(const QString& text, bool right) {
     mistake_.clear();
     if (right) {
+        // The cells hold what the answer converts to: the lines read them
+        // with its conversion error, or what did not fit.
         control_ = Control::Right;
+        const int t = type();
+        if (isType(t)) converted_ = Converted{t, text.toStdString(), readShownBytes(grids_, typeSize(t))};
     } else {
         if (control_ != Control::Answer) control_ = Control::Wrong;
         // The finder names a misreading that gives the typed value; without

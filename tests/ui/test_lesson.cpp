@@ -1,7 +1,9 @@
 // What the window teaches beside the bits: the meaning lines, the colours
 // and the legend, the byte numbers, flipping bits, stepping, "Показать
 // ответ" and the "Разбор" window, through the real widgets.
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSet>
 #include <QTextDocumentFragment>
@@ -47,6 +49,7 @@ private slots:
     void controlLinesRevealNothingUntilAsked();
     void wrongAnswerNamesTheMistake();
     void showAnswerSaysWhyNoTextGivesTheBits();
+    void linesCopyTheirWholeText();
     void explanationFollowsTheWindow();
     void screenshots();
 };
@@ -307,6 +310,29 @@ void TestLesson::wrongAnswerNamesTheMistake() {
     p.convert(QStringLiteral("1"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
     QVERIFY(!line(p, 2).isEmpty());
+    // A right answer that does not fit the type is right as designed, and the
+    // line says what was stored.
+    p.form1.N1->trigger();
+    p.select(5);
+    p.convert(QStringLiteral("-61"));
+    p.form1.N2->trigger();
+    p.select(5);
+    p.convert(QStringLiteral("195"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    QCOMPARE(line(p, 1), QStringLiteral("195 не помещается в ShortInt (-128…127): хранится 195 − 256 = -61"));
+}
+
+void TestLesson::linesCopyTheirWholeText() {
+    Program p;
+    p.select(3);
+    p.convert(QStringLiteral("1e-4000"));
+    bitlayout::ui::MeaningLine* l = lesson(p).line(1);
+    QVERIFY(l->whole().size() > 4000);  // every digit of the stored value
+    QVERIFY(l->text().size() < 200);    // the brief form on screen
+    QCOMPARE(l->toolTip(), l->whole());
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), l->whole());
 }
 
 // An Extended exercise whose integer bit is 0: "Показать ответ" says that no
@@ -384,9 +410,12 @@ void TestLesson::screenshots() {
     save(w, QStringLiteral("lesson-explanation-single-0.1.png"));
     w->close();
 
+    p.convert(QStringLiteral("1"));  // 3F800000: 2^0
     p.form1.N2->trigger();
-    p.click(p.form1.Button2);  // the first exercise: a Single
-    p.convert(QStringLiteral("1"));
+    p.select(4);
+    p.select(0);  // the grids again, with the bits of 1
+    p.convert(p.local("1.7014118346046923e38"));  // 2^127: the exponent field read without its bias
+    QVERIFY(line(p, 1).contains(QStringLiteral("смещ")));
     save(&p.form1, QStringLiteral("lesson-control-wrong.png"));
     for (int i = 0; i < 200; ++i) {
         p.click(p.form1.Button2);

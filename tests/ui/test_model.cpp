@@ -142,7 +142,20 @@ struct Model {
     std::optional<QString> line1() const {
         if (type < 0) return QString();
         if (!learning && shown == Shown::Question) return QStringLiteral("Какое число хранят эти биты?");
+        if (!learning) return std::nullopt;
+        int empty = 0;
+        for (int k = 1; k <= size(type); ++k)
+            for (int c = 0; c < 8; ++c) empty += cells[static_cast<size_t>(k)][static_cast<size_t>(c)].isEmpty() ? 1 : 0;
+        if (empty == 8 * size(type)) return QStringLiteral("Ячейки пусты.");
+        static const char* names[] = {"Single", "Real", "Double", "Extended", "Byte", "ShortInt", "Word", "Integer", "LongInt"};
+        if (empty > 0) return QStringLiteral("Ячейки не хранят целого значения типа %1.").arg(QLatin1String(names[type]));
         return std::nullopt;
+    }
+    // Learning mode, whole cells: the line reads them as a value, or says
+    // that they hold none, or what did not fit.
+    bool readsAValue(const QString& line) const {
+        return line.startsWith(QStringLiteral("Хранится: ")) || line.startsWith(QStringLiteral("Не число: ")) ||
+               line.contains(QStringLiteral(" не помещается в "));
     }
     // Whether the second line (the fields) may show anything.
     bool fieldsMayShow() const { return type >= 0 && (learning || shown == Shown::Answer || shown == Shown::Right); }
@@ -264,6 +277,8 @@ void TestModel::randomSessionsMatchTheModel() {
         if (const std::optional<QString> line1 = m.line1())
             if (lesson.line(1)->whole() != *line1)
                 QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3', want '%4'").arg(event).arg(action, lesson.line(1)->whole(), *line1)));
+        if (m.learning && m.type >= 0 && !m.line1() && !m.readsAValue(lesson.line(1)->whole()))
+            QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3' reads no value").arg(event).arg(action, lesson.line(1)->whole())));
         if (!m.fieldsMayShow() && !lesson.line(2)->whole().isEmpty())
             QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 2 reveals '%3'").arg(event).arg(action, lesson.line(2)->whole())));
         // "Разбор" shows no more than the lines do.
