@@ -51,12 +51,15 @@ bool isFloating(const Decoded& d) { return d.valueClass != ValueClass::Integer; 
 
 std::string integerError(int64_t error, int64_t typed, DecimalSeparator sep, bool json) {
     const BigDecimal e = BigDecimal::fromInteger(error);
+    const std::string exact = e.plainText(sep);
+    if (!json) return exact;
     const std::string relative =
         typed == 0 ? std::string() : BigDecimal::ratio(e, BigDecimal::fromInteger(typed), kRatioDigits).roundedText(kRatioDigits, sep);
-    if (!json) return e.plainText(sep);
-    return "{\"exact\": " + jsonString(e.plainText(sep)) + ", \"short\": " + jsonString(e.shortText(sep)) +
+    // An integer type's last place is 1: the error in its units is the exact
+    // error itself, never rounded.
+    return "{\"exact\": " + jsonString(exact) + ", \"short\": " + jsonString(e.shortText(sep)) +
            ", \"relative\": " + (typed == 0 ? std::string("null") : jsonString(relative)) +
-           ", \"ulps\": " + jsonString(e.roundedText(kRatioDigits, sep)) + "}";
+           ", \"ulps\": " + jsonString(exact) + "}";
 }
 
 }  // namespace

@@ -206,12 +206,13 @@ std::string BigDecimal::plainText(DecimalSeparator separator) const {
 
 std::string BigDecimal::shortText(DecimalSeparator separator) const {
     if (isZero()) return "0";
+    const int64_t e = magnitudeExponent() - 1;
+    const bool cut = significantDigits() > kShortFormDigits;
+    if (!cut && e >= kShortPlainLowestExponent && e <= kShortPlainHighestExponent) return plainText(separator);
     std::string digits;
     mag_.appendDigits(digits);
-    const int64_t e = static_cast<int64_t>(digits.size()) - 1 + exp10_;
     std::string out;
     if (negative_) out += '-';
-    const bool cut = digits.size() > kShortFormDigits;
     appendMantissa(out, std::string_view(digits).substr(0, kShortFormDigits), separator);
     if (cut) out += "…";
     if (e != 0) appendExponent(out, e);

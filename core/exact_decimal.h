@@ -9,10 +9,18 @@
 //   plain    every digit, no exponent: "0.1000000000000000055511151231257827021181583404541015625",
 //            "300", "-0.5"; no trailing zeros after the point, no point without
 //            digits after it, "0" before the point of a value below 1.
-//   short    the leading significant digits as d.ddd, then "e" and the decimal
-//            exponent when it is not 0: "1.0000000000000000555…e-1", "3e2", "1.5".
-//            At most 20 digits, cut (not rounded) and followed by "…" when the
-//            value has more; so a short form without "…" is the exact value.
+//   short    at most 20 significant digits, so a short form without "…" is
+//            the exact value. A value of at most 20 digits whose leading digit
+//            has a decimal exponent of -5 .. 20 is written plain, as a person
+//            writes it: "44", "0.5", "-1.5", "65290", "0.00001234", and 2^64 as
+//            "18446744073709551616". Any other value is d.ddd, then "e" and
+//            the exponent of its leading digit (none when it is 0): the digits
+//            cut after the 20th (not rounded) and followed by "…" when the value
+//            has more, "1.0000000000000000555…e-1", "1.6000000000000000888…";
+//            whole but too large or small to write plain, "9.5367431640625e-7",
+//            "1e21". Within the bounds a plain form has at most 21 digits
+//            before the point, or at most 4 zeros between the point and the
+//            first digit: short enough that nobody has to count zeros.
 //   rounded  the value rounded to a few significant digits (ties to even), with
 //            trailing zeros dropped, written plain when the exponent of its
 //            leading digit is -5 .. 6 and as d.ddde±x otherwise: "-0.4", "-5.551e-17".
@@ -74,8 +82,11 @@ private:
     int64_t exp10_ = 0;
 };
 
-// The significant digits shown by a short form.
+// The significant digits shown by a short form, and the exponents of the
+// leading digit at which a whole short form is written plain.
 inline constexpr int kShortFormDigits = 20;
+inline constexpr int kShortPlainLowestExponent = -5;
+inline constexpr int kShortPlainHighestExponent = 20;
 
 // Every digit of the value d holds; negative zero is "-0", as its sign bit
 // is part of what is stored.

@@ -147,10 +147,26 @@ TEST_F(Cli, Contract) {
          ""},
         {"the wrap in JSON", {"show", "--format", "json", "ShortInt", "200"}, 0,
          "{\"type\": \"ShortInt\", \"text\": \"200\", \"bytes\": \"C8\", \"bits\": \"11001000\", \"value\": \"-56\", "
-         "\"short\": \"-5.6e1\", \"class\": \"integer\", "
+         "\"short\": \"-56\", \"class\": \"integer\", "
          "\"fields\": [{\"name\": \"bits\", \"bits\": \"11001000\", \"value\": \"200\"}], "
-         "\"error\": {\"exact\": \"256\", \"short\": \"2.56e2\", \"relative\": \"1.28\", \"ulps\": \"256\"}, "
+         "\"error\": {\"exact\": \"256\", \"short\": \"256\", \"relative\": \"1.28\", \"ulps\": \"256\"}, "
          "\"answer\": \"-56\"}\n",
+         ""},
+        // Five digits: units of the last place are the exact error, not rounded to four digits.
+        {"a wrap of five digits in JSON", {"show", "--format", "json", "Word", "70000"}, 0,
+         "{\"type\": \"Word\", \"text\": \"70000\", \"bytes\": \"70 11\", \"bits\": \"00010001 01110000\", "
+         "\"value\": \"4464\", \"short\": \"4464\", \"class\": \"integer\", "
+         "\"fields\": [{\"name\": \"bits\", \"bits\": \"0001000101110000\", \"value\": \"4464\"}], "
+         "\"error\": {\"exact\": \"65536\", \"short\": \"65536\", \"relative\": \"0.9362\", \"ulps\": \"65536\"}, "
+         "\"answer\": \"4464\"}\n",
+         ""},
+        {"a whole short value is plain", {"show", "--format", "json", "Single", "0.5"}, 0,
+         "{\"type\": \"Single\", \"text\": \"0.5\", \"bytes\": \"00 00 00 3F\", "
+         "\"bits\": \"00111111 00000000 00000000 00000000\", \"value\": \"0.5\", \"short\": \"0.5\", "
+         "\"class\": \"normal\", \"fields\": [{\"name\": \"sign\", \"bits\": \"0\", \"value\": \"0\"}, "
+         "{\"name\": \"exponent\", \"bits\": \"01111110\", \"value\": \"126\", \"power\": -1, \"bias\": 127}, "
+         "{\"name\": \"fraction\", \"bits\": \"00000000000000000000000\", \"value\": \"0\", \"significand\": \"1\"}], "
+         "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \".5\"}\n",
          ""},
         {"blanks count: leading", {"show", "--format", "hex", "Byte", " 42"}, 0, "2A\n", ""},
         {"blanks count: trailing", {"show", "--format", "hex", "Byte", "42 "}, 2, "",
@@ -234,7 +250,7 @@ TEST_F(Cli, Contract) {
          single1 + single1Meaning + "ответ: 1\n", ""},
         {"decode: hex digits in any case, blanks optional", {"decode", "--hex", "--format", "json", "word", "0aFf"}, 0,
          "{\"type\": \"Word\", \"bytes\": \"0A FF\", \"bits\": \"11111111 00001010\", \"value\": \"65290\", "
-         "\"short\": \"6.529e4\", \"class\": \"integer\", "
+         "\"short\": \"65290\", \"class\": \"integer\", "
          "\"fields\": [{\"name\": \"bits\", \"bits\": \"1111111100001010\", \"value\": \"65290\"}], \"answer\": \"65290\"}\n",
          ""},
         {"decode: integer shows its two bytes", {"decode", "Integer", "1111111111111110"}, 0,

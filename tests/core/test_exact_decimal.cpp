@@ -101,6 +101,8 @@ TEST(ExactDecimal, SeparatorIsTheActiveOneEvenMultiByte) {
 
 // Where the short form stops being the whole value: at 20 significant digits
 // it still is (2^64), at 21 it is cut (2^67), and the cut does not round up.
+// A whole value is written plain while its leading digit's exponent is
+// -5 .. 20; the rows either side of each bound show where that stops.
 TEST(ExactDecimal, ShortFormRule) {
     struct Row {
         Dyadic value;
@@ -110,12 +112,20 @@ TEST(ExactDecimal, ShortFormRule) {
         {{false, 0, 0}, "0", "0"},
         {{true, 0, 0}, "-0", "-0"},  // negative zero keeps its sign bit
         {{false, 1, 0}, "1", "1"},
-        {{false, 1, -1}, "0.5", "5e-1"},
+        {{false, 1, -1}, "0.5", "0.5"},
         {{true, 3, -1}, "-1.5", "-1.5"},
-        {{false, 75, 2}, "300", "3e2"},
+        {{false, 11, 2}, "44", "44"},
+        {{false, 75, 2}, "300", "300"},
+        {{false, 1, 10}, "1024", "1024"},
+        {{false, 1, -16}, "0.0000152587890625", "0.0000152587890625"},  // exponent -5: still plain
+        {{false, 1, -17}, "0.00000762939453125", "7.62939453125e-6"},   // exponent -6
         {{false, 1, -20}, "0.00000095367431640625", "9.5367431640625e-7"},
-        {{false, 1, 64}, "18446744073709551616", "1.8446744073709551616e19"},
-        {{false, 1, 67}, "147573952589676412928", "1.4757395258967641292…e20"},
+        {{false, 1, 64}, "18446744073709551616", "18446744073709551616"},  // 20 digits: whole
+        {{false, 95367431640625, 20}, "100000000000000000000", "100000000000000000000"},  // 1e20: exponent 20
+        {{false, 476837158203125, 21}, "1000000000000000000000", "1e21"},  // exponent 21
+        {{false, 1, 67}, "147573952589676412928", "1.4757395258967641292…e20"},  // 21 digits: cut
+        {{false, 0x1199999999999A, -52}, "1.100000000000000088817841970012523233890533447265625",
+         "1.1000000000000000888…"},  // cut, exponent 0
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.exact);

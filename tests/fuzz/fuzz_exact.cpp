@@ -2,7 +2,7 @@
 // Input: one byte picks the separator, eleven make a stored value (sign,
 // significand, exponent across the Extended range), the rest is a typed text.
 //   - the short form holds the leading digits of the exact value, with "…"
-//     exactly when more follow;
+//     exactly when more follow, and is the exact text when it is plain;
 //   - the exact value, typed back, differs from the stored value by 0;
 //   - for a typed text: typed - error = stored, and the typed value written
 //     plain reads back as the same value.
@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool cut = shortText.find("…") != std::string::npos;
     require(all.compare(0, lead.size(), lead) == 0);
     require(cut == (all.size() > kShortFormDigits) && (cut ? lead.size() == kShortFormDigits : lead == all));
+    // A whole short form without an exponent is the plain text itself.
+    if (!cut && shortText.find('e') == std::string::npos) require(shortText == exact);
 
     // Expansions beyond the extended range do not read back (the digits
     // overflow while they are gathered); the others must, exactly.
