@@ -162,6 +162,28 @@ TEST(Push, OverwritesOnlyTheBytesItWrites) {
     EXPECT_EQ(hex(state.ValueBytes.bytes()), "FF 00 00 00 00 00 F0 3F 00 00");
     push(state, {kInteger, "-2", kDot});
     EXPECT_EQ(hex(state.ValueBytes.bytes()), "FE FF FF FF 00 00 F0 3F 00 00");
+
+    // Every written size (1, 2, 4, 6, 8) over an Extended whose ten bytes are
+    // all non-zero ("-0.1" stores CD CC .. CC FB BF): the bytes above stay.
+    const struct {
+        TypeIndex type;
+        const char* text;
+        const char* bytes;
+    } kOverExtended[] = {
+        {kByte, "1", "01 CC CC CC CC CC CC CC FB BF"},
+        {kWord, "1", "01 00 CC CC CC CC CC CC FB BF"},
+        {kLongInt, "1", "01 00 00 00 CC CC CC CC FB BF"},
+        {kSingle, "1", "00 00 80 3F CC CC CC CC FB BF"},
+        {kReal, "1", "81 00 00 00 00 00 CC CC FB BF"},
+        {kDouble, "1", "00 00 00 00 00 00 F0 3F FB BF"},
+        {kExtended, "1", "00 00 00 00 00 00 00 80 FF 3F"},
+    };
+    for (const auto& c : kOverExtended) {
+        ProgramState over;
+        push(over, {kExtended, "-0.1", kDot});
+        push(over, {c.type, c.text, kDot});
+        EXPECT_EQ(hex(over.ValueBytes.bytes()), c.bytes) << typeName(c.type);
+    }
 }
 
 TEST(Catalogue, SizesAndNames) {
