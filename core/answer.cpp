@@ -10,6 +10,7 @@
 #include "core/binary64.h"
 #include "core/catalogue.h"
 #include "core/convert.h"
+#include "core/decode.h"
 #include "core/ext80.h"
 #include "core/ieee_binary.h"
 #include "core/pow10.h"
@@ -568,11 +569,6 @@ bool sameShown(const Conversion& c, const Shown& s) {
     return true;
 }
 
-uint64_t littleEndian(const Shown& s, int from, int count) {
-    uint64_t v = 0;
-    for (int i = count - 1; i >= 0; --i) v = (v << 8) | s.bytes[static_cast<size_t>(from + i)];
-    return v;
-}
 
 StoredForm formOf(int type) { return storedForm(static_cast<TypeIndex>(type)); }
 bool isExtended(int type) { return formOf(type) == StoredForm::Extended80; }
@@ -756,13 +752,11 @@ Answer noAnswer(NoAnswer reason) {
     return a;
 }
 
-Answer zeroAnswer(int type, bool negative, DecimalSeparator sep) {
+Answer zeroAnswer(bool negative) {
     Answer a;
     a.found = true;
     a.text = negative ? "-0" : "0";
     a.digits = 1;
-    (void)type;
-    (void)sep;
     return a;
 }
 
@@ -794,52 +788,37 @@ ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSe
     }
 }
 
+// The reason a pattern has no text, from its class; None for the values
+// the search decides (zeros are answered before it).
+NoAnswer classReason(const Decoded& d) {
+    switch (d.valueClass) {
+        case ValueClass::Infinity: return NoAnswer::Infinity;
+        case ValueClass::QuietNaN:
+        case ValueClass::Indefinite: return NoAnswer::QuietNaN;
+        case ValueClass::SignallingNaN: return NoAnswer::SignallingNaN;
+        case ValueClass::PseudoDenormal: return NoAnswer::PseudoDenormal;
+        case ValueClass::Unnormal: return NoAnswer::Unnormal;
+        case ValueClass::PseudoInfinity: return NoAnswer::PseudoInfinity;
+        case ValueClass::PseudoNaN: return NoAnswer::PseudoNaN;
+        case ValueClass::ZeroWithFraction: return NoAnswer::RealZeroFraction;
+        case ValueClass::Zero:
+            // Real's sign bit alone: every text of zero stores six zero bytes.
+            return d.negative && storedForm(d.type) == StoredForm::Real6 ? NoAnswer::RealNegativeZero
+                                                                         : NoAnswer::None;
+        default: return NoAnswer::None;
+    }
+}
+
 Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
     const int type = s.type;
-    bool negative;
+    const Decoded d = decode(static_cast<TypeIndex>(type), std::span(s.bytes).first(static_cast<size_t>(s.size)));
+    if (const NoAnswer r = classReason(d); r != NoAnswer::None) return noAnswer(r);
+    const bool negative = d.negative;
+    if (d.valueClass == ValueClass::Zero) return zeroAnswer(negative);
+    // The magnitude's key: the bits below the sign in the type's order.
     u128 key;
-    if (isExtended(type)) {
-        const auto se = static_cast<uint16_t>(littleEndian(s, 8, 2));
-        const uint64_t sig = littleEndian(s, 0, 8);
-        negative = (se & T::kSignMask) != 0;
-        const uint16_t e = se & T::kMaxExp;
-        const bool integerBit = (sig & T::kIntegerBit) != 0;
-        const uint64_t frac = sig & kFracMask;
-        if (e == T::kMaxExp) {
-            if (!integerBit) return noAnswer(frac == 0 ? NoAnswer::PseudoInfinity : NoAnswer::PseudoNaN);
-            if (frac == 0) return noAnswer(NoAnswer::Infinity);
-            return noAnswer((frac >> 62) != 0 ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN);
-        }
-        if (e != 0 && !integerBit) return noAnswer(NoAnswer::Unnormal);
-        if (e == 0 && integerBit) return noAnswer(NoAnswer::PseudoDenormal);
-        if (sig == 0) return zeroAnswer(type, negative, sep);
-        key = ordOf(Ext80{e, sig});
-    } else if (isReal(type)) {
-        const uint64_t raw = littleEndian(s, 0, 6);
-        negative = (raw >> 47) != 0;
-        const uint64_t e = raw & 0xFF;
-        const uint64_t frac = (raw >> 8) & ((uint64_t{1} << 39) - 1);
-        if (e == 0) {
-            if (frac != 0) return noAnswer(NoAnswer::RealZeroFraction);
-            if (negative) return noAnswer(NoAnswer::RealNegativeZero);
-            return zeroAnswer(type, false, sep);
-        }
-        key = (u128{e} << 39) | frac;
-    } else {
-        const IeeeTraits& f = ieeeOf(type);
-        const uint64_t raw = littleEndian(s, 0, f.bytes);
-        const uint64_t signBit = uint64_t{1} << (f.bytes * 8 - 1);
-        negative = (raw & signBit) != 0;
-        const uint64_t bits = raw & ~signBit;
-        const uint64_t e = bits >> f.fracBits();
-        const uint64_t frac = bits & ((uint64_t{1} << f.fracBits()) - 1);
-        if (e == f.maxExp()) {
-            if (frac == 0) return noAnswer(NoAnswer::Infinity);
-            return noAnswer((frac >> (f.fracBits() - 1)) != 0 ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN);
-        }
-        if (bits == 0) return zeroAnswer(type, negative, sep);
-        key = bits;
-    }
+    if (isExtended(type)) key = ordOf(Ext80{static_cast<uint16_t>(d.biasedExponent), d.significand});
+    else key = (u128{d.biasedExponent} << d.fractionBits) | d.fraction;
     Attempt a = answerMagnitude(type, key, negative, sep);
     if (a.reached) return std::move(a.answer);
     Answer out = noAnswer(NoAnswer::Unreachable);
@@ -854,11 +833,9 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
 }
 
 Answer integerAnswer(const Shown& s, DecimalSeparator sep) {
-    const uint64_t raw = littleEndian(s, 0, s.size);
-    const int bits = 8 * s.size;
-    auto v = static_cast<int64_t>(raw);
-    if (typeRow(static_cast<TypeIndex>(s.type)).signedRead && (raw >> (bits - 1)) != 0)
-        v -= int64_t{1} << bits;
+    const TypeIndex type = static_cast<TypeIndex>(s.type);
+    const Decoded d = decode(type, std::span(s.bytes).first(static_cast<size_t>(s.size)));
+    const int64_t v = typeRow(type).signedRead ? int64_t{d.signedValue} : int64_t{d.unsignedValue};
     Answer a;
     a.text = std::to_string(v);
     a.digits = static_cast<int>(a.text.size()) - (v < 0 ? 1 : 0);
