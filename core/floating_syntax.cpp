@@ -234,6 +234,8 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
     if (startsWith(p, end, separator.text())) {
         p += separator.text().size();
         const char* const fraction = p;
+        // The integer part's steps again, written out: as one shared function
+        // (or lambda) they were not inlined and cost a tenth more per text.
         if (!many) {
             if (w == 0 && p != end && *p == '0') p = skipZeros(p, end);  // not significant yet
             const char* const first = p;
