@@ -12,8 +12,8 @@
 #include "core/convert.h"
 #include "core/decode.h"
 #include "core/ext80.h"
+#include "core/floating_syntax.h"
 #include "core/ieee_binary.h"
-#include "core/pow10.h"
 #include "core/real6.h"
 
 #ifndef __SIZEOF_INT128__
@@ -103,23 +103,11 @@ Ext80 atOrd(Ord o) {
     return e == 0 ? Ext80{0, frac} : Ext80{e, frac | T::kIntegerBit};
 }
 
-// The scaling step of the floating syntax, with its factors in its order.
+// The scaling step of the floating syntax, its flags dropped (the search
+// compares values; an overflow shows as infinity).
 Ext80 scaleBy(Ext80 v, int k) {
-    if (k <= kScaleCut) return Ext80{};
-    if (k == 0) return v;
     FpFlags flags;
-    const auto m = static_cast<uint32_t>(k < 0 ? -k : k);
-    const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = std::min<size_t>(m / 512, P2.size() - 1);
-    if (k > 0) {
-        if (i0 != 0) v = mul(v, P0[i0], flags);
-        if (i1 != 0) v = mul(v, P1[i1], flags);
-        if (i2 != 0) v = mul(v, P2[i2], flags);
-    } else {
-        if (i0 != 0) v = div(v, D0[i0], flags);
-        if (i1 != 0) v = div(v, D1[i1], flags);
-        if (i2 != 0) v = div(v, D2[i2], flags);
-    }
-    return v;
+    return scaleByPowerOfTen(v, k, flags);
 }
 
 Ext80 timesTen(Ext80 v) {

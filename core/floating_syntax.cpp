@@ -166,25 +166,6 @@ private:
     FpFlags flags_{};
 };
 
-// 10^|k| = P0[|k| % 32] * P1[(|k| / 32) % 16] * P2[|k| / 512]; a factor of
-// 1 is skipped, which leaves every bit as it was.
-Ext80 scale(Ext80 v, int64_t k, FpFlags& flags) {
-    if (k <= kScaleCut) return Ext80{};
-    if (k == 0) return v;
-    const auto m = static_cast<size_t>(k < 0 ? -k : k);  // below 5120
-    const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = m / 512;
-    if (k > 0) {
-        if (i0 != 0) v = mul(v, P0[i0], flags);
-        if (i1 != 0) v = mul(v, P1[i1], flags);
-        if (i2 != 0) v = mul(v, P2[i2], flags);
-    } else {
-        if (i0 != 0) v = div(v, D0[i0], flags);
-        if (i1 != 0) v = div(v, D1[i1], flags);
-        if (i2 != 0) v = div(v, D2[i2], flags);
-    }
-    return v;
-}
-
 // Up to `budget` more digits into w, in a plain loop: 19 digits always fit.
 const char* gatherDigits(const char* p, const char* end, int budget, uint64_t& w) {
     const char* const stop = end - p > budget ? p + budget : end;
@@ -281,18 +262,38 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
         } else if (k >= -kFastScale && k <= kFastScale) {
             v = fastScale(w, k);
         } else {
-            v = scale(ext80FromUint(w), k, flags);
+            v = scaleByPowerOfTen(ext80FromUint(w), k, flags);
             if (flags.overflow || flags.invalid) return std::nullopt;
         }
     } else {
         FpFlags& flags = acc.flags();
-        v = scale(acc.value(), k, flags);
+        v = scaleByPowerOfTen(acc.value(), k, flags);
         if (flags.overflow || flags.invalid) return std::nullopt;
     }
     return negative ? negate(v) : v;
 }
 
 }  // namespace
+
+// 10^|k| = P0[|k| % 32] * P1[(|k| / 32) % 16] * P2[|k| / 512]; a factor of
+// 1 is skipped, which leaves every bit as it was.
+Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
+    if (k <= kScaleCut) return Ext80{};
+    if (k == 0) return v;
+    const auto m = static_cast<size_t>(k < 0 ? -k : k);  // below 5120
+    const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = m / 512;
+    if (k > 0) {
+        if (i0 != 0) v = mul(v, P0[i0], flags);
+        if (i1 != 0) v = mul(v, P1[i1], flags);
+        if (i2 != 0) v = mul(v, P2[i2], flags);
+    } else {
+        if (i0 != 0) v = div(v, D0[i0], flags);
+        if (i1 != 0) v = div(v, D1[i1], flags);
+        if (i2 != 0) v = div(v, D2[i2], flags);
+    }
+    return v;
+}
+
 
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator) {
     return parse<Path::Fast>(text, separator);

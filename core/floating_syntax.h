@@ -2,6 +2,7 @@
 // accumulation and scaling rounded to extended, as the x87 would do it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace bitlayout {
 // sign, digits read until the value reaches 500), trailing blanks. Nothing
 // when the text does not match or when the arithmetic overflows.
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator);
+
+// The scaling step: v times 10^k (k > 0) or divided by 10^-k, through the
+// table powers of core/pow10.h, each product or quotient rounded; zero at or
+// below k = -5120. |k| < 5120. The answer search follows texts with it.
+Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags);
 
 namespace detail {
 // The same syntax with every digit pushed through the extended accumulator
