@@ -34,20 +34,6 @@ QString bitNumbers(const BitField& f) {
     return f.lowBit == f.highBit ? QString::number(f.lowBit) : QStringLiteral("%1…%2").arg(f.highBit).arg(f.lowBit);
 }
 
-// What a field's bits say, for the table.
-QString fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator) {
-    switch (kindOf(f.name)) {
-        case FieldKind::Sign: return d.negative ? QStringLiteral("минус") : QStringLiteral("плюс");
-        case FieldKind::Exponent:
-            return QStringLiteral("%1 − %2 = %3").arg(d.biasedExponent).arg(d.bias).arg(d.exponent);
-        case FieldKind::IntegerBit: return QStringLiteral("целая часть мантиссы");
-        case FieldKind::Significand:
-            return QStringLiteral("мантисса ") + significandBits(d, separator) + QStringLiteral("₂");
-        case FieldKind::Value: break;
-    }
-    return QStringLiteral("без знака %1, со знаком %2").arg(d.unsignedValue).arg(d.signedValue);
-}
-
 QString withSign(int64_t v) { return v < 0 ? QStringLiteral("−%1").arg(-v) : QString::number(v); }
 
 QString hexBytes(TypeIndex type, const std::array<uint8_t, ValueBuffer::kSize>& bytes) {
@@ -222,7 +208,7 @@ void ExplanationWindow::update() {
             const QString name = kind == FieldKind::Value ? QStringLiteral("биты") : fieldName(kind);
             html += QStringLiteral("<tr><td>%1</td><td style=\"font-family:monospace\">%2</td><td>%3</td><td>%4</td></tr>")
                         .arg(coloured(name, kind, background), coloured(fieldBits(f), kind, background), bitNumbers(f),
-                             fieldMeaning(d, f, v.separator).toHtmlEscaped());
+                             fieldMeaning(d, f, v.separator).whole.toHtmlEscaped());
         }
         html += QStringLiteral("</table>");
         if (typeKind(*type) == TypeKind::Floating) html += paragraph(QStringLiteral("Класс: ") + className(d) + QLatin1Char('.'));

@@ -21,6 +21,20 @@ void range(TypeIndex t, int64_t& lowest, int64_t& highest) {
     highest = (typeRow(t).signedRead ? int64_t{1} << (bits - 1) : int64_t{1} << bits) - 1;
 }
 
+// An exponent of all ones marks an infinity or a NaN: no power of two, no
+// significand. Real has no such patterns (its exponent byte 255 is a power).
+bool allOnesExponent(const Decoded& d) {
+    switch (d.valueClass) {
+        case ValueClass::Infinity:
+        case ValueClass::QuietNaN:
+        case ValueClass::SignallingNaN:
+        case ValueClass::PseudoInfinity:
+        case ValueClass::PseudoNaN:
+        case ValueClass::Indefinite: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 QString fieldBits(const BitField& f) {
@@ -37,20 +51,20 @@ QString significandBits(const Decoded& d, DecimalSeparator separator) {
 
 QString className(const Decoded& d) {
     switch (d.valueClass) {
-        case ValueClass::Zero: return QStringLiteral("нуль");
+        case ValueClass::Zero: return QStringLiteral("ноль");
         case ValueClass::Subnormal: return QStringLiteral("субнормальное");
         case ValueClass::Normal: return QStringLiteral("нормальное");
         case ValueClass::Infinity: return QStringLiteral("бесконечность");
-        case ValueClass::QuietNaN: return QStringLiteral("тихое нечисло (NaN)");
-        case ValueClass::SignallingNaN: return QStringLiteral("сигнальное нечисло (NaN)");
+        case ValueClass::QuietNaN: return QStringLiteral("тихое не число (NaN)");
+        case ValueClass::SignallingNaN: return QStringLiteral("сигнальное не число (NaN)");
         case ValueClass::Denormal: return QStringLiteral("денормализованное");
         case ValueClass::PseudoDenormal: return QStringLiteral("псевдоденормализованное");
         case ValueClass::Unnormal:
-            return d.significand == 0 ? QStringLiteral("псевдонуль") : QStringLiteral("ненормализованное");
+            return d.significand == 0 ? QStringLiteral("псевдоноль") : QStringLiteral("ненормализованное");
         case ValueClass::PseudoInfinity: return QStringLiteral("псевдобесконечность");
-        case ValueClass::PseudoNaN: return QStringLiteral("псевдонечисло");
+        case ValueClass::PseudoNaN: return QStringLiteral("псевдо не число (NaN)");
         case ValueClass::Indefinite: return QStringLiteral("неопределённость (NaN)");
-        case ValueClass::ZeroWithFraction: return QStringLiteral("нуль (порядок 0, хотя дробь не нулевая)");
+        case ValueClass::ZeroWithFraction: return QStringLiteral("ноль (порядок 0, хотя дробь ненулевая)");
         case ValueClass::Integer: break;
     }
     return QStringLiteral("целое");
@@ -75,7 +89,11 @@ QString wrapSentence(TypeIndex type, int64_t typed, int64_t stored) {
 LineText valueText(const Decoded& d, DecimalSeparator separator, std::optional<std::string_view> typed) {
     LineText out;
     if (!d.value) {
-        out.whole = QStringLiteral("Не число: ") + className(d) + QLatin1Char('.');
+        // An infinity is no NaN: it has a sign and compares with numbers.
+        out.whole = QStringLiteral("Хранится: ") + (d.valueClass == ValueClass::Infinity
+                                                        ? (d.negative ? QStringLiteral("−∞") : QStringLiteral("+∞")) +
+                                                              QStringLiteral(" (бесконечность)")
+                                                        : className(d));
         out.brief = out.whole;
         return out;
     }
@@ -97,9 +115,10 @@ LineText valueText(const Decoded& d, DecimalSeparator separator, std::optional<s
     if (typed) {
         if (const std::optional<ConversionError> e = conversionError(*typed, separator, *d.value, d.ulpExp2)) {
             const QString relative = e->relative ? fromUtf8(*e->relative) : QString();
+            // "; " between the figures: a comma would read as a decimal comma.
             out.whole += QStringLiteral(" · ошибка перевода ") + fromUtf8(e->exact) + QStringLiteral(" (") +
-                         fromUtf8(e->shortForm) + (relative.isEmpty() ? QString() : QStringLiteral(", относительная ") + relative) +
-                         QStringLiteral(", ") + fromUtf8(e->ulps) + QStringLiteral(" ед. последнего разряда)");
+                         fromUtf8(e->shortForm) + (relative.isEmpty() ? QString() : QStringLiteral("; относительная ") + relative) +
+                         QStringLiteral("; ") + fromUtf8(e->ulps) + QStringLiteral(" ед. последнего разряда)");
             out.brief += QStringLiteral(" · ошибка ") + fromUtf8(e->ulps) + QStringLiteral(" ед. посл. разряда") +
                          (relative.isEmpty() ? QString() : QStringLiteral(" (отн. ") + relative + QLatin1Char(')'));
         }
@@ -107,29 +126,57 @@ LineText valueText(const Decoded& d, DecimalSeparator separator, std::optional<s
     return out;
 }
 
+LineText fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator) {
+    if (f.name == "sign") {
+        const QString s = d.negative ? QStringLiteral("минус") : QStringLiteral("плюс");
+        return {s, s};
+    }
+    if (f.name == "exponent") {
+        QString e;
+        if (allOnesExponent(d))
+            e = QStringLiteral("%1: все единицы, степени двойки нет").arg(d.biasedExponent);
+        else if (d.biasedExponent == 0 && d.type == TypeIndex::Real)
+            e = QStringLiteral("0: ноль, какой бы ни была мантисса");
+        else if (d.biasedExponent == 0)  // a zero or subnormal: the field 0 counts as 1
+            e = QStringLiteral("0, считается как 1 − %1 = %2").arg(d.bias).arg(d.exponent);
+        else
+            e = QStringLiteral("%1 − %2 = %3").arg(d.biasedExponent).arg(d.bias).arg(d.exponent);
+        return {e, e};
+    }
+    if (f.name == "integer") {
+        const QString i = QStringLiteral("целая часть мантиссы");
+        return {i, i};
+    }
+    if (f.name == "fraction") {
+        if (allOnesExponent(d)) {
+            // Single and Double hide no 1 here; Extended stores its integer bit.
+            const QString head = d.field("integer") ? QStringLiteral("дробь ") : QStringLiteral("скрытой единицы нет, дробь ");
+            const QString bits = fieldBits(f);
+            return {head + bits + QStringLiteral("₂"), head + bits.left(10) + QStringLiteral("…₂")};
+        }
+        const QString sig = significandBits(d, separator);
+        return {QStringLiteral("мантисса ") + sig + QStringLiteral("₂"), QStringLiteral("мантисса ") + sig.left(12) + QStringLiteral("…₂")};
+    }
+    const QString v = QStringLiteral("без знака %1 · со знаком %2").arg(d.unsignedValue).arg(d.signedValue);
+    return {v, v};
+}
+
 LineText fieldsText(const Decoded& d, DecimalSeparator separator) {
-    LineText out;
-    if (typeKind(d.type) == TypeKind::Integer) {
-        out.whole = QStringLiteral("без знака %1 · со знаком %2").arg(d.unsignedValue).arg(d.signedValue);
-        out.brief = out.whole;
-        return out;
-    }
+    if (typeKind(d.type) == TypeKind::Integer) return fieldMeaning(d, d.fields[0], separator);
     QStringList whole, brief;
-    const std::optional<BitField> exponent = d.field("exponent");
-    whole << QStringLiteral("знак %1 (%2)").arg(d.negative ? 1 : 0).arg(d.negative ? QStringLiteral("−") : QStringLiteral("+"));
+    const auto add = [&](std::string_view name, const QString& wholeHead, const QString& briefHead) {
+        const std::optional<BitField> f = d.field(name);
+        if (!f) return;
+        const LineText m = fieldMeaning(d, *f, separator);
+        whole << wholeHead + m.whole;
+        brief << briefHead + m.brief;
+    };
+    const QString sign = QStringLiteral("знак %1 (").arg(d.negative ? 1 : 0);
+    whole << sign + fieldMeaning(d, d.fields[0], separator).whole + QLatin1Char(')');
     brief << whole.back();
-    if (exponent) {
-        const QString bits = fieldBits(*exponent);
-        // The exponent field 0 of a subnormal counts as 1 (Real has none: its 0 is zero).
-        const bool asOne = d.biasedExponent == 0 && static_cast<int64_t>(d.exponent) == 1 - int64_t{d.bias};
-        const QString biased = asOne ? QStringLiteral("0, считается как 1") : QString::number(d.biasedExponent);
-        const QString sum = QStringLiteral("%1 − %2 = %3").arg(biased).arg(d.bias).arg(d.exponent);
-        whole << QStringLiteral("порядок ") + bits + QStringLiteral("₂ = ") + sum;
-        brief << QStringLiteral("порядок %1").arg(sum);
-    }
-    const QString sig = significandBits(d, separator);
-    whole << QStringLiteral("мантисса ") + sig + QStringLiteral("₂");
-    brief << QStringLiteral("мантисса ") + sig.left(12) + QStringLiteral("…₂");
+    if (const std::optional<BitField> e = d.field("exponent"))
+        add("exponent", QStringLiteral("порядок ") + fieldBits(*e) + QStringLiteral("₂ = "), QStringLiteral("порядок "));
+    add("fraction", {}, {});
     if (d.field("integer")) {
         whole.last() += QStringLiteral(" (целый бит %1)").arg(d.integerBit);
         brief.last() += QStringLiteral(" (целый бит %1)").arg(d.integerBit);
@@ -140,6 +187,7 @@ LineText fieldsText(const Decoded& d, DecimalSeparator separator) {
         whole << c;
         brief << c;
     }
+    LineText out;
     out.whole = whole.join(QStringLiteral(" · "));
     out.brief = brief.join(QStringLiteral(" · "));
     return out;

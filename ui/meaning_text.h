@@ -25,6 +25,11 @@ struct LineText {
 // conversion error (floating) or what did not fit (integers).
 LineText valueText(const Decoded& d, DecimalSeparator separator, std::optional<std::string_view> typed);
 
+// What one field's bits say, for the fields line and the table of
+// "Разбор": "минус", "0, считается как 1 − 127 = -126", "мантисса 1.1001₂";
+// an exponent of all ones has no power of two and its fraction no hidden 1.
+LineText fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator);
+
 // The fields: sign, exponent (bits, biased, minus the bias, unbiased),
 // significand with its integer bit, the class when not normal; integers:
 // the unsigned and the signed reading.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextDocumentFragment>
 #include <QScrollArea>
@@ -41,6 +42,9 @@ private slots:
     void byteNumbersAndHexUnderTheVisibleGrids();
     void cellsDescribeTheirBit_data();
     void cellsDescribeTheirBit();
+    void fieldsSayWhatTheBitsMean_data();
+    void fieldsSayWhatTheBitsMean();
+    void figuresAreNeverListedWithCommas();
     void learningFlipsBitsByClickAndSpace();
     void flipsAndStepsWriteTheAnswerIntoTheField();
     void controlNeverFlips();
@@ -68,6 +72,20 @@ QString bits(Program& p, int n) {
     QString out;
     for (int k = n; k >= 1; --k) out += p.row(k);
     return out;
+}
+
+// Puts a pattern into the type's cells by clicking them, as a student
+// would: "Перевод" of 0, then a click on each cell that differs. `hex` is
+// most significant byte first.
+void clickBits(Program& p, int type, const QString& hex) {
+    p.select(type);
+    p.convert(QStringLiteral("0"));
+    const int n = int(hex.size()) / 2;
+    for (int k = 1; k <= n; ++k) {
+        const int byte = hex.mid((n - k) * 2, 2).toInt(nullptr, 16);
+        for (int c = 0; c < 8; ++c)
+            if (((byte >> (7 - c)) & 1) != (p.row(k).at(c) == QLatin1Char('1') ? 1 : 0)) clickCell(p, k, c);
+    }
 }
 
 }  // namespace
@@ -182,6 +200,78 @@ void TestLesson::cellsDescribeTheirBit() {
     p.select(type);
     QCOMPARE(cell(p, grid, column)->toolTip(), about);
     QCOMPARE(cell(p, grid, column)->data(Qt::AccessibleDescriptionRole).toString(), about);
+}
+
+// The fields line and the table of "Разбор" say the same, from one reading:
+// an exponent field 0 counts as 1, an exponent of all ones has no power of
+// two and no hidden 1, and an infinity is no NaN.
+void TestLesson::fieldsSayWhatTheBitsMean_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("value");      // line 1 starts so
+    QTest::addColumn<QString>("exponent");   // in line 2 and in the table
+    QTest::addColumn<QStringList>("never");  // in neither line nor the window
+    const QStringList noPower{QStringLiteral("− 127 = 128"), QStringLiteral("1.000"), QStringLiteral("1,000")};
+    QTest::newRow("single zero: field 0 counts as 1") << 0 << "00000000" << "Хранится: 0"
+                                                      << "0, считается как 1 − 127 = -126" << QStringList{"0 − 127"};
+    QTest::newRow("single smallest subnormal") << 0 << "00000001" << "Хранится: 0.000000000000000000000000000000000000000000001401298464"
+                                               << "0, считается как 1 − 127 = -126" << QStringList{"0 − 127"};
+    QTest::newRow("single infinity is no NaN") << 0 << "7F800000" << "Хранится: +∞ (бесконечность)"
+                                               << "255: все единицы, степени двойки нет"
+                                               << noPower + QStringList{"не число", "NaN"};
+    QTest::newRow("single quiet NaN") << 0 << "7FC00000" << "Хранится: тихое не число (NaN)"
+                                      << "255: все единицы, степени двойки нет" << noPower;
+    QTest::newRow("double minus infinity") << 2 << "FFF0000000000000" << "Хранится: −∞ (бесконечность)"
+                                           << "2047: все единицы, степени двойки нет"
+                                           << QStringList{"− 1023 = 1024", "1.000", "1,000", "не число"};
+    QTest::newRow("extended infinity, integer bit stored") << 3 << "7FFF8000000000000000" << "Хранится: +∞ (бесконечность)"
+                                                           << "32767: все единицы, степени двойки нет"
+                                                           << QStringList{"− 16383 = 16384", "1.000", "1,000"};
+    QTest::newRow("real exponent byte 0: zero") << 1 << "000000000100" << "Хранится: 0"
+                                                << "0: ноль, какой бы ни была мантисса" << QStringList{"0 − 129"};
+    QTest::newRow("single one, a normal") << 0 << "3F800000" << "Хранится: 1" << "127 − 127 = 0" << QStringList{};
+}
+
+void TestLesson::fieldsSayWhatTheBitsMean() {
+    QFETCH(int, type);
+    QFETCH(QString, hex);
+    QFETCH(QString, value);
+    QFETCH(QString, exponent);
+    QFETCH(QStringList, never);
+    Program p;
+    clickBits(p, type, hex);
+    QVERIFY2(line(p, 1).startsWith(value.replace(QLatin1Char('.'), p.local("."))), qPrintable(line(p, 1)));
+    QVERIFY2(line(p, 2).contains(QStringLiteral("₂ = ") + exponent), qPrintable(line(p, 2)));
+    lesson(p).openExplanation();
+    const QString page = lesson(p).explanation()->text();
+    QVERIFY2(page.contains(exponent), qPrintable(page));
+    for (const QString& wrong : never)
+        for (const QString& shown : {line(p, 1), line(p, 2), page}) QVERIFY2(!shown.contains(wrong), qPrintable(shown));
+    lesson(p).explanation()->close();
+    QVERIFY(p.errors.shown.empty());
+}
+
+// In a comma locale "0, 0" reads as the number 0,0: figures in one line
+// are kept apart by "; " or " · ".
+void TestLesson::figuresAreNeverListedWithCommas() {
+    Program p;
+    lesson(p).openExplanation();
+    const QRegularExpression listComma(QStringLiteral("\\d, [−-]?\\d"));
+    const struct {
+        int type;
+        const char* text;
+    } cases[] = {{2, "1"}, {2, "0.1"}, {0, "1e-45"}, {4, "300"}, {5, "-5"}, {8, "-70000"}};
+    for (const auto& c : cases) {
+        p.select(c.type);
+        p.convert(p.local(c.text));
+        for (const QString& shown : {line(p, 1), line(p, 2), lesson(p).explanation()->text()})
+            QVERIFY2(!shown.contains(listComma), qPrintable(shown));
+    }
+    p.select(2);
+    p.convert(QStringLiteral("1"));
+    QVERIFY2(line(p, 1).endsWith(QStringLiteral("ошибка перевода 0 (0; относительная 0; 0 ед. последнего разряда)")),
+             qPrintable(line(p, 1)));
+    lesson(p).explanation()->close();
 }
 
 void TestLesson::learningFlipsBitsByClickAndSpace() {
