@@ -12,6 +12,8 @@
 #include "core/catalogue.h"
 #include "core/convert.h"
 #include "core/exercise.h"
+#include "core/ext80.h"
+#include "core/floating_syntax.h"
 #include "core/grids.h"
 #include "answer_classes.h"
 
@@ -113,6 +115,58 @@ const Known kKnown[] = {
     {"integer: two shown bytes, signed", kInteger, "8000", "-32768", NoAnswer::None},
     {"longint: the most negative", kLongInt, "8000 0000", "-2147483648", NoAnswer::None},
 };
+
+// What the search assumes of the conversion, held against push's own parser
+// on random texts of 1 to 80 digits at every kind of scale: the value is
+// the digits folded as v * 10 + d in extended, then the scaling step; 20
+// digits land within 8 of their integer and 21 within 144; and from the
+// 22nd digit on the digits do not matter, only their number.
+TEST(Answer, SearchPremisesHoldForPush) {
+    std::mt19937_64 rng(77);
+    const Ext80 ten{0x4002, 0xA000000000000000u};
+    auto fold = [&](const std::string& digits) {
+        FpFlags f;
+        Ext80 v{};
+        for (char c : digits) v = add(mul(v, ten, f), ext80FromUint(static_cast<uint64_t>(c - '0')), f);
+        return v;
+    };
+    __extension__ typedef unsigned __int128 u128;
+    auto integerOf = [](Ext80 v) {  // v >= 1, below 2^127
+        const int e = static_cast<int>(v.exp()) - 16383;
+        return e <= 63 ? static_cast<u128>(v.sig >> (63 - e)) : static_cast<u128>(v.sig) << (e - 63);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int n = 1 + static_cast<int>(rng() % 80);
+        std::string digits(1, static_cast<char>('1' + rng() % 9));
+        while (static_cast<int>(digits.size()) < n) digits += static_cast<char>('0' + rng() % 10);
+        const int k = static_cast<int>(rng() % 10119) - 5119;
+        // A scale below -4999 needs fraction digits: leading zeros after the point.
+        const int fraction = k < -4999 ? -4999 - k : 0;
+        const std::string text =
+            "." + std::string(static_cast<size_t>(fraction > n ? fraction - n : 0), '0') + digits + "e" +
+            std::to_string(k + std::max(fraction, n));
+        SCOPED_TRACE(text);
+        const std::optional<Ext80> pushed = parseFloating(text, {});
+        FpFlags flags;
+        const Ext80 model = scaleByPowerOfTen(fold(digits), k, flags);
+        if (!pushed) {
+            EXPECT_TRUE(flags.overflow || fold(digits).isInf());
+            continue;
+        }
+        EXPECT_EQ(*pushed, model);
+        if (n == 20 || n == 21) {
+            u128 d = 0;
+            for (char c : digits) d = d * 10 + static_cast<unsigned>(c - '0');
+            const u128 a = integerOf(fold(digits));
+            EXPECT_LE(a > d ? a - d : d - a, n == 20 ? 8u : 144u);
+        }
+        if (n > 21) {
+            std::string zeros = digits;
+            std::fill(zeros.begin() + 21, zeros.end(), '0');
+            EXPECT_EQ(fold(zeros), fold(digits));
+        }
+    }
+}
 
 TEST(Answer, KnownCases) {
     for (const Known& k : kKnown) {
