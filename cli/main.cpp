@@ -244,7 +244,7 @@ int check(const std::vector<std::string>& args) {
     if (CheckAnswer(state, answer, grids, display) == Verdict::Right) return 0;
     if (a.explain) {
         if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
-            std::cout << explainMistake(type, *m) << "\n";
+            std::cout << explainMistake(type, *m, sep) << "\n";
     }
     return kExitWrong;
 }

@@ -159,6 +159,13 @@ std::optional<Mistake> Finder::integer() const {
     return std::nullopt;
 }
 
+// The separator named in a sentence: "перед запятой", "перед точкой".
+std::string separatorName(DecimalSeparator s) {
+    if (s.text() == ",") return "запятой";
+    if (s.text() == ".") return "точкой";
+    return "знаком «" + std::string(s.text()) + "»";
+}
+
 }  // namespace
 
 std::optional<Mistake> findMistake(const NumberInput& answer, std::span<const uint8_t> shown) {
@@ -174,13 +181,14 @@ std::optional<Mistake> findMistake(const NumberInput& answer, std::span<const ui
     return typeKind(*type) == TypeKind::Floating ? finder.floating() : finder.integer();
 }
 
-std::string explainMistake(int typeIndex, const Mistake& m) {
+std::string explainMistake(int typeIndex, const Mistake& m, DecimalSeparator separator) {
     const std::optional<TypeIndex> type = typeAt(typeIndex);
     if (!type) return {};
     const std::string name(typeName(*type));
     const int32_t ownBias = decode(*type, {}).bias;
     const bool readsSigned = typeRow(*type).signedRead;
     const std::string noSign = "у типа " + name + " знакового бита нет: все его биты значащие.";
+    const std::string point(separator.text());
     switch (m.kind) {
         case Misreading::SignIgnored:
             return "Похоже, вы не учли знаковый бит: 1 в нём означает, что число отрицательное.";
@@ -197,14 +205,14 @@ std::string explainMistake(int typeIndex, const Mistake& m) {
             return "Похоже, вы ошиблись в порядке на единицу: показатель степени двойки равен " +
                    std::to_string(m.right) + ", а не " + std::to_string(m.used) + ".";
         case Misreading::NoHiddenBit:
-            return "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1,f, "
-                   "хотя единица перед запятой не хранится.";
+            return "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1" + point +
+                   "f, хотя единица перед " + separatorName(separator) + " не хранится.";
         case Misreading::HiddenBitAdded:
             if (*type == TypeIndex::Extended)
                 return "Похоже, вы добавили скрытую единицу, а у типа Extended её нет: старший бит мантиссы "
                        "хранится явно и сам является её целой частью.";
             return "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это денормализованное "
-                   "число 0,f * 2^" + std::to_string(1 - ownBias) + ".";
+                   "число 0" + point + "f * 2^" + std::to_string(1 - ownBias) + ".";
         case Misreading::RealAsIeee:
             return "Похоже, вы прочитали Real как число IEEE со смещением " + std::to_string(m.used) +
                    ": у Real порядок со смещением 129 хранится в младшем байте, а за знаковым битом сразу идёт "

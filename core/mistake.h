@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/convert.h"
+#include "core/separator.h"
 
 namespace bitlayout {
 
@@ -50,7 +51,8 @@ struct Mistake {
 // particular misreading.
 std::optional<Mistake> findMistake(const NumberInput& answer, std::span<const uint8_t> shown);
 
-// One Russian sentence for the student, ending with a full stop.
-std::string explainMistake(int typeIndex, const Mistake& mistake);
+// One Russian sentence for the student, ending with a full stop; its numbers
+// (1.f, 0.f) use `separator`, the one the student types with.
+std::string explainMistake(int typeIndex, const Mistake& mistake, DecimalSeparator separator);
 
 }  // namespace bitlayout

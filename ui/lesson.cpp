@@ -143,7 +143,7 @@ void Lesson::answered(const QString& text, bool right) {
         if (shown.hold == CellsHold::Bytes)
             m = findMistake({t, typed, form_.decimalSeparator()},
                             std::span(shown.bytes).first(static_cast<size_t>(typeSize(t))));
-        mistake_ = m ? QString::fromStdString(explainMistake(t, *m))
+        mistake_ = m ? QString::fromStdString(explainMistake(t, *m, form_.decimalSeparator()))
                      : QStringLiteral("Ответ не совпадает с этими битами.");
     }
     refresh();

@@ -269,7 +269,7 @@ int bl_explain(Session* s, int type, const char* text, size_t textSize, const ch
     return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
         const auto shown = web::shownBytes(s->grids, type);
         const std::optional<Mistake> m = shown ? findMistake(input, web::shownSpan(*shown, type)) : std::nullopt;
-        s->out = m ? explainMistake(type, *m) : std::string();
+        s->out = m ? explainMistake(type, *m, input.separator) : std::string();
         return web::kDone;
     });
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Conversion c = convert(input);
     if (c.status != ConversionStatus::Ok) std::abort();
     if (std::equal(shown.begin(), shown.end(), c.bytes.begin())) std::abort();
-    const std::string sentence = explainMistake(type, *m);
+    const std::string sentence = explainMistake(type, *m, input.separator);
     if (sentence.empty() || sentence.back() != '.') std::abort();
     if (findMistake(input, shown) != m) std::abort();
     return 0;
