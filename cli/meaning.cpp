@@ -8,21 +8,24 @@ namespace bitlayout::cli {
 
 namespace {
 
+// The class in the words the window and the sentences use: a Single or
+// Double with exponent field 0 is subnormal, an Extended with exponent 0 and
+// integer bit 0 denormal, and a NaN is "нечисло (NaN)".
 std::string_view classWords(ValueClass c) {
     switch (c) {
         case ValueClass::Zero: return "ноль";
-        case ValueClass::Subnormal: return "денормализованное число";
+        case ValueClass::Subnormal: return "субнормальное число";
         case ValueClass::Normal: return "нормализованное число";
         case ValueClass::Infinity: return "бесконечность";
-        case ValueClass::QuietNaN: return "тихое не-число (NaN)";
-        case ValueClass::SignallingNaN: return "сигнальное не-число (NaN)";
+        case ValueClass::QuietNaN: return "тихое нечисло (NaN)";
+        case ValueClass::SignallingNaN: return "сигнальное нечисло (NaN)";
         case ValueClass::Denormal: return "денормализованное число";
         case ValueClass::PseudoDenormal: return "псевдоденормализованное число";
         case ValueClass::Unnormal: return "ненормализованное число";
         case ValueClass::PseudoInfinity: return "псевдобесконечность";
-        case ValueClass::PseudoNaN: return "псевдо-NaN";
-        case ValueClass::Indefinite: return "неопределённость (NaN неверной операции)";
-        case ValueClass::ZeroWithFraction: return "ноль (порядок 0, дробная часть не 0)";
+        case ValueClass::PseudoNaN: return "псевдонечисло";
+        case ValueClass::Indefinite: return "неопределённость, нечисло (NaN) недопустимой операции";
+        case ValueClass::ZeroWithFraction: return "ноль (порядок 0, дробная часть ненулевая)";
         case ValueClass::Integer: return "целое число";
     }
     return {};
@@ -42,9 +45,14 @@ std::string bitsOf(const BitField& f) {
     return out;
 }
 
-// The significand as the value of its bits, 1.f or 0.f.
+// The whole significand, 1.f or 0.f, after the fraction's bits: with the
+// hidden bit where the format keeps none (a subnormal's is 0), with the
+// stored integer bit in Extended.
 std::string significandText(const Decoded& d, DecimalSeparator sep) {
-    return shortForm(Dyadic{false, d.significand, -d.fractionBits}, sep);
+    const std::string_view words = d.field("integer")   ? "вся мантисса с целым битом: "
+                                   : d.integerBit != 0 ? "вся мантисса со скрытой единицей: "
+                                                       : "вся мантисса без скрытой единицы: ";
+    return std::string(words) + shortForm(Dyadic{false, d.significand, -d.fractionBits}, sep);
 }
 
 bool isFloating(const Decoded& d) { return d.valueClass != ValueClass::Integer; }
@@ -69,11 +77,11 @@ std::string meaningLines(const Decoded& d, DecimalSeparator sep) {
     std::string value = "нет конечного значения";
     if (d.value) value = isFloating(d) ? shortForm(*d.value, sep) : exactDecimal(*d.value, sep);
     std::string out = "значение: " + value + "\n";
-    out += "класс: " + std::string(valueClassName(d.valueClass)) + ", " + std::string(classWords(d.valueClass));
+    out += "класс: " + std::string(classWords(d.valueClass));
     if (d.valueClass == ValueClass::QuietNaN || d.valueClass == ValueClass::SignallingNaN ||
         d.valueClass == ValueClass::PseudoNaN)
         out += ", полезная нагрузка " + std::to_string(d.payload);
-    if (d.invalidOperand) out += "; FPU отвергает его как операнд";
+    if (d.invalidOperand) out += "; сопроцессор отвергает его как операнд";
     out += "\n";
     for (int i = 0; i < d.fieldCount; ++i) {
         const BitField& f = d.fields[static_cast<size_t>(i)];
@@ -85,7 +93,7 @@ std::string meaningLines(const Decoded& d, DecimalSeparator sep) {
             out += " = " + std::to_string(f.raw) + ", степень двойки " + std::to_string(d.exponent + d.bias) + " - " +
                    std::to_string(d.bias) + " = " + std::to_string(d.exponent);
         } else if (f.name == "fraction") {
-            out += ", с целой частью " + significandText(d, sep);
+            out += "; " + significandText(d, sep);
         } else if (f.name == "bits") {
             out += " = " + std::to_string(d.unsignedValue) + " без знака, " + std::to_string(d.signedValue) + " со знаком";
         }
@@ -106,9 +114,10 @@ std::string errorLine(const Decoded& d, std::string_view text, DecimalSeparator 
     if (!d.value) return {};
     const std::optional<ConversionError> e = conversionError(text, sep, *d.value, d.ulpExp2);
     if (!e) return {};
+    // "; " between the numbers: with a decimal comma, "0, 0" would read as 0,0.
     std::string out = "погрешность: " + e->shortForm;
-    if (e->relative) out += ", относительная " + *e->relative;
-    return out + ", " + e->ulps + " ulp\n";
+    if (e->relative) out += "; относительная " + *e->relative;
+    return out + "; " + e->ulps + " ulp\n";
 }
 
 std::string meaningJson(const Decoded& d, DecimalSeparator sep) {

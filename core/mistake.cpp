@@ -211,7 +211,7 @@ std::string explainMistake(int typeIndex, const Mistake& m, DecimalSeparator sep
             if (*type == TypeIndex::Extended)
                 return "Похоже, вы добавили скрытую единицу, а у типа Extended её нет: старший бит мантиссы "
                        "хранится явно и сам является её целой частью.";
-            return "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это денормализованное "
+            return "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это субнормальное "
                    "число 0" + point + "f * 2^" + std::to_string(1 - ownBias) + ".";
         case Misreading::RealAsIeee:
             return "Похоже, вы прочитали Real как число IEEE со смещением " + std::to_string(m.used) +

@@ -103,10 +103,10 @@ TEST_F(Cli, Contract) {
     // What the bits mean, under the picture (show and decode alike).
     const std::string single1Meaning =
         "значение: 1\n"
-        "класс: normal, нормализованное число\n"
+        "класс: нормализованное число\n"
         "знак: 0\n"
         "порядок: 01111111 = 127, степень двойки 127 - 127 = 0\n"
-        "мантисса: 00000000000000000000000, с целой частью 1\n";
+        "мантисса: 00000000000000000000000; вся мантисса со скрытой единицей: 1\n";
     const std::string byte5Json =
         "\"value\": \"5\", \"short\": \"5\", \"class\": \"integer\", "
         "\"fields\": [{\"name\": \"bits\", \"bits\": \"00000101\", \"value\": \"5\"}], "
@@ -118,10 +118,10 @@ TEST_F(Cli, Contract) {
         {"type in any case", {"show", "--format", "hex", "LONGINT", "-2147483648"}, 0, "00 00 00 80\n", ""},
         {"a negative number is no option", {"show", "--format", "hex", "ShortInt", "-128"}, 0, "80\n", ""},
         {"text picture, then its meaning", {"show", "Single", "1"}, 0,
-         single1 + single1Meaning + "погрешность: 0, относительная 0, 0 ulp\nответ: 1\n", ""},
+         single1 + single1Meaning + "погрешность: 0; относительная 0; 0 ulp\nответ: 1\n", ""},
         {"integer picture, then its meaning", {"show", "Word", "7"}, 0,
          "00000000 00000111\n00       07\n"
-         "значение: 7\nкласс: integer, целое число\nбиты: 0000000000000111 = 7 без знака, 7 со знаком\n"
+         "значение: 7\nкласс: целое число\nбиты: 0000000000000111 = 7 без знака, 7 со знаком\n"
          "погрешность: 0\nответ: 7\n",
          ""},
         {"json", {"show", "--format", "json", "Byte", "5"}, 0,
@@ -142,7 +142,7 @@ TEST_F(Cli, Contract) {
          "\"answer\": \".1\"}\n",
          ""},
         {"the integer wrap: 300 as Byte", {"show", "Byte", "300"}, 0,
-         "00101100\n2C\nзначение: 44\nкласс: integer, целое число\nбиты: 00101100 = 44 без знака, 44 со знаком\n"
+         "00101100\n2C\nзначение: 44\nкласс: целое число\nбиты: 00101100 = 44 без знака, 44 со знаком\n"
          "погрешность: 256 = 300 - 44\nответ: 44\n",
          ""},
         {"the wrap in JSON", {"show", "--format", "json", "ShortInt", "200"}, 0,
@@ -228,7 +228,7 @@ TEST_F(Cli, Contract) {
          "Double\t00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\t14571686042377653e-284\n"
          "ShortInt\t11000011\t-61\n"
          "Extended\t10000110 01001100 01000111 11010010 11011110 11100000 00111101 01001110 00001010 10100110\t— "
-         "Это ненормализованное число (порядок не нулевой, а целый бит равен 0): сопроцессор отвергает такой операнд, "
+         "Это ненормализованное число (порядок ненулевой, а целый бит равен 0): сопроцессор отвергает такой операнд, "
          "и ни один текст его не даёт.\n",
          ""},
         {"exercise answers use the separator", {"exercise", "--seed", "7", "--answers", "--decimal-separator", ","}, 0,
@@ -239,7 +239,7 @@ TEST_F(Cli, Contract) {
          "\"answer\": \"14571686042377653e-284\"},\n"
          "  {\"type\": \"ShortInt\", \"bits\": \"11000011\", \"answer\": \"-61\"},\n"
          "  {\"type\": \"Extended\", \"bits\": \"10000110 01001100 01000111 11010010 11011110 11100000 00111101 01001110 "
-         "00001010 10100110\", \"answer\": null, \"no_answer\": \"Это ненормализованное число (порядок не нулевой, а "
+         "00001010 10100110\", \"answer\": null, \"no_answer\": \"Это ненормализованное число (порядок ненулевой, а "
          "целый бит равен 0): сопроцессор отвергает такой операнд, и ни один текст его не даёт.\"}\n]\n",
          ""},
         {"exercise from another seed", {"exercise", "--seed", "1", "--count", "2"}, 0,
@@ -264,7 +264,7 @@ TEST_F(Cli, Contract) {
          ""},
         {"decode: integer shows its two bytes", {"decode", "Integer", "1111111111111110"}, 0,
          "знаковый бит\n|\n11111111 11111110\nFF       FE\n"
-         "значение: -2\nкласс: integer, целое число\nбиты: 1111111111111110 = 65534 без знака, -2 со знаком\nответ: -2\n",
+         "значение: -2\nкласс: целое число\nбиты: 1111111111111110 = 65534 без знака, -2 со знаком\nответ: -2\n",
          ""},
         {"decode: no answer, and why", {"decode", "--hex", "--format", "json", "Single", "00 00 80 FF"}, 0,
          "{\"type\": \"Single\", \"bytes\": \"00 00 80 FF\", \"bits\": \"11111111 10000000 00000000 00000000\", "
@@ -330,6 +330,64 @@ TEST_F(Cli, UnreachableValueNamesItsNeighbours) {
         const Outcome near = runCli({"show", "--format", "hex", "Extended", text}, env());
         EXPECT_NE(near.out, "EE 99 7A A1 BE A3 4F DB 78 45\n") << text;
     }
+}
+
+// The text output's Russian lines: one word for each class (a Single's
+// exponent-0 pattern subnormal, an Extended's denormal, every NaN
+// "нечисло"), no ASCII class names, and the significand named as the whole
+// of it, with the hidden or the stored integer bit.
+TEST_F(Cli, ClassAndSignificandInWords) {
+    struct Row {
+        const char* type;
+        const char* hex;
+        const char* classLine;
+        const char* significand;  // after "; " on the fraction's line; empty where there is none
+    };
+    const Row rows[] = {
+        {"Single", "00 00 00 00", "ноль", "вся мантисса без скрытой единицы: 0"},
+        {"Single", "01 00 00 00", "субнормальное число", "вся мантисса без скрытой единицы: 1.1920928955078125e-7"},
+        {"Double", "00 00 00 00 00 00 F8 3F", "нормализованное число", "вся мантисса со скрытой единицей: 1.5"},
+        {"Single", "00 00 80 7F", "бесконечность", ""},
+        {"Single", "00 00 C0 7F", "тихое нечисло (NaN), полезная нагрузка 0", ""},
+        {"Single", "01 00 80 7F", "сигнальное нечисло (NaN), полезная нагрузка 1", ""},
+        {"Extended", "00 00 00 00 00 00 00 C0 FF 3F", "нормализованное число", "вся мантисса с целым битом: 1.5"},
+        {"Extended", "01 00 00 00 00 00 00 00 00 00", "денормализованное число",
+         "вся мантисса с целым битом: 1.0842021724855044340…e-19"},
+        {"Extended", "00 00 00 00 00 00 00 80 00 00", "псевдоденормализованное число", "вся мантисса с целым битом: 1"},
+        {"Extended", "00 00 00 00 00 00 00 40 FF 3F", "ненормализованное число; сопроцессор отвергает его как операнд",
+         "вся мантисса с целым битом: 0.5"},
+        {"Extended", "00 00 00 00 00 00 00 00 FF 7F", "псевдобесконечность; сопроцессор отвергает его как операнд", ""},
+        {"Extended", "01 00 00 00 00 00 00 00 FF 7F",
+         "псевдонечисло, полезная нагрузка 1; сопроцессор отвергает его как операнд", ""},
+        {"Extended", "00 00 00 00 00 00 00 C0 FF FF", "неопределённость, нечисло (NaN) недопустимой операции", ""},
+        {"Real", "00 00 00 00 10 00", "ноль (порядок 0, дробная часть ненулевая)", "вся мантисса без скрытой единицы: 0"},
+        {"Word", "FF 0A", "целое число", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.hex);
+        const Outcome o = runCli({"decode", "--hex", r.type, r.hex}, env());
+        ASSERT_EQ(o.code, 0) << o.err;
+        EXPECT_NE(o.out.find(std::string("\nкласс: ") + r.classLine + "\n"), std::string::npos) << o.out;
+        const size_t fraction = o.out.find("\nмантисса: ");
+        if (*r.significand == 0) {
+            EXPECT_EQ(o.out.find("вся мантисса"), std::string::npos) << o.out;
+        } else {
+            ASSERT_NE(fraction, std::string::npos) << o.out;
+            const std::string line = o.out.substr(fraction + 1, o.out.find('\n', fraction + 1) - fraction - 1);
+            EXPECT_EQ(line.substr(line.find("; ") + 2), r.significand);
+        }
+    }
+}
+
+// Numbers in a line are kept apart by "; ", which a decimal comma cannot be
+// read into: "0, 0" would be 0,0.
+TEST_F(Cli, ErrorLineWithADecimalComma) {
+    const Outcome o = runCli({"show", "--decimal-separator", ",", "Double", "0,1"}, env());
+    EXPECT_NE(o.out.find("\nпогрешность: -5,5511151231257827021…e-18; относительная -5,551e-17; -0,4 ulp\n"),
+              std::string::npos)
+        << o.out;
+    const Outcome one = runCli({"show", "--decimal-separator", ",", "Single", "1"}, env());
+    EXPECT_NE(one.out.find("\nпогрешность: 0; относительная 0; 0 ulp\n"), std::string::npos) << one.out;
 }
 
 TEST_F(Cli, SeparatorComesFromTheLocale) {
