@@ -178,7 +178,7 @@ void Lesson::flip(int grid, int column) {
 
 void Lesson::step(StepDirection direction) {
     const int t = type();
-    if (!learning() || !isType(t)) return;
+    if (!learning() || !isType(t) || !grids_.isVisible(typeSize(t))) return;  // hidden bits never step
     const int n = typeSize(t);
     const ShownBytes shown = readShownBytes(grids_, n);
     if (shown.hold != CellsHold::Bytes) {
@@ -317,9 +317,13 @@ void Lesson::refresh() {
     view_.type = t;
     view_.learning = learning();
     view_.separator = form_.decimalSeparator();
-    view_.shown = readShownBytes(grids_, n);
-    if (converted_ && (converted_->type != t || converted_->shown.hold != view_.shown.hold ||
-                       converted_->shown.bytes != view_.shown.bytes))
+    // The lines describe only bits on screen: control mode hides every grid,
+    // and they stay hidden back in learning mode until a type is chosen.
+    bool onScreen = isType(t);
+    for (int k = 1; k <= n; ++k) onScreen = onScreen && grids_.isVisible(k);
+    const ShownBytes cells = readShownBytes(grids_, n);
+    view_.shown = onScreen ? cells : ShownBytes{};
+    if (converted_ && (converted_->type != t || converted_->shown.hold != cells.hold || converted_->shown.bytes != cells.bytes))
         converted_.reset();
     view_.typed = converted_ ? std::optional<std::string>(converted_->text) : std::nullopt;
     view_.revealed = view_.learning || control_ == Control::Answer || control_ == Control::Right;
@@ -348,6 +352,8 @@ void Lesson::refresh() {
     LineText l1, l2;
     if (!isType(t)) {
         // Nothing shows for no type.
+    } else if (!onScreen) {
+        l1.whole = QStringLiteral("Ячейки скрыты: выберите тип данных, чтобы их показать.");
     } else if (!view_.learning && control_ == Control::Hidden) {
         l1.whole = QStringLiteral("Какое число хранят эти биты?");
     } else if (!view_.learning && control_ == Control::Wrong) {

@@ -48,6 +48,7 @@ private slots:
     void learningFlipsBitsByClickAndSpace();
     void flipsAndStepsWriteTheAnswerIntoTheField();
     void controlNeverFlips();
+    void linesDescribeOnlyBitsOnScreen();
     void ctrlArrowsStepToTheNeighbours();
     void stepStopsAtTheEnds();
     void controlLinesRevealNothingUntilAsked();
@@ -331,6 +332,34 @@ void TestLesson::controlNeverFlips() {
     QCOMPARE(bits(p, 4), before);
 }
 
+// Control mode hides every grid, and back in learning mode they stay hidden
+// until a type is chosen: the lines and "Разбор" read no hidden bits.
+void TestLesson::linesDescribeOnlyBitsOnScreen() {
+    Program p;
+    const QString hidden = QStringLiteral("Ячейки скрыты: выберите тип данных, чтобы их показать.");
+    p.select(2);
+    p.convert(p.local("0.1"));
+    lesson(p).openExplanation();
+    p.form1.N2->trigger();
+    QCOMPARE(line(p, 1), hidden);
+    QCOMPARE(line(p, 2), QString());
+    p.form1.N1->trigger();
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    QCOMPARE(line(p, 1), hidden);
+    QCOMPARE(line(p, 2), QString());
+    QCOMPARE(lesson(p).explanation()->text().trimmed(), hidden);
+    const QString cells = bits(p, 8);
+    QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);  // hidden bits never step
+    QCOMPARE(bits(p, 8), cells);
+    QCOMPARE(line(p, 1), hidden);
+    p.select(0);
+    p.select(2);
+    QVERIFY2(line(p, 1).startsWith(p.local("Хранится: 0.1000000000000000055511151231257827021181583404541015625")),
+             qPrintable(line(p, 1)));
+    QVERIFY(!line(p, 2).isEmpty());
+    lesson(p).explanation()->close();
+}
+
 void TestLesson::ctrlArrowsStepToTheNeighbours() {
     Program p;
     p.select(0);
@@ -388,7 +417,8 @@ void TestLesson::wrongAnswerNamesTheMistake() {
     Program p;
     p.select(0);
     p.convert(QStringLiteral("1"));  // 3F800000
-    p.form1.N2->trigger();
+    p.form1.N2->trigger();  // hides the grids; choosing the type again shows them
+    p.select(-1);
     p.select(0);
     // 2^(127) read without the bias: the finder names it.
     p.convert(QStringLiteral("1,7014118346046923e38").replace(QLatin1Char(','), p.local(".")));
@@ -406,6 +436,7 @@ void TestLesson::wrongAnswerNamesTheMistake() {
     p.select(5);
     p.convert(QStringLiteral("-61"));
     p.form1.N2->trigger();
+    p.select(-1);
     p.select(5);
     p.convert(QStringLiteral("195"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));

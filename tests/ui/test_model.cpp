@@ -122,7 +122,7 @@ struct Model {
     // Ctrl+Up / Ctrl+Down: learning mode, a whole value in the cells.
     void step(bitlayout::StepDirection d) {
         const int n = size(type);
-        if (!learning || n == 0) return;
+        if (!learning || n == 0 || !visible[static_cast<size_t>(n)]) return;
         std::array<uint8_t, 10> bytes{};
         for (int k = 1; k <= n; ++k)
             for (int c = 0; c < 8; ++c) {
@@ -141,6 +141,7 @@ struct Model {
     // What the first meaning line must be, where the model knows it exactly.
     std::optional<QString> line1() const {
         if (type < 0) return QString();
+        if (!visible[static_cast<size_t>(size(type))]) return QStringLiteral("Ячейки скрыты: выберите тип данных, чтобы их показать.");
         if (!learning && shown == Shown::Question) return QStringLiteral("Какое число хранят эти биты?");
         if (!learning) return std::nullopt;
         int empty = 0;
@@ -154,11 +155,12 @@ struct Model {
     // Learning mode, whole cells: the line reads them as a value, or says
     // that they hold none, or what did not fit.
     bool readsAValue(const QString& line) const {
-        return line.startsWith(QStringLiteral("Хранится: ")) || line.startsWith(QStringLiteral("Не число: ")) ||
-               line.contains(QStringLiteral(" не помещается в "));
+        return line.startsWith(QStringLiteral("Хранится: ")) || line.contains(QStringLiteral(" не помещается в "));
     }
     // Whether the second line (the fields) may show anything.
-    bool fieldsMayShow() const { return type >= 0 && (learning || shown == Shown::Answer || shown == Shown::Right); }
+    bool fieldsMayShow() const {
+        return type >= 0 && visible[static_cast<size_t>(size(type))] && (learning || shown == Shown::Answer || shown == Shown::Right);
+    }
 };
 
 QString describe(const Program& p) {
