@@ -31,8 +31,13 @@ constexpr int kBandLeft = 8;
 constexpr int kLine1Top = 37;
 constexpr int kLine2Top = 54;
 constexpr int kLineHeight = 15;
-constexpr QRect kAnswerButton{441, 40, 104, 25};
-constexpr int kBandRight = 553 - 8;
+// The band keeps Panel1's 8-pixel margin at its right end too; the button
+// stands there, at 441 in the designed 553 pixels, and moves with the
+// panel's right edge, so that the narrowest window (Button2's right end)
+// keeps it whole.
+constexpr QSize kAnswerButton{104, 25};
+constexpr int kAnswerTop = 40;
+constexpr int kBandMargin = 8;
 
 // Under the grids (they end at 56 + 20) and the dashed significand line
 // (80 + 13): the byte numbers with their hex values, then the legend.
@@ -64,7 +69,7 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     // Reached by its mnemonic (Alt+П): the tab order stays as designed.
     answerButton_ = new QPushButton(QStringLiteral("&Показать ответ"), form.Panel1);
     answerButton_->setObjectName(QStringLiteral("ShowAnswer"));
-    answerButton_->setGeometry(kAnswerButton);
+    answerButton_->resize(kAnswerButton);
     answerButton_->setFocusPolicy(Qt::ClickFocus);
     answerButton_->hide();
     connect(answerButton_, &QPushButton::clicked, this, [this] { guard_([this] { showAnswer(); }); });
@@ -86,6 +91,7 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     legend_->setTextFormat(Qt::RichText);
     legend_->hide();
     form.Edit1->installEventFilter(this);
+    form.Panel1->installEventFilter(this);  // the band follows the panel's width
 
     explainAction_ = form.HELP1->addAction(QStringLiteral("Разбор числа"));
     explainAction_->setObjectName(QStringLiteral("N4"));
@@ -303,7 +309,9 @@ void Lesson::paintFields() {
 void Lesson::layOut() {
     const bool control = !learning();
     answerButton_->setVisible(control);
-    const int right = control ? kAnswerButton.left() - 8 : kBandRight;
+    const int bandRight = form_.Panel1->width() - kBandMargin;
+    answerButton_->move(bandRight - kAnswerButton.width(), kAnswerTop);
+    const int right = control ? answerButton_->x() - kBandMargin : bandRight;
     line1_->setGeometry(kBandLeft, kLine1Top, right - kBandLeft, kLineHeight);
     line2_->setGeometry(kBandLeft, kLine2Top, right - kBandLeft, kLineHeight);
 }
@@ -402,6 +410,10 @@ bool Lesson::eventFilter(QObject* watched, QEvent* event) {
         }
         return 0;
     };
+    if (watched == form_.Panel1) {
+        if (event->type() == QEvent::Resize) layOut();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const int k = gridOf(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -13,6 +13,8 @@
 
 #include "ui/caption_label.h"
 #include "ui/displays.h"
+#include "ui/lesson.h"
+#include "ui/meaning_line.h"
 #include "ui/placement.h"
 #include "screen_image.h"
 #include "ui_fixture.h"
@@ -403,9 +405,19 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
     f.N2->trigger();  // Button2 shown: the panel's rightmost control
     f.resize(120, 60);
     QTest::qWait(0);
-    for (QWidget* w : {static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.Edit1),
-                       static_cast<QWidget*>(f.Button1), static_cast<QWidget*>(f.Button2)})
-        QVERIFY2(f.Panel1->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    QWidget* answer = f.lesson()->answerButton();
+    const QList<QWidget*> controls{f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, f.lesson()->line(1), f.lesson()->line(2)};
+    for (QWidget* w : controls) {
+        QVERIFY2(f.Panel1->contentsRect().contains(w->geometry()), qPrintable(w->objectName()));
+        // The designed controls touch (ComboBox1 and Edit1 share a column); the added ones cover none.
+        for (QWidget* other : controls)
+            QVERIFY2(w == other || controls.indexOf(w) < 4 || !w->geometry().intersects(other->geometry()),
+                     qPrintable(w->objectName() + QStringLiteral(" covers ") + other->objectName()));
+    }
+    // Learning mode: the lines take the band's whole width, no wider than the panel.
+    f.N1->trigger();
+    for (int n : {1, 2}) QVERIFY(f.Panel1->contentsRect().contains(f.lesson()->line(n)->geometry()));
+    QVERIFY(f.lesson()->line(1)->geometry().right() >= answer->geometry().right());
     QVERIFY(f.centralWidget()->rect().contains(f.Panel1->geometry()));
     QCOMPARE(f.Panel1->height(), 73);
     // The row of grids stays in view below the panel, StringGrid1 whole at the right end.

@@ -399,6 +399,7 @@ void TestLesson::controlLinesRevealNothingUntilAsked() {
     QVERIFY(!answer->isHidden());
     QCOMPARE(answer->text(), QStringLiteral("&Показать ответ"));
     QVERIFY(p.form1.Panel1->rect().contains(answer->geometry()));
+    QCOMPARE(answer->geometry(), QRect(441, 40, 104, 25));  // at the designed size
     QVERIFY(answer->geometry().top() >= p.form1.Button1->geometry().bottom());
     p.click(p.form1.Button2);
     QCOMPARE(line(p, 1), QStringLiteral("Какое число хранят эти биты?"));
