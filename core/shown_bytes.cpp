@@ -22,7 +22,7 @@ ShownBytes readShownBytes(const ByteGrids& grids, int n) {
 void writeShownBytes(ByteGrids& grids, std::span<const uint8_t> bytes, int n) {
     for (int i = 0; i < n; ++i)
         for (int b = 0; b < 8; ++b)
-            grids.setCellText(i + 1, 7 - b, ((bytes[static_cast<size_t>(i)] >> b) & 1u) != 0 ? "1" : "0");
+            grids.setCellText(i + 1, 7 - b, ((unsigned{bytes[static_cast<size_t>(i)]} >> b) & 1u) != 0 ? "1" : "0");
 }
 
 }  // namespace bitlayout

@@ -176,7 +176,7 @@ void Lesson::openExplanation() {
 }
 
 void Lesson::flip(int grid, int column) {
-    if (!learning() || grid < 1 || grid > typeSize(type()) || grids_.isVisible(grid) == false) return;
+    if (!learning() || grid < 1 || grid > typeSize(type()) || !grids_.isVisible(grid)) return;
     const std::string cell = grids_.cellText(grid, column);
     grids_.setCellText(grid, column, cell == "1" ? "0" : "1");
     cellsChanged({});
