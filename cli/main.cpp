@@ -47,13 +47,17 @@ constexpr std::string_view kUsage =
     "TYPE is Single, Real, Double, Extended, Byte, ShortInt, Word, Integer or LongInt (any case).\n"
     "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
     "that begins with --.\n"
+    "show --format hex prints the bytes in memory order, byte 0 first.\n"
     "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
     "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
     "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n"
     "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
+    "exercise --count N (1 to 1000000, default 1) prints N exercises; --format json, as a JSON array.\n"
     "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n"
     "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
-    "show and decode print, under the picture, the exact value, the class, the fields, the error and the answer.\n";
+    "show and decode print, under the picture, the value, the class, the fields, show's error and the answer.\n"
+    "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
+    "decode --format json the same without text and error.\n";
 
 struct UsageError {
     std::string hint;

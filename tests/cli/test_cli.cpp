@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -388,6 +390,91 @@ TEST_F(Cli, ErrorLineWithADecimalComma) {
         << o.out;
     const Outcome one = runCli({"show", "--decimal-separator", ",", "Single", "1"}, env());
     EXPECT_NE(one.out.find("\nпогрешность: 0; относительная 0; 0 ulp\n"), std::string::npos) << one.out;
+}
+
+// The worked examples of the README and the manual page, each a "$ " line
+// and the lines after it: what the built binary prints for that command, in
+// full (a shell runs the line, so "| tail -2" and "# ..." work as written).
+struct Example {
+    std::string command;
+    std::string output;
+};
+
+// README: the lines of the code blocks, up to a blank line or the block's end.
+std::vector<Example> readmeExamples(const std::string& text) {
+    std::vector<Example> out;
+    std::istringstream in(text);
+    std::string line;
+    Example* open = nullptr;
+    while (std::getline(in, line)) {
+        if (line.rfind("$ bitlayout-cli ", 0) == 0) {
+            out.push_back({line.substr(2), ""});
+            open = &out.back();
+        } else if (line.empty() || line.rfind("```", 0) == 0) {
+            open = nullptr;
+        } else if (open != nullptr) {
+            open->output += line + "\n";
+        }
+    }
+    return out;
+}
+
+// The manual page: the lines between ".nf" and ".fi" with roff's escapes undone.
+std::vector<Example> manualExamples(const std::string& text) {
+    std::vector<Example> out;
+    std::istringstream in(text);
+    std::string line;
+    bool inExamples = false, unfilled = false;
+    while (std::getline(in, line)) {
+        if (line.rfind(".SH", 0) == 0) inExamples = line == ".SH EXAMPLES";
+        if (line == ".nf" || line == ".fi") unfilled = line == ".nf";
+        if (!inExamples || !unfilled || line.rfind(".", 0) == 0) continue;
+        std::string plain;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                const char c = line[++i];
+                if (c == '-') plain += '-';
+                if (c == 'e') plain += '\\';
+                continue;  // "\&" stands for nothing
+            }
+            plain += line[i];
+        }
+        if (plain.rfind("$ bitlayout-cli ", 0) == 0)
+            out.push_back({plain.substr(2), ""});
+        else if (!out.empty())
+            out.back().output += plain + "\n";
+    }
+    return out;
+}
+
+// What a shell prints for the line, run in `dir` with the built binary first
+// on the path and the C locale.
+std::string shellOutput(const std::string& command, const fs::path& dir) {
+    std::string quoted;  // the line inside single quotes
+    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string bin = fs::path(BITLAYOUT_CLI).parent_path().string();
+    const std::string line =
+        "cd '" + dir.string() + "' && env -i LC_ALL=C.UTF-8 PATH='" + bin + ":/usr/bin:/bin' sh -c '" + quoted + "'";
+    std::string out;
+    FILE* p = popen(line.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+TEST(Docs, ExamplesAreWhatTheBinaryPrints) {
+    const fs::path dir = fs::path(BITLAYOUT_TEST_TMP) / "examples";
+    fs::create_directories(dir);
+    const fs::path source(BITLAYOUT_SOURCE_DIR);
+    for (const char* doc : {"README.md", "data/bitlayout-cli.1"}) {
+        const std::string text = slurp(source / doc);
+        const std::vector<Example> examples =
+            std::string_view(doc).ends_with(".1") ? manualExamples(text) : readmeExamples(text);
+        EXPECT_GE(examples.size(), 8u) << doc;
+        for (const Example& e : examples) EXPECT_EQ(shellOutput(e.command, dir), e.output) << doc << ": $ " << e.command;
+    }
 }
 
 TEST_F(Cli, SeparatorComesFromTheLocale) {
