@@ -66,12 +66,15 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     line2_->setObjectName(QStringLiteral("MeaningLine2"));
     line2_->setAccessibleName(QStringLiteral("Поля"));
 
-    // Reached by its mnemonic (Alt+П): the tab order stays as designed.
+    // Reached by its mnemonic (Alt+П), which only a Russian layout types, and
+    // by Tab: it follows Button2, the designed order's last stop, and like
+    // Button2 takes part only while shown.
     answerButton_ = new QPushButton(QStringLiteral("&Показать ответ"), form.Panel1);
     answerButton_->setObjectName(QStringLiteral("ShowAnswer"));
     answerButton_->resize(kAnswerButton);
-    answerButton_->setFocusPolicy(Qt::ClickFocus);
+    answerButton_->setAutoDefault(true);  // Enter presses it, as it does the window's other buttons
     answerButton_->hide();
+    QWidget::setTabOrder(form.Button2, answerButton_);
     connect(answerButton_, &QPushButton::clicked, this, [this] { guard_([this] { showAnswer(); }); });
 
     QWidget* contents = form.ScrollBox1->widget();

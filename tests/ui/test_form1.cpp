@@ -298,11 +298,17 @@ void TestForm1::tabOrderHasNoExtraStop() {
     f.N2->trigger();
     p.click(f.Button2);
     QCOMPARE(f.ComboBox1->currentIndex(), 0);
-    expected = {p.grid(2), p.grid(3), p.grid(4), f.ComboBox1, f.Edit1, f.Button1, f.Button2, p.grid(1)};
+    // "Показать ответ" follows, the one stop added after the designed order.
+    QWidget* answer = f.lesson()->answerButton();
+    expected = {p.grid(2), p.grid(3), p.grid(4), f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, p.grid(1)};
     p.grid(1)->setFocus();
     QCOMPARE(tabChain(int(expected.size())), expected);
-    expected = {f.Button2, f.Button1, f.Edit1, f.ComboBox1, p.grid(4)};
+    expected = {answer, f.Button2, f.Button1, f.Edit1, f.ComboBox1, p.grid(4)};
     QCOMPARE(tabChain(int(expected.size()), true), expected);
+    // Reached by Tab, it works from the keyboard on any layout: Space and Enter press it.
+    answer->setFocus();
+    QTest::keyClick(answer, Qt::Key_Return);
+    QVERIFY2(f.lesson()->line(1)->whole().startsWith(QStringLiteral("Ответ: ")), qPrintable(f.lesson()->line(1)->whole()));
 }
 
 void TestForm1::tabOnToGrid1ShowsItWhole() {
