@@ -81,7 +81,7 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
                              .arg(t.minExponent - t.exponent));
         } else {
             html += item(QStringLiteral("Порядок %1 меньше наименьшего %2, а субнормальных чисел у Real нет: остаются "
-                                        "нуль и 2^%2.")
+                                        "ноль и 2^%2.")
                              .arg(withSign(t.exponent), withSign(t.minExponent)));
         }
         if (!t.kept.empty()) {
@@ -127,7 +127,7 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
                                    "значение и уходит в другую сторону.</p>")
                         .arg(t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения"))
                         .arg(t.precision)
-                        .arg(type == TypeIndex::Real ? QStringLiteral(", причём половину округляет вверх, а нуль ставит "
+                        .arg(type == TypeIndex::Real ? QStringLiteral(", причём половину округляет вверх, а ноль ставит "
                                                                       "всему, что меньше 2^−128")
                                                      : QString());
             break;

@@ -214,9 +214,10 @@ void TestLesson::fieldsSayWhatTheBitsMean_data() {
     QTest::addColumn<QStringList>("never");  // in neither line nor the window
     const QStringList noPower{QStringLiteral("− 127 = 128"), QStringLiteral("1.000"), QStringLiteral("1,000")};
     QTest::newRow("single zero: field 0 counts as 1") << 0 << "00000000" << "Хранится: 0"
-                                                      << "0, считается как 1 − 127 = -126" << QStringList{"0 − 127"};
+                                                      << "0, считается как 1 − 127 = -126" << QStringList{"0 − 127", "нуль"};
     QTest::newRow("single smallest subnormal") << 0 << "00000001" << "Хранится: 0.000000000000000000000000000000000000000000001401298464"
-                                               << "0, считается как 1 − 127 = -126" << QStringList{"0 − 127"};
+                                               << "0, считается как 1 − 127 = -126"
+                                               << QStringList{"0 − 127", "денормализованное"};
     QTest::newRow("single infinity is no NaN") << 0 << "7F800000" << "Хранится: +∞ (бесконечность)"
                                                << "255: все единицы, степени двойки нет"
                                                << noPower + QStringList{"не число", "NaN"};
@@ -229,7 +230,7 @@ void TestLesson::fieldsSayWhatTheBitsMean_data() {
                                                            << "32767: все единицы, степени двойки нет"
                                                            << QStringList{"− 16383 = 16384", "1.000", "1,000"};
     QTest::newRow("real exponent byte 0: zero") << 1 << "000000000100" << "Хранится: 0"
-                                                << "0: ноль, какой бы ни была мантисса" << QStringList{"0 − 129"};
+                                                << "0: ноль, какой бы ни была мантисса" << QStringList{"0 − 129", "нуль", "не нулев"};
     QTest::newRow("single one, a normal") << 0 << "3F800000" << "Хранится: 1" << "127 − 127 = 0" << QStringList{};
 }
 
