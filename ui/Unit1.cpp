@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "core/bitrows.h"
@@ -217,6 +218,9 @@ void TForm1::createPanel(QWidget* central) {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(176, 8, 121, 21);
+    // No length limit of its own: a pasted text reaches the conversion (and
+    // its error message) whole, as on the command line.
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setAccessibleName(QStringLiteral("Число"));
     Edit1->setAccessibleDescription(QStringLiteral("число для перевода, в контроле ответ"));
     // Enter in the number field does what the button does.

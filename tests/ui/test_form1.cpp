@@ -48,6 +48,7 @@ private slots:
     void learningShowsBits();
     void enterInTheNumberFieldConverts();
     void rejectedTextShowsOnlyTheError();
+    void longTextReachesTheConversionWhole();
     void modeSwitching();
     void controlWithoutTypeIsAnError();
     void hiddenGridsAreStillCompared();
@@ -629,6 +630,17 @@ void TestForm1::rejectedTextShowsOnlyTheError() {
     }
     QCOMPARE(p.errors.shown.size(), std::size(cases));
     QVERIFY(p.messages.shown.empty());
+}
+
+void TestForm1::longTextReachesTheConversionWhole() {
+    // Longer than a line edit keeps by default (32767 characters).
+    Program p;
+    p.select(4);
+    const QString text = QStringLiteral("12 ").repeated(20000);
+    p.form1.Edit1->setText(text);  // as a paste would, not key by key
+    p.click(p.form1.Button1);
+    QCOMPARE(p.form1.Edit1->text().size(), text.size());
+    QCOMPARE(p.lastError(), QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value."));
 }
 
 void TestForm1::modeSwitching() {
