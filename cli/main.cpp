@@ -23,6 +23,7 @@
 #include "core/exercise.h"
 #include "core/integers.h"
 #include "core/mistake.h"
+#include "core/shown_bytes.h"
 
 #ifndef BITLAYOUT_VERSION
 #define BITLAYOUT_VERSION "0"
@@ -352,9 +353,7 @@ int decode(const std::vector<std::string>& args) {
     ProgramState state;
     state.ValueBytes.write(bytes);
     MemoryGrids grids;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        for (int b = 0; b < 8; ++b)
-            grids.setCellText(static_cast<int>(i) + 1, 7 - b, ((bytes[i] >> b) & 1u) != 0 ? "1" : "0");
+    writeShownBytes(grids, bytes, static_cast<int>(bytes.size()));
     printValue(type, format, std::nullopt, sep, state, grids);
     return 0;
 }
