@@ -1,6 +1,7 @@
 // Paints a grid cell's text with a fixed small padding. The style's usual
 // item margins would leave no room in an 8-pixel column, and would cut the
-// types table's longer words.
+// types table's longer words. The focused table's current cell is drawn in
+// the highlight colours, so that the keyboard's cell is seen.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -43,6 +43,7 @@ private slots:
     void placementOnTheScreen_data();
     void placementOnTheScreen();
     void focusedGridIsMarked();
+    void currentCellIsMarked();
     void menusFromTheKeyboard();
     void accessibleNamesAndDescriptions();
     void learningShowsBits();
@@ -467,6 +468,30 @@ void TestForm1::focusedGridIsMarked() {
     QCOMPARE(QApplication::focusWidget(), p.grid(2));
     QCOMPARE(frameColour(3 - 1), highlight);
     QVERIFY(frameColour(1) != highlight);
+}
+
+// The cell Space flips is the one marked: the focused grid's current cell.
+void TestForm1::currentCellIsMarked() {
+    Program p;
+    p.select(4);
+    p.convert(QStringLiteral("0"));
+    const QColor highlight = p.grid(1)->palette().color(QPalette::Highlight);
+    const auto marked = [&](int k, int column) {
+        QTableWidget* g = p.grid(k);
+        const QImage image = g->viewport()->grab().toImage();
+        const QRect cell = g->visualRect(g->model()->index(0, column));
+        return QColor(image.pixel(int(cell.left() * image.devicePixelRatio()), int(cell.top() * image.devicePixelRatio()))) ==
+               highlight;  // a corner of the cell, clear of the digit
+    };
+    p.grid(1)->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(p.grid(1), Qt::Key_Right);
+    const int current = p.grid(1)->currentColumn();
+    for (int c = 0; c < 8; ++c) QVERIFY2(marked(1, c) == (c == current), qPrintable(QString::number(c)));
+    QTest::keyClick(p.grid(1), Qt::Key_Space);
+    QCOMPARE(p.row(1).indexOf(QLatin1Char('1')), current);
+    // Without the focus no cell is marked.
+    p.form1.Edit1->setFocus();
+    for (int c = 0; c < 8; ++c) QVERIFY(!marked(1, c));
 }
 
 namespace {
