@@ -1,5 +1,6 @@
 #include "ui/explanation_window.h"
 
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -9,10 +10,16 @@
 #include "ui/bit_fields.h"
 #include "ui/lesson.h"
 #include "ui/meaning_text.h"
+#include "ui/placement.h"
 
 namespace bitlayout::ui {
 
 namespace {
+
+// The page's size where the screen has room, and the least that still reads
+// well beside the main window; the page scrolls.
+constexpr QSize kWanted{600, 440};
+constexpr QSize kLeast{360, 240};
 
 FieldKind kindOf(std::string_view name) {
     if (name == "sign") return FieldKind::Sign;
@@ -165,7 +172,7 @@ ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);
-    resize(600, 440);
+    resize(kWanted);
     connect(&lesson, &Lesson::changed, this, [this] {
         if (isVisible()) update();
     });
@@ -173,7 +180,24 @@ ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
 
 QString ExplanationWindow::text() const { return page_->toPlainText(); }
 
+void ExplanationWindow::place() {
+    const QWidget* main = parentWidget();
+    const QScreen* screen = main ? main->screen() : this->screen();
+    if (!main || !screen) return;
+    // Until the window manager has framed this window, its frame is taken to
+    // be the main window's.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) frame = main->frameGeometry().size() - main->size();
+    const QRect outer = placeBeside(kWanted + frame, kLeast + frame, main->frameGeometry(), screen->availableGeometry());
+    resize(outer.size() - frame);
+    move(outer.topLeft());
+}
+
 void ExplanationWindow::showEvent(QShowEvent* e) {
+    if (!placed_) {
+        placed_ = true;
+        place();
+    }
     QWidget::showEvent(e);
     update();
 }

@@ -25,9 +25,12 @@ protected:
 
 private:
     void update();
+    // Beside the main window where the screen has room, and within the screen's available area.
+    void place();
 
     const Lesson& lesson_;
     QTextBrowser* page_;
+    bool placed_ = false;
 };
 
 }  // namespace bitlayout::ui

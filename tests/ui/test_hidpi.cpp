@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "screen_image.h"
+#include "ui/explanation_window.h"
+#include "ui/lesson.h"
 #include "ui_fixture.h"
 
 using bitlayout::test::Program;
@@ -18,6 +20,7 @@ class TestHiDpi : public QObject {
 private slots:
     void windowStandsOnTheScreen();
     void gridFramesAreWhole();
+    void explanationFitsBesideTheWindow();
 };
 
 void TestHiDpi::windowStandsOnTheScreen() {
@@ -53,6 +56,29 @@ void TestHiDpi::gridFramesAreWhole() {
         ++checked;
     }
     QVERIFY(checked >= 5);
+}
+
+// "Разбор" stays inside the screen's available area, and beside the main
+// window, not over it, where the area has room for it there.
+void TestHiDpi::explanationFitsBesideTheWindow() {
+    Program p;
+    p.select(0);
+    p.convert(QStringLiteral("1"));
+    p.form1.lesson()->openExplanation();
+    QWidget* w = p.form1.lesson()->explanation();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect area = p.form1.screen()->availableGeometry();
+    const QRect main = p.form1.frameGeometry(), page = w->frameGeometry();
+    const QString where = QStringLiteral("page %1,%2 %3x%4, main %5,%6 %7x%8 on %9x%10")
+                              .arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height())
+                              .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+                              .arg(area.width()).arg(area.height());
+    QVERIFY2(area.contains(page), qPrintable(where));
+    const bool room = area.right() - main.right() >= 360 || main.left() - area.left() >= 360 ||
+                      area.bottom() - main.bottom() >= 240 || main.top() - area.top() >= 240;
+    if (room) QVERIFY2(!page.intersects(main), qPrintable(where));
+    QVERIFY(w->width() >= 360 || w->width() == area.width());
+    w->close();
 }
 
 QTEST_MAIN(TestHiDpi)
