@@ -1,5 +1,6 @@
 #include "ui/explanation_window.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -191,6 +192,16 @@ void ExplanationWindow::place() {
     const QRect outer = placeBeside(kWanted + frame, kLeast + frame, main->frameGeometry(), screen->availableGeometry());
     resize(outer.size() - frame);
     move(outer.topLeft());
+}
+
+bool ExplanationWindow::event(QEvent* e) {
+    // Framed now: placed again with the frame the window manager gave it (a
+    // window placed before could have had its title bar above the screen).
+    if (e->type() == QEvent::WindowActivate && !framed_) {
+        framed_ = true;
+        place();
+    }
+    return QWidget::event(e);
 }
 
 void ExplanationWindow::showEvent(QShowEvent* e) {

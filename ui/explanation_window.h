@@ -21,6 +21,7 @@ public:
     QString text() const;
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -31,6 +32,7 @@ private:
     const Lesson& lesson_;
     QTextBrowser* page_;
     bool placed_ = false;
+    bool framed_ = false;
 };
 
 }  // namespace bitlayout::ui
