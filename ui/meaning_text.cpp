@@ -53,16 +53,16 @@ QString className(const Decoded& d) {
     switch (d.valueClass) {
         case ValueClass::Zero: return QStringLiteral("ноль");
         case ValueClass::Subnormal: return QStringLiteral("субнормальное");
-        case ValueClass::Normal: return QStringLiteral("нормальное");
+        case ValueClass::Normal: return QStringLiteral("нормализованное");
         case ValueClass::Infinity: return QStringLiteral("бесконечность");
-        case ValueClass::QuietNaN: return QStringLiteral("тихое не число (NaN)");
-        case ValueClass::SignallingNaN: return QStringLiteral("сигнальное не число (NaN)");
+        case ValueClass::QuietNaN: return QStringLiteral("тихое нечисло (NaN)");
+        case ValueClass::SignallingNaN: return QStringLiteral("сигнальное нечисло (NaN)");
         case ValueClass::Denormal: return QStringLiteral("денормализованное");
         case ValueClass::PseudoDenormal: return QStringLiteral("псевдоденормализованное");
         case ValueClass::Unnormal:
             return d.significand == 0 ? QStringLiteral("псевдоноль") : QStringLiteral("ненормализованное");
         case ValueClass::PseudoInfinity: return QStringLiteral("псевдобесконечность");
-        case ValueClass::PseudoNaN: return QStringLiteral("псевдо не число (NaN)");
+        case ValueClass::PseudoNaN: return QStringLiteral("псевдонечисло");
         case ValueClass::Indefinite: return QStringLiteral("неопределённость (NaN)");
         case ValueClass::ZeroWithFraction: return QStringLiteral("ноль (порядок 0, хотя дробь ненулевая)");
         case ValueClass::Integer: break;

@@ -35,7 +35,7 @@ LineText fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator sepa
 // the unsigned and the signed reading.
 LineText fieldsText(const Decoded& d, DecimalSeparator separator);
 
-// The class in Russian: "нормальное", "субнормальное", "бесконечность", ...
+// The class in Russian: "нормализованное", "субнормальное", "бесконечность", ...
 QString className(const Decoded& d);
 
 // "300 не помещается в Byte (0…255): хранится 300 − 256 = 44"; empty when

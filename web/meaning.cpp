@@ -43,7 +43,7 @@ size_t digitCount(std::string_view text) {
 // number, a zero and an integer.
 std::string_view classNote(const Decoded& d) {
     switch (d.valueClass) {
-        case ValueClass::Subnormal:
+        case ValueClass::Subnormal: return "субнормальное число";
         case ValueClass::Denormal: return "денормализованное число";
         case ValueClass::PseudoDenormal: return "псевдоденормализованное число (порядок 0, целый бит 1)";
         case ValueClass::Unnormal: return "ненормализованное число (порядок не 0, целый бит 0)";

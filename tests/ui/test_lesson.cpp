@@ -220,12 +220,12 @@ void TestLesson::fieldsSayWhatTheBitsMean_data() {
                                                << QStringList{"0 − 127", "денормализованное"};
     QTest::newRow("single infinity is no NaN") << 0 << "7F800000" << "Хранится: +∞ (бесконечность)"
                                                << "255: все единицы, степени двойки нет"
-                                               << noPower + QStringList{"не число", "NaN"};
-    QTest::newRow("single quiet NaN") << 0 << "7FC00000" << "Хранится: тихое не число (NaN)"
+                                               << noPower + QStringList{"нечисло", "NaN"};
+    QTest::newRow("single quiet NaN") << 0 << "7FC00000" << "Хранится: тихое нечисло (NaN)"
                                       << "255: все единицы, степени двойки нет" << noPower;
     QTest::newRow("double minus infinity") << 2 << "FFF0000000000000" << "Хранится: −∞ (бесконечность)"
                                            << "2047: все единицы, степени двойки нет"
-                                           << QStringList{"− 1023 = 1024", "1.000", "1,000", "не число"};
+                                           << QStringList{"− 1023 = 1024", "1.000", "1,000", "нечисло"};
     QTest::newRow("extended infinity, integer bit stored") << 3 << "7FFF8000000000000000" << "Хранится: +∞ (бесконечность)"
                                                            << "32767: все единицы, степени двойки нет"
                                                            << QStringList{"− 16383 = 16384", "1.000", "1,000"};

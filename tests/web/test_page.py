@@ -349,7 +349,7 @@ class PageTest(unittest.TestCase):
         self.press(d, '1e-45')
         smallest = Decimal(struct.unpack('<f', bytes.fromhex('01000000'))[0])
         line = d.find_element(By.CSS_SELECTOR, '#meaning p')
-        self.assertEqual(line.text, f'Хранится: {short_form(smallest)} (цифр: 150) · денормализованное число')
+        self.assertEqual(line.text, f'Хранится: {short_form(smallest)} (цифр: 150) · субнормальное число')
         self.assertEqual(line.get_attribute('title'), format(smallest, 'f').replace('.', ','))
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
