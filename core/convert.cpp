@@ -30,9 +30,9 @@ void convertInto(const NumberInput& input, Conversion& c) {
     const std::optional<Ext80> x = parseFloating(input.text, input.separator);
     if (!x) return reject(c, ConversionStatus::InvalidFloating);
     switch (row.form) {
-        case StoredForm::Binary32: return storeIeee(*x, kBinary32, c);
+        case StoredForm::Binary32: return storeBinary32(*x, c);
         case StoredForm::Real6: return storeReal6(*x, c);
-        case StoredForm::Binary64: return storeIeee(*x, kBinary64, c);
+        case StoredForm::Binary64: return storeBinary64(*x, c);
         case StoredForm::Extended80: return storeExtended(*x, c);
         case StoredForm::Integer: break;
     }
@@ -58,6 +58,17 @@ std::string conversionMessage(ConversionStatus status, std::string_view text) {
 }
 
 void push(ProgramState& state, const NumberInput& input) {
+    // The integer types go straight from the parsed value to the bytes,
+    // without a Conversion: their syntax is a few instructions, and filling
+    // one and copying it out was a good part of their push.
+    if (!isType(input.typeIndex)) return;
+    const TypeRow& row = kCatalogue[static_cast<size_t>(input.typeIndex)];
+    if (row.kind == TypeKind::Integer) {
+        const int64_t v = detail::parseIntegerOrNone(input.text);
+        if (v == detail::kNoInteger) throw Error(conversionMessage(ConversionStatus::InvalidInteger, input.text));
+        state.ValueBytes.writeInteger(static_cast<uint32_t>(v), row.written);
+        return;
+    }
     Conversion c;
     convertInto(input, c);
     if (c.status == ConversionStatus::NoType) return;

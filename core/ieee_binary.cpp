@@ -1,10 +1,16 @@
 #include "core/ieee_binary.h"
 
+#include "core/binary32.h"
+#include "core/binary64.h"
 #include "core/rounding.h"
 
 namespace bitlayout {
 
-IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) {
+namespace {
+
+// Inlined into each format's own store, where the format's widths and masks
+// are constants instead of loads and variable shifts.
+[[gnu::always_inline]] inline IeeeRounding roundWith(Ext80 x, const IeeeTraits& f) {
     const uint64_t signBit = uint64_t{x.sign() ? 1u : 0u} << (f.bytes * 8 - 1);
     const uint64_t fracMask = (uint64_t{1} << f.fracBits()) - 1;
     const uint64_t infBits = signBit | (f.maxExp() << f.fracBits());
@@ -45,8 +51,8 @@ IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) {
     return {signBit | (static_cast<uint64_t>(target) << f.fracBits()) | (kept & fracMask), false};
 }
 
-void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) {
-    const IeeeRounding r = roundToIeee(x, f);
+[[gnu::always_inline]] inline void storeWith(Ext80 x, const IeeeTraits& f, Conversion& c) {
+    const IeeeRounding r = roundWith(x, f);
     if (r.overflow) return reject(c, ConversionStatus::Overflow);
     if (f.bytes == 4) {
         putBytes<4>(r.bits, c);
@@ -55,6 +61,14 @@ void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) {
     }
     accept(c, f.bytes);
 }
+
+}  // namespace
+
+IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) { return roundWith(x, f); }
+
+void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) { storeWith(x, f, c); }
+void storeBinary32(Ext80 x, Conversion& c) { storeWith(x, kBinary32, c); }
+void storeBinary64(Ext80 x, Conversion& c) { storeWith(x, kBinary64, c); }
 
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& f) {
     const int total = 8 * f.bytes;

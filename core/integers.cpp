@@ -13,47 +13,54 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10u; }
-
 // Significant decimal digits a magnitude may have: a value before its
 // eleventh one is at least 10^9 > 214748364, so that digit rejects the text.
 constexpr ptrdiff_t kMaxDigits = 10;
 
 }  // namespace
 
-std::optional<int32_t> parseInteger(std::string_view text) {
+namespace detail {
+
+int64_t parseIntegerOrNone(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && *p == ' ') ++p;
-    if (p != end && *p == '$') {
-        if (++p == end) return std::nullopt;
+    if (p == end) return kNoInteger;
+    if (*p == '$') {
+        if (++p == end) return kNoInteger;
         uint32_t v = 0;
         for (; p != end; ++p) {
             const int d = hexDigit(*p);
-            if (d < 0 || v > 0x0FFFFFFFu) return std::nullopt;  // leading zeros are free
+            if (d < 0 || v > 0x0FFFFFFFu) return kNoInteger;  // leading zeros are free
             v = v * 16 + static_cast<uint32_t>(d);
         }
         return static_cast<int32_t>(v);  // the pattern itself: $FFFFFFFF is -1
     }
+    const char first = *p;
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
+    if (first == '+' || first == '-') {
+        negative = first == '-';
+        if (++p == end) return kNoInteger;
     }
-    if (p == end) return std::nullopt;
     // Leading zeros are free; then at most ten digits, gathered in 64 bits
-    // without a check per digit: whatever the per-digit limit would reject
-    // either has more digits or ends above the range checked below.
+    // without a check per digit against the range checked below. More than
+    // ten characters left is an eleventh digit or one that is not a digit,
+    // rejected either way, so the loop can run to the end of the text.
     while (p != end && *p == '0') ++p;
-    const char* const stop = end - p > kMaxDigits ? p + kMaxDigits : end;
+    if (end - p > kMaxDigits) return kNoInteger;
     uint64_t magnitude = 0;
-    while (p != stop && isDigit(*p)) magnitude = magnitude * 10 + (static_cast<unsigned char>(*p++) - unsigned{'0'});
-    if (p != end) return std::nullopt;  // not a digit, or an eleventh one
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d > 9) return kNoInteger;
+        magnitude = magnitude * 10 + d;
+    }
     // -2^31 is accepted as well, so every LongInt has a decimal text.
-    if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return std::nullopt;
+    if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return kNoInteger;
     const auto m = static_cast<uint32_t>(magnitude);
     return negative ? static_cast<int32_t>(0u - m) : static_cast<int32_t>(m);
 }
+
+}  // namespace detail
 
 void storeInteger(int32_t v, int bytes, Conversion& c) {
     const auto bits = static_cast<uint32_t>(v);

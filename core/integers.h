@@ -19,10 +19,22 @@
 
 namespace bitlayout {
 
+namespace detail {
+// parseInteger's result in one register: the value, or kNoInteger for a
+// rejected text. An optional returned from another file came back through
+// memory, as two narrow stores read back as one word, which stalled a push.
+inline constexpr int64_t kNoInteger = INT64_MIN;
+int64_t parseIntegerOrNone(std::string_view text);
+}  // namespace detail
+
 // The integer syntax: leading blanks (code 32 only), then either "$" and
 // hexadecimal digits giving a 32-bit pattern, or an optional sign and
 // decimal digits in -2^31 .. 2^31 - 1. Nothing may follow the digits.
-std::optional<int32_t> parseInteger(std::string_view text);
+inline std::optional<int32_t> parseInteger(std::string_view text) {
+    const int64_t v = detail::parseIntegerOrNone(text);
+    if (v == detail::kNoInteger) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
 
 // The low `bytes` (1, 2 or 4) bytes of v's two's complement pattern.
 void storeInteger(int32_t v, int bytes, Conversion& c);

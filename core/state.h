@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace bitlayout {
 
@@ -36,9 +37,23 @@ public:
             default: write(std::span(from).first(static_cast<size_t>(std::clamp(size, 0, kSize))));
         }
     }
+    // The low `size` bytes (1, 2 or 4) of an integer's 32-bit pattern,
+    // little-endian, each size in one store.
+    void writeInteger(uint32_t bits, int size) {
+        if (size == 4) return put<4>(bits);
+        if (size == 2) return put<2>(bits);
+        put<1>(bits);
+    }
     const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
 private:
+    template <size_t N>
+    void put(uint32_t bits) {
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((bytes_[I] = static_cast<uint8_t>(bits >> (8 * I))), ...);
+        }(std::make_index_sequence<N>{});
+    }
+
     template <size_t N>
     void copy(const std::array<uint8_t, kSize>& from) {
         std::memcpy(bytes_.data(), from.data(), N);
