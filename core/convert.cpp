@@ -16,6 +16,19 @@ namespace bitlayout {
 
 namespace {
 
+// A floating type's text into its stored form.
+void convertFloatingInto(const TypeRow& row, const NumberInput& input, Conversion& c) {
+    const std::optional<Ext80> x = parseFloating(input.text, input.separator);
+    if (!x) return reject(c, ConversionStatus::InvalidFloating);
+    switch (row.form) {
+        case StoredForm::Binary32: return storeBinary32(*x, c);
+        case StoredForm::Real6: return storeReal6(*x, c);
+        case StoredForm::Binary64: return storeBinary64(*x, c);
+        case StoredForm::Extended80: return storeExtended(*x, c);
+        case StoredForm::Integer: break;
+    }
+}
+
 // Parses with the type's syntax and hands the value to its stored form.
 void convertInto(const NumberInput& input, Conversion& c) {
     c.size = 0;
@@ -27,15 +40,7 @@ void convertInto(const NumberInput& input, Conversion& c) {
         if (!v) return reject(c, ConversionStatus::InvalidInteger);
         return storeInteger(*v, row.written, c);
     }
-    const std::optional<Ext80> x = parseFloating(input.text, input.separator);
-    if (!x) return reject(c, ConversionStatus::InvalidFloating);
-    switch (row.form) {
-        case StoredForm::Binary32: return storeBinary32(*x, c);
-        case StoredForm::Real6: return storeReal6(*x, c);
-        case StoredForm::Binary64: return storeBinary64(*x, c);
-        case StoredForm::Extended80: return storeExtended(*x, c);
-        case StoredForm::Integer: break;
-    }
+    convertFloatingInto(row, input, c);
 }
 
 }  // namespace
@@ -70,8 +75,7 @@ void push(ProgramState& state, const NumberInput& input) {
         return;
     }
     Conversion c;
-    convertInto(input, c);
-    if (c.status == ConversionStatus::NoType) return;
+    convertFloatingInto(row, input, c);
     if (c.status != ConversionStatus::Ok) throw Error(conversionMessage(c.status, input.text));
     state.ValueBytes.writeFirst(c.bytes, c.size);
 }
