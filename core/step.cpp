@@ -7,6 +7,7 @@
 #include "core/binary32.h"
 #include "core/binary64.h"
 #include "core/catalogue.h"
+#include "core/decoded.h"
 #include "core/ext80.h"
 #include "core/real6.h"
 
@@ -82,18 +83,12 @@ Step stepKey(Signed from, const Layout& f, StepDirection direction, Signed& to) 
     return s;
 }
 
-uint64_t littleEndian(std::span<const uint8_t> bytes, int from, int count) {
-    uint64_t v = 0;
-    for (int i = count - 1; i >= 0; --i) v = (v << 8) | bytes[static_cast<size_t>(from + i)];
-    return v;
-}
-
 void putLittleEndian(uint64_t v, std::array<uint8_t, ValueBuffer::kSize>& out, int from, int count) {
     for (int i = 0; i < count; ++i) out[static_cast<size_t>(from + i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 Step stepIeee(const IeeeTraits& t, const Layout& f, std::span<const uint8_t> shown, StepDirection direction) {
-    const uint64_t bits = littleEndian(shown, 0, t.bytes);
+    const uint64_t bits = littleEndian(shown, 0, static_cast<size_t>(t.bytes));
     const int signShift = t.bytes * 8 - 1;
     const Signed from{(bits >> signShift) != 0, {static_cast<uint32_t>((bits >> f.fracBits) & t.maxExp()),
                                                  bits & f.fracMask()}};
@@ -153,7 +148,7 @@ Step stepReal(std::span<const uint8_t> shown, StepDirection direction) {
 
 Step stepInteger(int bytes, bool isSigned, std::span<const uint8_t> shown, StepDirection direction) {
     const int bits = bytes * 8;
-    const uint64_t raw = littleEndian(shown, 0, bytes);
+    const uint64_t raw = littleEndian(shown, 0, static_cast<size_t>(bytes));
     const int64_t value = isSigned && (raw >> (bits - 1)) != 0 ? static_cast<int64_t>(raw) - (int64_t{1} << bits)
                                                                 : static_cast<int64_t>(raw);
     const int64_t lowest = isSigned ? -(int64_t{1} << (bits - 1)) : 0;
