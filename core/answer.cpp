@@ -571,9 +571,7 @@ std::optional<u128> storedKey(int type, Ext80 x) {
     if (isReal(type)) {
         const auto b = StoreReal6(x);
         if (!b) return std::nullopt;
-        uint64_t v = 0;
-        for (int i = 5; i >= 0; --i) v = (v << 8) | (*b)[static_cast<size_t>(i)];
-        v &= ~(uint64_t{1} << 47);
+        const uint64_t v = littleEndian(*b, 0, 6) & ~(uint64_t{1} << 47);
         return static_cast<u128>(((v & 0xFF) << 39) | (v >> 8));
     }
     const IeeeTraits& f = ieeeOf(type);
