@@ -656,22 +656,20 @@ std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
     std::array<uint8_t, 10> b{};
     if (isExtended(type)) {
         const Ext80 x = atOrd(key);
-        for (size_t i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(x.sig >> (8 * i));
-        const auto se = static_cast<uint16_t>(x.signExp | (negative ? T::kSignMask : 0));
-        b[8] = static_cast<uint8_t>(se);
-        b[9] = static_cast<uint8_t>(se >> 8);
+        putLittleEndian(x.sig, b, 0, 8);
+        putLittleEndian(x.signExp | (negative ? T::kSignMask : 0u), b, 8, 2);
         return b;
     }
     if (isReal(type)) {
         const auto v = static_cast<uint64_t>(key);
         const uint64_t raw = (v >> 39) | ((v & ((uint64_t{1} << 39) - 1)) << 8) |
                              (negative ? uint64_t{1} << 47 : 0);
-        for (size_t i = 0; i < 6; ++i) b[i] = static_cast<uint8_t>(raw >> (8 * i));
+        putLittleEndian(raw, b, 0, 6);
         return b;
     }
     const IeeeTraits& f = ieeeOf(type);
     const uint64_t raw = static_cast<uint64_t>(key) | (negative ? uint64_t{1} << (f.bytes * 8 - 1) : 0);
-    for (size_t i = 0; i < static_cast<size_t>(f.bytes); ++i) b[i] = static_cast<uint8_t>(raw >> (8 * i));
+    putLittleEndian(raw, b, 0, static_cast<size_t>(f.bytes));
     return b;
 }
 

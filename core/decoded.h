@@ -121,4 +121,10 @@ constexpr uint64_t littleEndian(std::span<const uint8_t> bytes, size_t from, siz
     return v;
 }
 
+// The low `count` bytes of `v` into out[from..from+count-1], little-endian:
+// the inverse of littleEndian.
+constexpr void putLittleEndian(uint64_t v, std::span<uint8_t> out, size_t from, size_t count) {
+    for (size_t i = 0; i < count; ++i) out[from + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 }  // namespace bitlayout

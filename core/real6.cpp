@@ -28,7 +28,7 @@ std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
     const std::optional<uint64_t> bits = real6Bits(x);
     if (!bits) return std::nullopt;
     std::array<uint8_t, 6> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(*bits >> (8 * i));
+    putLittleEndian(*bits, out, 0, out.size());
     return out;
 }
 

@@ -83,10 +83,6 @@ Step stepKey(Signed from, const Layout& f, StepDirection direction, Signed& to) 
     return s;
 }
 
-void putLittleEndian(uint64_t v, std::array<uint8_t, ValueBuffer::kSize>& out, int from, int count) {
-    for (int i = 0; i < count; ++i) out[static_cast<size_t>(from + i)] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 Step stepIeee(const IeeeTraits& t, const Layout& f, std::span<const uint8_t> shown, StepDirection direction) {
     const uint64_t bits = littleEndian(shown, 0, static_cast<size_t>(t.bytes));
     const int signShift = t.bytes * 8 - 1;
@@ -97,7 +93,7 @@ Step stepIeee(const IeeeTraits& t, const Layout& f, std::span<const uint8_t> sho
     Step s = stepKey(from, f, direction, to);
     if (s.outcome != StepOutcome::Stepped) return s;
     const uint64_t out = (uint64_t{to.negative} << signShift) | (uint64_t{to.key.exp} << f.fracBits) | to.key.frac;
-    putLittleEndian(out, s.bytes, 0, t.bytes);
+    putLittleEndian(out, s.bytes, 0, static_cast<size_t>(t.bytes));
     return s;
 }
 
@@ -157,7 +153,7 @@ Step stepInteger(int bytes, bool isSigned, std::span<const uint8_t> shown, StepD
         return {StepOutcome::AtEnd, {}, false, 0};
     const int64_t to = direction == StepDirection::Up ? value + 1 : value - 1;
     Step s{StepOutcome::Stepped, {}, false, 0};
-    putLittleEndian(static_cast<uint64_t>(to), s.bytes, 0, bytes);
+    putLittleEndian(static_cast<uint64_t>(to), s.bytes, 0, static_cast<size_t>(bytes));
     return s;
 }
 
