@@ -5,16 +5,13 @@
 #include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/integers.h"
+#include "core/shown_bytes.h"
 
 namespace bitlayout {
 
 void ShowBits(ProgramState& state, const NumberInput& input, ByteGrids& grids) {
     push(state, input);
-    const int n = typeSize(input.typeIndex);
-    for (int i = 0; i < n; ++i) {
-        const uint8_t byte = state.ValueBytes.byte(i);
-        for (int b = 0; b < 8; ++b) grids.setCellText(i + 1, 7 - b, ((byte >> b) & 1u) != 0 ? "1" : "0");
-    }
+    writeShownBytes(grids, state.ValueBytes.bytes(), typeSize(input.typeIndex));
 }
 
 std::string_view verdictMessage(Verdict v) { return v == Verdict::Right ? kRightAnswer : kWrongAnswer; }
