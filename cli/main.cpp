@@ -227,13 +227,8 @@ public:
 
 // The bytes the grids show, memory order: byte i from grid i+1.
 std::vector<uint8_t> shownBytes(const ByteGrids& grids, int n) {
-    std::vector<uint8_t> bytes;
-    for (int k = 1; k <= n; ++k) {
-        unsigned byte = 0;
-        for (int c = 0; c < kGridColumns; ++c) byte = (byte << 1) | (grids.cellText(k, c) == "1" ? 1u : 0u);
-        bytes.push_back(static_cast<uint8_t>(byte));
-    }
-    return bytes;
+    const ShownBytes s = readShownBytes(grids, n);
+    return {s.bytes.begin(), s.bytes.begin() + n};
 }
 
 int check(const std::vector<std::string>& args) {
