@@ -21,6 +21,14 @@ inline std::string hex(std::span<const uint8_t> bytes) {
     return out;
 }
 
+// The bytes of a text hex() writes: memory order, "00 00 80 3F".
+inline std::vector<uint8_t> bytesFromHex(std::string_view text) {
+    const auto digit = [](char c) { return static_cast<uint8_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10); };
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 3) bytes.push_back(static_cast<uint8_t>(digit(text[i]) << 4 | digit(text[i + 1])));
+    return bytes;
+}
+
 // Shown bits written as hex digits, most significant first, the way a
 // pattern is read off the grids ("3F800000", "FFFF C000000000000000"):
 // the bytes in memory order. Blanks are ignored.

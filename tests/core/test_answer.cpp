@@ -17,13 +17,13 @@
 #include "core/grids.h"
 #include "answer_classes.h"
 
+#include "hex.h"
+#include "type_indices.h"
+
 namespace bitlayout {
 namespace {
 
-constexpr int kSingle = toInt(TypeIndex::Single), kReal = toInt(TypeIndex::Real), kDouble = toInt(TypeIndex::Double),
-              kExtended = toInt(TypeIndex::Extended), kByte = toInt(TypeIndex::Byte),
-              kShortInt = toInt(TypeIndex::ShortInt), kWord = toInt(TypeIndex::Word),
-              kInteger = toInt(TypeIndex::Integer), kLongInt = toInt(TypeIndex::LongInt);
+using namespace test;  // kSingle ... kLongInt
 
 const DecimalSeparator kDot{};
 const DecimalSeparator kComma = *DecimalSeparator::fromCharacter(",");
@@ -35,17 +35,6 @@ const DecimalSeparator kDigitFive = *DecimalSeparator::fromCharacter("5");
 
 using Bytes = std::vector<uint8_t>;
 
-// Hex digits most significant byte first, as a person reads them ("3F80 0000");
-// returns the bytes in memory order.
-Bytes fromHex(std::string_view hex) {
-    Bytes b;
-    std::string digits;
-    for (char c : hex)
-        if (c != ' ') digits += c;
-    for (size_t i = 0; i + 1 < digits.size(); i += 2) b.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-    std::reverse(b.begin(), b.end());
-    return b;
-}
 
 std::optional<Bytes> shownAfterPush(int type, std::string_view text, DecimalSeparator sep = kDot) {
     const Conversion c = convert({type, text, sep});
@@ -171,7 +160,7 @@ TEST(Answer, SearchPremisesHoldForPush) {
 TEST(Answer, KnownCases) {
     for (const Known& k : kKnown) {
         SCOPED_TRACE(k.what);
-        const Bytes shown = fromHex(k.hex);
+        const Bytes shown = test::bytesFromBits(k.hex);
         const Answer a = findAnswer(k.type, shown, k.separator);
         EXPECT_EQ(a.text, k.text);
         EXPECT_EQ(a.found, *k.text != '\0');
@@ -194,7 +183,7 @@ TEST(Answer, UnreachableNamesItsNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
-        const Answer a = findAnswer(kExtended, fromHex(c.hex), kDot);
+        const Answer a = findAnswer(kExtended, test::bytesFromBits(c.hex), kDot);
         EXPECT_FALSE(a.found);
         EXPECT_EQ(a.reason, NoAnswer::Unreachable);
         ASSERT_TRUE(a.below.exists && a.above.exists);
@@ -327,7 +316,7 @@ TEST(Answer, NoShorterTextThroughPushAlone) {
 TEST(Answer, UnreachableConfirmedByNearbyTexts) {
     std::vector<Bytes> sample;
     for (const char* hex : {"4578 DB4F A3BE A17A 99EE", "39FF CBAF 4226 4216 1B23", "37E2 B52F C516 9422 B1B5"})
-        sample.push_back(fromHex(hex));
+        sample.push_back(test::bytesFromBits(hex));
     std::mt19937_64 rng(10);
     for (int found = 0; found < 3;) {
         Bytes b(10);

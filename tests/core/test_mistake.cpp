@@ -15,21 +15,14 @@
 #include "core/decode.h"
 #include "core/mistake.h"
 
+#include "hex.h"
+#include "type_indices.h"
+
 namespace bitlayout {
 namespace {
 
-constexpr int kSingle = toInt(TypeIndex::Single), kReal = toInt(TypeIndex::Real), kDouble = toInt(TypeIndex::Double),
-              kExtended = toInt(TypeIndex::Extended), kByte = toInt(TypeIndex::Byte),
-              kShortInt = toInt(TypeIndex::ShortInt), kWord = toInt(TypeIndex::Word),
-              kInteger = toInt(TypeIndex::Integer), kLongInt = toInt(TypeIndex::LongInt);
+using namespace test;  // kSingle ... kLongInt
 
-// "00 00 80 3F": memory order, byte 0 first.
-std::vector<uint8_t> fromHex(const std::string& hex) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 2 <= hex.size(); i += 3)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 struct Case {
     const char* what;
@@ -40,7 +33,7 @@ struct Case {
 };
 
 std::optional<Mistake> find(const Case& c) {
-    const std::vector<uint8_t> shown = fromHex(c.shown);
+    const std::vector<uint8_t> shown = test::bytesFromHex(c.shown);
     return findMistake({c.type, c.typed, DecimalSeparator{}}, shown);
 }
 

@@ -14,29 +14,23 @@
 #include "hex.h"
 #include "recording_display.h"
 
+#include "type_indices.h"
+
 namespace bitlayout {
 namespace {
 
 using test::hex;
 
-constexpr int kSingle = toInt(TypeIndex::Single), kReal = toInt(TypeIndex::Real), kDouble = toInt(TypeIndex::Double),
-              kExtended = toInt(TypeIndex::Extended), kByte = toInt(TypeIndex::Byte),
-              kShortInt = toInt(TypeIndex::ShortInt), kWord = toInt(TypeIndex::Word),
-              kInteger = toInt(TypeIndex::Integer), kLongInt = toInt(TypeIndex::LongInt);
+using namespace test;  // kSingle ... kLongInt
 constexpr auto kUp = StepDirection::Up;
 constexpr auto kDown = StepDirection::Down;
 constexpr int32_t kInf = INT32_MIN;  // the expected gap of a step to or from an infinity
 
-std::vector<uint8_t> bytesOf(const std::string& hexText) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hexText.size(); i += 3) out.push_back(static_cast<uint8_t>(std::stoi(hexText.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 // The step as one line: the neighbour's bytes and the gap ("00 00 80 3F 2^-23"),
 // or "end" or "no value".
 std::string run(int type, const std::string& from, StepDirection direction) {
-    const std::vector<uint8_t> shown = bytesOf(from);
+    const std::vector<uint8_t> shown = test::bytesFromHex(from);
     const Step s = stepValue(type, shown, direction);
     switch (s.outcome) {
         case StepOutcome::AtEnd: return "end";
