@@ -68,7 +68,7 @@ void push(ProgramState& state, const NumberInput& input) {
     // one and copying it out was a good part of their push.
     if (!isType(input.typeIndex)) return;
     const TypeRow& row = kCatalogue[static_cast<size_t>(input.typeIndex)];
-    if (row.kind == TypeKind::Integer) {
+    if (row.kind == TypeKind::Integer) [[likely]] {  // straight on: a taken branch costs a short text more than a long one
         const int64_t v = detail::parseIntegerOrNone(input.text);
         if (v == detail::kNoInteger) throw Error(conversionMessage(ConversionStatus::InvalidInteger, input.text));
         state.ValueBytes.writeInteger(static_cast<uint32_t>(v), row.written);

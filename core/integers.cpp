@@ -17,6 +17,21 @@ int hexDigit(char c) {
 // eleventh one is at least 10^9 > 214748364, so that digit rejects the text.
 constexpr ptrdiff_t kMaxDigits = 10;
 
+// A character's digit value: above 9 when it is no decimal digit.
+uint64_t digitValue(char c) { return uint64_t{static_cast<unsigned char>(c)} - uint64_t{'0'}; }
+
+// "$" and hexadecimal digits: the 32-bit pattern itself, so $FFFFFFFF is -1.
+int64_t parseHex(const char* p, const char* end) {
+    if (p == end) return detail::kNoInteger;
+    uint32_t v = 0;
+    for (; p != end; ++p) {
+        const int d = hexDigit(*p);
+        if (d < 0 || v > 0x0FFFFFFFu) return detail::kNoInteger;  // leading zeros are free
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    return static_cast<int32_t>(v);
+}
+
 }  // namespace
 
 namespace detail {
@@ -24,40 +39,60 @@ namespace detail {
 int64_t parseIntegerOrNone(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p != end && *p == ' ') ++p;
     if (p == end) return kNoInteger;
-    if (*p == '$') {
-        if (++p == end) return kNoInteger;
-        uint32_t v = 0;
-        for (; p != end; ++p) {
-            const int d = hexDigit(*p);
-            if (d < 0 || v > 0x0FFFFFFFu) return kNoInteger;  // leading zeros are free
-            v = v * 16 + static_cast<uint32_t>(d);
-        }
-        return static_cast<int32_t>(v);  // the pattern itself: $FFFFFFFF is -1
+    // The branches' hints keep the common text (no blank, no zero before
+    // its digits) on one straight run of code.
+    if (*p == ' ') [[unlikely]] {
+        while (*p == ' ')
+            if (++p == end) return kNoInteger;
     }
-    const char first = *p;
-    bool negative = false;
-    if (first == '+' || first == '-') {
-        negative = first == '-';
+    uint64_t negative = 0;  // 0 or 1, to take part in the arithmetic below
+    if (digitValue(*p) > 9) [[unlikely]] {  // "$", a sign, or rejected
+        if (*p == '$') return parseHex(p + 1, end);
+        if (*p != '+' && *p != '-') return kNoInteger;
+        negative = *p == '-';
         if (++p == end) return kNoInteger;
     }
     // Leading zeros are free; then at most ten digits, gathered in 64 bits
     // without a check per digit against the range checked below. More than
     // ten characters left is an eleventh digit or one that is not a digit,
-    // rejected either way, so the loop can run to the end of the text.
-    while (p != end && *p == '0') ++p;
-    if (end - p > kMaxDigits) return kNoInteger;
-    uint64_t magnitude = 0;
-    for (; p != end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (d > 9) return kNoInteger;
+    // rejected either way.
+    if (*p == '0') [[unlikely]] {
+        while (*p == '0')
+            if (++p == end) return 0;
+    }
+    const ptrdiff_t n = end - p;
+    if (n > kMaxDigits) return kNoInteger;
+    // The count known, the digits after the first are read at fixed
+    // distances from the end, falling through from the count's case: no
+    // loop, and no branch taken between the first digit and the last (the
+    // taken branches, one per digit in a loop, were what limited a short
+    // text's speed).
+    uint64_t magnitude = digitValue(*p);
+    if (magnitude > 9) return kNoInteger;
+    const auto take = [&](ptrdiff_t fromEnd) {
+        const uint64_t d = digitValue(end[-fromEnd]);
         magnitude = magnitude * 10 + d;
+        return d <= 9;
+    };
+    switch (n) {
+        case 10: if (!take(9)) return kNoInteger; [[fallthrough]];
+        case 9: if (!take(8)) return kNoInteger; [[fallthrough]];
+        case 8: if (!take(7)) return kNoInteger; [[fallthrough]];
+        case 7: if (!take(6)) return kNoInteger; [[fallthrough]];
+        case 6: if (!take(5)) return kNoInteger; [[fallthrough]];
+        case 5: if (!take(4)) return kNoInteger; [[fallthrough]];
+        case 4: if (!take(3)) return kNoInteger; [[fallthrough]];
+        case 3: if (!take(2)) return kNoInteger; [[fallthrough]];
+        case 2: if (!take(1)) return kNoInteger; [[fallthrough]];
+        default: break;
     }
     // -2^31 is accepted as well, so every LongInt has a decimal text.
-    if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return kNoInteger;
+    if (magnitude > 0x7FFFFFFFu + negative) return kNoInteger;
+    // Two's complement negation without a branch: (m ^ -1) + 1 when negative.
     const auto m = static_cast<uint32_t>(magnitude);
-    return negative ? static_cast<int32_t>(0u - m) : static_cast<int32_t>(m);
+    const auto sign = static_cast<uint32_t>(negative);
+    return static_cast<int32_t>((m ^ (0u - sign)) + sign);
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -49,9 +50,16 @@ public:
 private:
     template <size_t N>
     void put(uint32_t bits) {
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            ((bytes_[I] = static_cast<uint8_t>(bits >> (8 * I))), ...);
-        }(std::make_index_sequence<N>{});
+        // On a little-endian host the pattern's low bytes are its first
+        // bytes in memory, so one copy of N bytes is the store (GCC rebuilt
+        // the word byte by byte from the shifts below before storing it).
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes_.data(), &bits, N);
+        } else {
+            [&]<size_t... I>(std::index_sequence<I...>) {
+                ((bytes_[I] = static_cast<uint8_t>(bits >> (8 * I))), ...);
+            }(std::make_index_sequence<N>{});
+        }
     }
 
     template <size_t N>

@@ -1,15 +1,20 @@
 // The short cuts of the floating syntax against its general path, text by
 // text: ten million texts that take the fast path (at most 19 significant
-// digits, scale between -31 and 31), then texts that go beyond it.
+// digits, scale between -31 and 31), then texts that go beyond it. And the
+// integer syntax, which reads its digits without a loop, against a plain
+// reading of the same rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/floating_syntax.h"
+#include "core/integers.h"
 #include "core/pow10.h"
+#include "tests/fuzz/reference_integer.h"
 
 namespace bitlayout {
 namespace {
@@ -145,6 +150,52 @@ TEST(FastPath, LongerTextsAgreeWithTheGeneralPath) {
                           << " characters): fast " << show(fast) << ", general " << show(general);
         }
     }
+}
+
+// Every text of up to six characters over digits, blanks, signs, "$", hex
+// letters and the characters either side of the digits ('/' and ':'); then
+// digit runs of every length up to 14, with and without a sign and leading
+// zeros, each also with one character spoiled at every place (the reading
+// has a separate entry for each count of digits, and a separate exit from
+// each). The range edges are among them.
+TEST(IntegerSyntax, AgreesWithAPlainReading) {
+    const auto expectSame = [](const std::string& t) {
+        ASSERT_EQ(parseInteger(t), test::referenceInteger(t)) << '"' << t << '"';
+    };
+    const std::string alphabet = "0159 +-$aF/:";
+    std::string t;
+    for (size_t len = 0; len <= 6; ++len) {
+        std::vector<size_t> at(len, 0);
+        for (;;) {
+            t.assign(len, ' ');
+            for (size_t i = 0; i < len; ++i) t[i] = alphabet[at[i]];
+            expectSame(t);
+            size_t i = 0;
+            while (i < len && ++at[i] == alphabet.size()) at[i++] = 0;
+            if (i == len) break;
+        }
+    }
+    std::mt19937_64 rng(12);
+    for (const char* prefix : {"", "-", "+", "  ", "000", "-00", " +0"}) {
+        for (size_t digits = 1; digits <= 14; ++digits) {
+            for (int trial = 0; trial < 200; ++trial) {
+                std::string d(digits, '0');
+                for (char& c : d) c = static_cast<char>('0' + rng() % 10);
+                if (trial % 4 == 0) d[0] = digits >= 10 ? '2' : d[0];  // near 2^31
+                const std::string whole = prefix + d;
+                expectSame(whole);
+                for (size_t i = 0; i < whole.size(); ++i)
+                    for (char bad : {'/', ':', ' ', '-', '\0'}) {
+                        std::string spoiled = whole;
+                        spoiled[i] = bad;
+                        expectSame(spoiled);
+                    }
+            }
+        }
+    }
+    for (const char* edge : {"2147483647", "2147483648", "-2147483648", "-2147483649", "+2147483647", "4294967296",
+                             "9999999999", "09999999999", "-0", "0000000000000", "$FFFFFFFF", "$100000000"})
+        expectSame(edge);
 }
 
 }  // namespace
