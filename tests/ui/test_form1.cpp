@@ -57,6 +57,7 @@ private slots:
     void badAnswerThenGoodAnswer();
     void referenceWindowsLeaveTheMainWindowAsItWas();
     void typesTableContents();
+    void typesTableMarksItsCellOnFocus();
     void aboutWindow();
     void decimalSeparatorFollowsTheLocale();
     void applicationTitle_data();
@@ -787,6 +788,24 @@ void TestForm1::typesTableContents() {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 5; ++c) QCOMPARE(cell(r, c), QString::fromLatin1(expected[r][c]));
     QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// Given the focus, the types table marks a cell before any arrow key is
+// pressed (the item view makes its first cell current), without selecting it.
+void TestForm1::typesTableMarksItsCellOnFocus() {
+    Program p;
+    QTableWidget* t = p.form2.StringGrid1;
+    p.form2.show();
+    QApplication::setActiveWindow(&p.form2);
+    QVERIFY(QTest::qWaitForWindowActive(&p.form2));
+    t->setFocus();
+    QVERIFY(t->hasFocus());
+    const QImage image = t->viewport()->grab().toImage();
+    const QRect cell = t->visualRect(t->model()->index(0, 0));
+    const qreal dpr = image.devicePixelRatio();
+    QCOMPARE(QColor(image.pixel(int(cell.left() * dpr), int(cell.top() * dpr))), t->palette().color(QPalette::Highlight));
+    QVERIFY(t->selectedItems().isEmpty());  // marked, not selected
+    p.form2.hide();
 }
 
 void TestForm1::aboutWindow() {
