@@ -77,7 +77,9 @@ std::string meaningLines(const Decoded& d, DecimalSeparator sep) {
     std::string value = "нет конечного значения";
     if (d.value) value = isFloating(d) ? shortForm(*d.value, sep) : exactDecimal(*d.value, sep);
     std::string out = "значение: " + value + "\n";
-    out += "класс: " + std::string(classWords(d.valueClass));
+    // An unnormal whose significand is all zeros has its own name, as in the window.
+    const bool pseudoZero = d.valueClass == ValueClass::Unnormal && d.significand == 0;
+    out += "класс: " + std::string(pseudoZero ? "псевдоноль" : classWords(d.valueClass));
     if (d.valueClass == ValueClass::QuietNaN || d.valueClass == ValueClass::SignallingNaN ||
         d.valueClass == ValueClass::PseudoNaN)
         out += ", полезная нагрузка " + std::to_string(d.payload);

@@ -46,7 +46,9 @@ std::string_view classNote(const Decoded& d) {
         case ValueClass::Subnormal: return "субнормальное число";
         case ValueClass::Denormal: return "денормализованное число";
         case ValueClass::PseudoDenormal: return "псевдоденормализованное число (порядок 0, целый бит 1)";
-        case ValueClass::Unnormal: return "ненормализованное число (порядок не 0, целый бит 0)";
+        case ValueClass::Unnormal:
+            return d.significand == 0 ? "псевдоноль (порядок не 0, все биты мантиссы 0)"
+                                      : "ненормализованное число (порядок не 0, целый бит 0)";
         case ValueClass::ZeroWithFraction: return "ноль: при порядке 0 остальные биты не учитываются";
         case ValueClass::Infinity: return "бесконечность";
         case ValueClass::QuietNaN: return "тихое нечисло (NaN)";
