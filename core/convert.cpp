@@ -18,13 +18,13 @@ namespace {
 
 // A floating type's text into its stored form.
 void convertFloatingInto(const TypeRow& row, const NumberInput& input, Conversion& c) {
-    const std::optional<Ext80> x = parseFloating(input.text, input.separator);
-    if (!x) return reject(c, ConversionStatus::InvalidFloating);
+    const Ext80 x = detail::parseFloatingOrNone(input.text, input.separator);
+    if (detail::isNoFloating(x)) return reject(c, ConversionStatus::InvalidFloating);
     switch (row.form) {
-        case StoredForm::Binary32: return storeBinary32(*x, c);
-        case StoredForm::Real6: return storeReal6(*x, c);
-        case StoredForm::Binary64: return storeBinary64(*x, c);
-        case StoredForm::Extended80: return storeExtended(*x, c);
+        case StoredForm::Binary32: return storeBinary32(x, c);
+        case StoredForm::Real6: return storeReal6(x, c);
+        case StoredForm::Binary64: return storeBinary64(x, c);
+        case StoredForm::Extended80: return storeExtended(x, c);
         case StoredForm::Integer: break;
     }
 }

@@ -77,7 +77,7 @@ Ext80 roundInside(int32_t exp, uint64_t sig, uint64_t extra) {
 //   subnormal operands or results, overflow) can arise; their flags stay
 //   clear, which the general path would have checked.
 // The same single rounding into the stored format then follows either way.
-Ext80 fastScale(uint64_t w, int64_t k) {
+[[gnu::always_inline]] inline Ext80 fastScale(uint64_t w, int64_t k) {
     using T = Ext80Traits;
     const int shift = std::countl_zero(w);
     const uint64_t sig = w << shift;
@@ -109,11 +109,12 @@ Ext80 fastScale(uint64_t w, int64_t k) {
     return roundInside(exp - 1, q, (half ? uint64_t{1} << 63 : 0u) | (rest != 0 ? 1u : 0u));
 }
 
-// The digits of the text, read either way: the fast way gathers up to 19
-// significant digits in an integer and hands over to the accumulator only
-// when more follow, whose wide steps then take short cuts; the general way
-// pushes every digit through the accumulator as mul and add.
-enum class Path { Fast, General };
+// The digits of the text, read one of three ways: the short way, for texts
+// of at most 19 characters, gathers every digit in an integer; the long
+// way gathers up to 19 significant digits in one and hands over to the
+// accumulator when more follow, whose wide steps then take short cuts; the
+// general way pushes every digit through the accumulator as mul and add.
+enum class Path { Short, Long, General };
 
 // v <- v * 10 + d, each step rounded to extended. While v fits in 64 bits
 // every step is exact, so the digits are gathered in an integer until the
@@ -173,6 +174,12 @@ const char* gatherDigits(const char* p, const char* end, int budget, uint64_t& w
     return p;
 }
 
+// The whole run of digits into w, for a text too short to hold more than 19.
+const char* gatherAllDigits(const char* p, const char* end, uint64_t& w) {
+    while (p != end && isDigit(*p)) w = w * 10 + digitOf(*p++);
+    return p;
+}
+
 // The rest of a run of digits through the accumulator; nullptr once the
 // value overflows (the rest of the text cannot save it).
 template <Path kPath>
@@ -183,7 +190,20 @@ const char* accumulateDigits(const char* p, const char* end, DigitAccumulator<kP
 }
 
 template <Path kPath>
-std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
+Ext80 parse(std::string_view text, DecimalSeparator separator);
+
+// The texts of more than 19 characters, out of the short way's line.
+[[gnu::noinline]] Ext80 parseLong(std::string_view text, DecimalSeparator separator) {
+    return parse<Path::Long>(text, separator);
+}
+
+// The value of the text, or detail::kNoFloating.
+template <Path kPath>
+Ext80 parse(std::string_view text, DecimalSeparator separator) {
+    // A text of at most 19 characters has at most 19 digits, so w holds
+    // all of them exactly, leading zeros included (they leave it at 0),
+    // with no count kept: the short way. Longer texts go the long way.
+    if (kPath == Path::Short && text.size() > static_cast<size_t>(kFastDigits)) return parseLong(text, separator);
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && *p == ' ') ++p;
@@ -200,7 +220,9 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
     int budget = kFastDigits;
     bool many = kPath == Path::General;
     DigitAccumulator<kPath> acc;
-    if (kPath == Path::Fast) {
+    if (kPath == Path::Short) {
+        p = gatherAllDigits(p, end, w);
+    } else if (kPath == Path::Long) {
         if (p != end && *p == '0') p = skipZeros(p, end);
         const char* const first = p;
         p = gatherDigits(p, end, budget, w);
@@ -210,14 +232,16 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
             acc = DigitAccumulator<kPath>(w);
         }
     }
-    if (many && !(p = accumulateDigits(p, end, acc))) return std::nullopt;
+    if (many && !(p = accumulateDigits(p, end, acc))) return detail::kNoFloating;
     int64_t fractionDigits = 0;
     if (startsWith(p, end, separator.text())) {
         p += separator.text().size();
         const char* const fraction = p;
         // The integer part's steps again, written out: as one shared function
         // (or lambda) they were not inlined and cost a tenth more per text.
-        if (!many) {
+        if (kPath == Path::Short) {
+            p = gatherAllDigits(p, end, w);
+        } else if (!many) {
             if (w == 0 && p != end && *p == '0') p = skipZeros(p, end);  // not significant yet
             const char* const first = p;
             p = gatherDigits(p, end, budget, w);
@@ -227,10 +251,10 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
                 acc = DigitAccumulator<kPath>(w);
             }
         }
-        if (many && !(p = accumulateDigits(p, end, acc))) return std::nullopt;
+        if (many && !(p = accumulateDigits(p, end, acc))) return detail::kNoFloating;
         fractionDigits = p - fraction;
     }
-    if (p == mantissa) return std::nullopt;  // neither digits nor separator
+    if (p == mantissa) return detail::kNoFloating;  // neither digits nor separator
 
     int64_t exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
@@ -247,14 +271,13 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
         if (negativeExponent) exponent = -exponent;
     }
     while (p != end && *p == ' ') ++p;
-    if (p != end) return std::nullopt;
+    if (p != end) return detail::kNoFloating;
 
     const int64_t k = exponent - fractionDigits;
     Ext80 v;
     if (!many) {
         // At most 19 significant digits: w is what the accumulator would
         // hold. 0 stays 0 at any scale.
-        FpFlags flags;
         if (w == 0) {
             v = Ext80{};
         } else if (k == 0) {
@@ -262,15 +285,21 @@ std::optional<Ext80> parse(std::string_view text, DecimalSeparator separator) {
         } else if (k >= -kFastScale && k <= kFastScale) {
             v = fastScale(w, k);
         } else {
+            FpFlags flags;
             v = scaleByPowerOfTen(ext80FromUint(w), k, flags);
-            if (flags.overflow || flags.invalid) return std::nullopt;
+            if (flags.overflow || flags.invalid) return detail::kNoFloating;
         }
     } else {
         FpFlags& flags = acc.flags();
         v = scaleByPowerOfTen(acc.value(), k, flags);
-        if (flags.overflow || flags.invalid) return std::nullopt;
+        if (flags.overflow || flags.invalid) return detail::kNoFloating;
     }
     return negative ? negate(v) : v;
+}
+
+std::optional<Ext80> valueOrNothing(Ext80 v) {
+    if (detail::isNoFloating(v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -296,12 +325,16 @@ Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
 
 
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator) {
-    return parse<Path::Fast>(text, separator);
+    return valueOrNothing(parse<Path::Short>(text, separator));
 }
 
 namespace detail {
+Ext80 parseFloatingOrNone(std::string_view text, DecimalSeparator separator) {
+    return parse<Path::Short>(text, separator);
+}
+
 std::optional<Ext80> parseFloatingGeneral(std::string_view text, DecimalSeparator separator) {
-    return parse<Path::General>(text, separator);
+    return valueOrNothing(parse<Path::General>(text, separator));
 }
 }  // namespace detail
 

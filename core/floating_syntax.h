@@ -23,6 +23,14 @@ std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separ
 Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags);
 
 namespace detail {
+// parseFloating's value, or kNoFloating for a rejected text: a pattern no
+// accepted text gives (every overflow is rejected, so the values are
+// finite), which push tests without an optional in between, whose value
+// came back through memory.
+inline constexpr Ext80 kNoFloating{0xFFFF, 0};
+constexpr bool isNoFloating(Ext80 v) { return v.signExp == kNoFloating.signExp; }
+Ext80 parseFloatingOrNone(std::string_view text, DecimalSeparator separator);
+
 // The same syntax with every digit pushed through the extended accumulator
 // and every scale taken through the tables, with none of the short cuts
 // for short texts: the reference the tests hold the short cuts to.
