@@ -16,17 +16,73 @@ namespace bitlayout {
 
 namespace {
 
+// The stored form of x through `out`: out.put<N>(bits, at) writes the low
+// N bytes of bits from byte `at` on, out.done(size) closes the result and
+// out.overflow() reports a value beyond the form's range. Every form goes
+// from the value's registers to its bytes in one or two stores.
+template <class Out>
+[[gnu::always_inline]] inline void storeFloating(StoredForm form, Ext80 x, Out& out) {
+    switch (form) {
+        case StoredForm::Binary32: {
+            const IeeeRounding r = roundToBinary32(x);
+            if (r.overflow) return out.overflow();
+            out.template put<4>(r.bits, 0);
+            return out.done(4);
+        }
+        case StoredForm::Real6: {
+            const std::optional<uint64_t> bits = real6Bits(x);
+            if (!bits) return out.overflow();
+            out.template put<6>(*bits, 0);
+            return out.done(Real6Traits::kBytes);
+        }
+        case StoredForm::Binary64: {
+            const IeeeRounding r = roundToBinary64(x);
+            if (r.overflow) return out.overflow();
+            out.template put<8>(r.bits, 0);
+            return out.done(8);
+        }
+        case StoredForm::Extended80:
+            // The significand in bytes 0..7, sign and exponent in 8 and 9;
+            // every value fits.
+            out.template put<8>(x.sig, 0);
+            out.template put<2>(x.signExp, 8);
+            return out.done(Ext80Traits::kBytes);
+        case StoredForm::Integer: break;
+    }
+}
+
+// Into a Conversion, for convert().
+struct ToConversion {
+    Conversion& c;
+    template <size_t N>
+    void put(uint64_t bits, int at) { putBytes<N>(bits, c, at); }
+    void done(int size) { accept(c, size); }
+    void overflow() { reject(c, ConversionStatus::Overflow); }
+};
+
+// Straight into ValueBytes, for push; an overflow raises the error.
+struct ToValueBytes {
+    ValueBuffer& bytes;
+    template <size_t N>
+    void put(uint64_t bits, int at) { bytes.put<N>(bits, static_cast<size_t>(at)); }
+    void done(int) {}
+    [[noreturn]] void overflow() { throw Error(std::string(kOverflowMessage)); }
+};
+
 // A floating type's text into its stored form.
 void convertFloatingInto(const TypeRow& row, const NumberInput& input, Conversion& c) {
     const Ext80 x = detail::parseFloatingOrNone(input.text, input.separator);
     if (detail::isNoFloating(x)) return reject(c, ConversionStatus::InvalidFloating);
-    switch (row.form) {
-        case StoredForm::Binary32: return storeBinary32(x, c);
-        case StoredForm::Real6: return storeReal6(x, c);
-        case StoredForm::Binary64: return storeBinary64(x, c);
-        case StoredForm::Extended80: return storeExtended(x, c);
-        case StoredForm::Integer: break;
-    }
+    ToConversion out{c};
+    storeFloating(row.form, x, out);
+}
+
+// The same into ValueBytes, with no Conversion in between.
+void pushFloating(ProgramState& state, const TypeRow& row, const NumberInput& input) {
+    const Ext80 x = detail::parseFloatingOrNone(input.text, input.separator);
+    if (detail::isNoFloating(x)) throw Error(invalidFloatingMessage(input.text));
+    ToValueBytes out{state.ValueBytes};
+    storeFloating(row.form, x, out);
 }
 
 // Parses with the type's syntax and hands the value to its stored form.
@@ -74,10 +130,7 @@ void push(ProgramState& state, const NumberInput& input) {
         state.ValueBytes.writeInteger(static_cast<uint32_t>(v), row.written);
         return;
     }
-    Conversion c;
-    convertFloatingInto(row, input, c);
-    if (c.status != ConversionStatus::Ok) throw Error(conversionMessage(c.status, input.text));
-    state.ValueBytes.writeFirst(c.bytes, c.size);
+    pushFloating(state, row, input);
 }
 
 }  // namespace bitlayout

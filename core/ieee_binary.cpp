@@ -8,12 +8,26 @@ namespace bitlayout {
 
 namespace {
 
-// Inlined into each format's own store, where the format's widths and masks
+// Inlined into each format's own rounding, where the format's widths and masks
 // are constants instead of loads and variable shifts.
 [[gnu::always_inline]] inline IeeeRounding roundWith(Ext80 x, const IeeeTraits& f) {
     const uint64_t signBit = uint64_t{x.sign() ? 1u : 0u} << (f.bytes * 8 - 1);
     const uint64_t fracMask = (uint64_t{1} << f.fracBits()) - 1;
     const uint64_t infBits = signBit | (f.maxExp() << f.fracBits());
+    // The values nearly every text gives: normal (integer bit set) and
+    // normal in the format too. The rounded significand, its integer bit
+    // included, is added to the exponent field less one: a carry out of the
+    // significand then moves into the exponent as the steps below move it,
+    // and an exponent field past the largest finite one is the overflow.
+    const int32_t normalTarget = x.exp() - Ext80Traits::kBias + f.bias;
+    if ((x.sig & Ext80Traits::kIntegerBit) != 0 && normalTarget >= 1 && static_cast<uint64_t>(normalTarget) < f.maxExp()) {
+        const int drop = 64 - f.sigBits;
+        uint64_t kept = x.sig >> drop;
+        if (roundsUp(kept, x.sig << (64 - drop))) ++kept;
+        const uint64_t bits = (static_cast<uint64_t>(normalTarget - 1) << f.fracBits()) + kept;
+        if ((bits >> f.fracBits()) >= f.maxExp()) return {infBits, true};
+        return {signBit | bits, false};
+    }
     if (x.exp() == Ext80Traits::kMaxExp) {
         if (x.isNaN() || (x.sig & Ext80Traits::kIntegerBit) == 0) {
             // Quiet NaN carrying the top fraction bits of the source.
@@ -51,7 +65,13 @@ namespace {
     return {signBit | (static_cast<uint64_t>(target) << f.fracBits()) | (kept & fracMask), false};
 }
 
-[[gnu::always_inline]] inline void storeWith(Ext80 x, const IeeeTraits& f, Conversion& c) {
+}  // namespace
+
+IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) { return roundWith(x, f); }
+IeeeRounding roundToBinary32(Ext80 x) { return roundWith(x, kBinary32); }
+IeeeRounding roundToBinary64(Ext80 x) { return roundWith(x, kBinary64); }
+
+void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) {
     const IeeeRounding r = roundWith(x, f);
     if (r.overflow) return reject(c, ConversionStatus::Overflow);
     if (f.bytes == 4) {
@@ -61,14 +81,6 @@ namespace {
     }
     accept(c, f.bytes);
 }
-
-}  // namespace
-
-IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) { return roundWith(x, f); }
-
-void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) { storeWith(x, f, c); }
-void storeBinary32(Ext80 x, Conversion& c) { storeWith(x, kBinary32, c); }
-void storeBinary64(Ext80 x, Conversion& c) { storeWith(x, kBinary64, c); }
 
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& f) {
     const int total = 8 * f.bytes;

@@ -30,12 +30,12 @@ struct IeeeRounding {
 };
 
 IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& format);
+// The same for binary32 and binary64, with the format's constants folded in.
+IeeeRounding roundToBinary32(Ext80 x);
+IeeeRounding roundToBinary64(Ext80 x);
 
 // The format's bytes of x, or Overflow.
 void storeIeee(Ext80 x, const IeeeTraits& format, Conversion& c);
-// The same for binary32 and binary64, with the format's constants folded in.
-void storeBinary32(Ext80 x, Conversion& c);
-void storeBinary64(Ext80 x, Conversion& c);
 
 // The fields, class and value of the format's bytes (memory order).
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& format);

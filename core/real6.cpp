@@ -2,9 +2,6 @@
 
 namespace bitlayout {
 
-namespace {
-
-// The 48-bit pattern (byte 0 in bits 7..0), or nothing on overflow.
 std::optional<uint64_t> real6Bits(Ext80 x) {
     // The top 40 bits of the significand (integer bit and 39 fraction bits),
     // rounded half up on the magnitude by adding bit 23.
@@ -21,8 +18,6 @@ std::optional<uint64_t> real6Bits(Ext80 x) {
     const uint64_t sign = x.sign() ? uint64_t{1} << 47 : 0;
     return sign | (frac << 8) | static_cast<uint64_t>(e);
 }
-
-}  // namespace
 
 std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
     const std::optional<uint64_t> bits = real6Bits(x);

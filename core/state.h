@@ -23,21 +23,6 @@ public:
     void write(std::span<const uint8_t> run) {
         std::memcpy(bytes_.data(), run.data(), std::min(run.size(), bytes_.size()));
     }
-    // The first `size` bytes of a whole result, one of the stored formats'
-    // sizes (1, 2, 4, 6, 8, 10), moved in the widths the formats' stores
-    // wrote them (one word, or a word and a half): a copy of varying length
-    // read them back in other widths and waited for the stores to drain.
-    void writeFirst(const std::array<uint8_t, kSize>& from, int size) {
-        switch (size) {
-            case 1: return copy<1>(from);
-            case 2: return copy<2>(from);
-            case 4: return copy<4>(from);
-            case 6: return copy<6>(from);
-            case 8: return copy<8>(from);
-            case 10: return copy<10>(from);
-            default: write(std::span(from).first(static_cast<size_t>(std::clamp(size, 0, kSize))));
-        }
-    }
     // The low `size` bytes (1, 2 or 4) of an integer's 32-bit pattern,
     // little-endian, each size in one store.
     void writeInteger(uint32_t bits, int size) {
@@ -45,28 +30,27 @@ public:
         if (size == 2) return put<2>(bits);
         put<1>(bits);
     }
-    const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
-
-private:
+    // The low N bytes of `bits`, little-endian, from byte `at` on, in one
+    // store. A result written this way straight from its register is never
+    // read back: a copy from a buffer of the result waited for the stores
+    // that filled it.
     template <size_t N>
-    void put(uint32_t bits) {
+    void put(uint64_t bits, size_t at = 0) {
+        static_assert(N >= 1 && N <= 8);
         // On a little-endian host the pattern's low bytes are its first
         // bytes in memory, so one copy of N bytes is the store (GCC rebuilt
         // the word byte by byte from the shifts below before storing it).
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(bytes_.data(), &bits, N);
+            std::memcpy(bytes_.data() + at, &bits, N);
         } else {
             [&]<size_t... I>(std::index_sequence<I...>) {
-                ((bytes_[I] = static_cast<uint8_t>(bits >> (8 * I))), ...);
+                ((bytes_[at + I] = static_cast<uint8_t>(bits >> (8 * I))), ...);
             }(std::make_index_sequence<N>{});
         }
     }
+    const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
-    template <size_t N>
-    void copy(const std::array<uint8_t, kSize>& from) {
-        std::memcpy(bytes_.data(), from.data(), N);
-    }
-
+private:
     std::array<uint8_t, kSize> bytes_{};
 };
 
