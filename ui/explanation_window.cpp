@@ -51,6 +51,16 @@ QString hexBytes(TypeIndex type, const std::array<uint8_t, ValueBuffer::kSize>& 
     return out.join(QLatin1Char(' '));
 }
 
+// "1 разряд", "23 разряда", "40 разрядов": the noun as Russian counts it.
+QString counted(int n, const QString& one, const QString& few, const QString& many) {
+    const int last = n % 10;
+    const int tens = n % 100;
+    const QString& noun = tens >= 11 && tens <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+    return QString::number(n) + QLatin1Char(' ') + noun;
+}
+
+QString bitCount(int n) { return counted(n, QStringLiteral("бит"), QStringLiteral("бита"), QStringLiteral("бит")); }
+
 QString item(const QString& text) { return QStringLiteral("<li>") + text.toHtmlEscaped() + QStringLiteral("</li>"); }
 
 // The textbook steps from the typed number to the bits of a floating type.
@@ -84,9 +94,10 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
             html += item(biased);
         } else if (!t.kept.empty()) {
             html += item(QStringLiteral("Порядок %1 меньше наименьшего %2: число субнормальное, поле порядка 0, мантисса сдвигается "
-                                        "вправо на %3 разрядов.")
-                             .arg(withSign(t.exponent), withSign(t.minExponent))
-                             .arg(t.minExponent - t.exponent));
+                                        "вправо на %3.")
+                             .arg(withSign(t.exponent), withSign(t.minExponent),
+                                  counted(t.minExponent - t.exponent, QStringLiteral("разряд"), QStringLiteral("разряда"),
+                                          QStringLiteral("разрядов"))));
         } else {
             html += item(QStringLiteral("Порядок %1 меньше наименьшего %2, а субнормальных чисел у Real нет: остаются "
                                         "ноль и 2^%2.")
@@ -94,7 +105,7 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
         }
         if (!t.kept.empty()) {
             const QString kept = QString::fromStdString(t.kept).left(1) + point + QString::fromStdString(t.kept).mid(1);
-            html += item(QStringLiteral("Мантисса: остаются %1 бит ").arg(t.precision) + kept + QStringLiteral("₂, отбрасываются ") +
+            html += item(QStringLiteral("Мантисса: остаются ") + bitCount(t.precision) + QLatin1Char(' ') + kept + QStringLiteral("₂, отбрасываются ") +
                          QString::fromStdString(t.dropped) + (t.droppedMore ? QStringLiteral("…") : QString()));
         }
         QString how;
@@ -156,7 +167,7 @@ QString integerSteps(TypeIndex type, const IntegerTextbook& t) {
         html += item(QStringLiteral("%1 в двоичной записи, 32 бита: %2").arg(t.value).arg(bits(t.twos)));
     }
     const QString name = QString::fromLatin1(typeName(type).data(), static_cast<qsizetype>(typeName(type).size()));
-    html += item(QStringLiteral("%1 хранит младшие %2 бит: %3").arg(name).arg(t.bits).arg(bits(t.kept)));
+    html += item(QStringLiteral("%1 хранит младшие %2: %3").arg(name, bitCount(t.bits), bits(t.kept)));
     if (!t.fits) html += item(QStringLiteral("Число не помещается в %1: старшие биты отброшены.").arg(name));
     html += QStringLiteral("</ol>");
     return html;
@@ -249,7 +260,9 @@ void ExplanationWindow::update() {
         if (typeKind(*type) == TypeKind::Floating) html += paragraph(QStringLiteral("Класс: ") + className(d) + QLatin1Char('.'));
         const LineText value = valueText(d, v.separator, v.typed ? std::optional<std::string_view>(*v.typed) : std::nullopt);
         html += paragraph(value.whole);
-        if (!v.learning) html += paragraph(v.line1);
+        // Control mode's line: the answer shown, or after a right one the
+        // same value as above.
+        if (!v.learning && v.line1 != value.whole) html += paragraph(v.line1);
         if (v.typed) {  // the typed number, in control mode once it was right
             if (const std::optional<FloatTextbook> t = floatTextbook(*type, *v.typed, v.separator))
                 html += floatSteps(*type, *t, v.separator);

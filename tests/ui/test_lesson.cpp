@@ -56,6 +56,9 @@ private slots:
     void showAnswerSaysWhyNoTextGivesTheBits();
     void linesCopyTheirWholeText();
     void explanationFollowsTheWindow();
+    void explanationCountsBits_data();
+    void explanationCountsBits();
+    void explanationSaysTheRightAnswersValueOnce();
     void screenshots();
 };
 
@@ -515,6 +518,51 @@ void TestLesson::explanationFollowsTheWindow() {
     QVERIFY(w->text().contains(QStringLiteral("Какое число хранят эти биты?")));
     QVERIFY(!w->text().contains(bits(p, 4)));
     w->close();
+}
+
+// Russian counts: 24, 53 and 64 take "бита", 40, 8 and 16 take "бит";
+// 23 "разряда", 51 "разряд".
+void TestLesson::explanationCountsBits_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("single keeps 24") << 0 << "0.1" << "Мантисса: остаются 24 бита 1";
+    QTest::newRow("real keeps 40") << 1 << "0.1" << "Мантисса: остаются 40 бит 1";
+    QTest::newRow("double keeps 53") << 2 << "0.1" << "Мантисса: остаются 53 бита 1";
+    QTest::newRow("extended keeps 64") << 3 << "0.1" << "Мантисса: остаются 64 бита 1";
+    QTest::newRow("single subnormal shifts by 23") << 0 << "2e-45" << "мантисса сдвигается вправо на 23 разряда.";
+    QTest::newRow("double subnormal shifts by 51") << 2 << "1e-323" << "мантисса сдвигается вправо на 51 разряд.";
+    QTest::newRow("byte keeps 8") << 4 << "5" << "Byte хранит младшие 8 бит: 00000101";
+    QTest::newRow("word keeps 16") << 6 << "5" << "Word хранит младшие 16 бит: ";
+    QTest::newRow("longint keeps 32") << 8 << "5" << "LongInt хранит младшие 32 бита: ";
+}
+
+void TestLesson::explanationCountsBits() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, counted);
+    Program p;
+    p.select(type);
+    p.convert(p.local(text.toUtf8().constData()));
+    lesson(p).openExplanation();
+    const QString page = lesson(p).explanation()->text();
+    QVERIFY2(page.contains(counted), qPrintable(page.mid(page.indexOf(QStringLiteral("Нормализуем")))));
+    lesson(p).explanation()->close();
+}
+
+// After a right answer the lines show the stored value: "Разбор" says it
+// once, as in learning mode.
+void TestLesson::explanationSaysTheRightAnswersValueOnce() {
+    Program p;
+    p.form1.N2->trigger();
+    p.click(p.form1.Button2);  // the first exercise: Single 11 5C 09 48
+    lesson(p).openExplanation();
+    p.convert(QStringLiteral("173578e-33"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    const QString page = lesson(p).explanation()->text();
+    QCOMPARE(page.count(QStringLiteral("Хранится:")), 1);
+    QVERIFY2(page.contains(QStringLiteral("Итог (старший байт слева): 11 5C 09 48")), qPrintable(page));
+    lesson(p).explanation()->close();
 }
 
 void TestLesson::screenshots() {
