@@ -96,7 +96,7 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     form.Edit1->installEventFilter(this);
     form.Panel1->installEventFilter(this);  // the band follows the panel's width
 
-    explainAction_ = form.HELP1->addAction(QStringLiteral("Разбор числа"));
+    explainAction_ = form.HELP1->addAction(QStringLiteral("&Разбор числа"));
     explainAction_->setObjectName(QStringLiteral("N4"));
     explainAction_->setShortcut(QKeySequence(Qt::Key_F1));
     explainAction_->setShortcutContext(Qt::ApplicationShortcut);

@@ -13,6 +13,7 @@
 
 #include "ui/caption_label.h"
 #include "ui/displays.h"
+#include "ui/explanation_window.h"
 #include "ui/lesson.h"
 #include "ui/meaning_line.h"
 #include "ui/placement.h"
@@ -550,6 +551,15 @@ void TestForm1::menusFromTheKeyboard() {
     letter(f.HELP1, QChar(u'т'));
     QVERIFY(typesShown);
 
+    // Alt+С, Р: "Разбор числа".
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    letter(QApplication::focusWidget(), QChar(u'с'), Qt::AltModifier);
+    QCOMPARE(QApplication::activePopupWidget(), f.HELP1);
+    letter(f.HELP1, QChar(u'р'));
+    QVERIFY(f.lesson()->explanation() && f.lesson()->explanation()->isVisible());
+    f.lesson()->explanation()->close();
+
     // Alt+Ф, В: "Выход".
     QApplication::setActiveWindow(&f);  // the offscreen platform does not hand the activation back by itself
     QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -788,6 +798,13 @@ void TestForm1::typesTableContents() {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 5; ++c) QCOMPARE(cell(r, c), QString::fromLatin1(expected[r][c]));
     QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // A screen reader hears the table's name and, beside a cell's "+" or
+    // "8", which type and which part it gives.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(t);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Типы данных"));
+    QCOMPARE(table->tableInterface()->cellAt(1, 2)->text(QAccessible::Description), QStringLiteral("single: порядок, бит"));
+    QCOMPARE(table->tableInterface()->cellAt(6, 1)->text(QAccessible::Description), QStringLiteral("shortint: знак"));
+    QCOMPARE(table->tableInterface()->cellAt(9, 4)->text(QAccessible::Description), QStringLiteral("longint: всего бит"));
 }
 
 // Given the focus, the types table marks a cell before any arrow key is

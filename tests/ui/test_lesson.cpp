@@ -482,7 +482,7 @@ void TestLesson::showAnswerSaysWhyNoTextGivesTheBits() {
 
 void TestLesson::explanationFollowsTheWindow() {
     Program p;
-    QCOMPARE(lesson(p).explainAction()->text(), QStringLiteral("Разбор числа"));
+    QCOMPARE(lesson(p).explainAction()->text(), QStringLiteral("&Разбор числа"));
     QVERIFY(p.form1.HELP1->actions().contains(lesson(p).explainAction()));
     QCOMPARE(lesson(p).explainAction()->shortcut(), QKeySequence(Qt::Key_F1));
     p.select(4);
