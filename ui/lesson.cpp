@@ -211,12 +211,13 @@ void Lesson::step(StepDirection direction) {
         case StepOutcome::Stepped: break;
     }
     writeShownBytes(grids_, s.bytes, n);
-    // The gap as a power of two and, for a floating type, its value.
+    // The gap as a power of two and, for a floating type, its value, both
+    // with the step's sign: "−2^−24 = -5.9604644775390625e-8".
     QString gap = QStringLiteral("∞");
     if (!s.infiniteGap) {
         gap = QStringLiteral("2^") + QString::number(s.gapExp2).replace(QLatin1Char('-'), QChar(0x2212));
         if (typeKind(t) == TypeKind::Floating)
-            gap += QStringLiteral(" = ") + QString::fromStdString(shortForm(Dyadic{false, 1, s.gapExp2}, form_.decimalSeparator()));
+            gap += QStringLiteral(" = ") + QString::fromStdString(shortForm(Dyadic{!up, 1, s.gapExp2}, form_.decimalSeparator()));
     }
     cellsChanged(QStringLiteral("шаг %1%2").arg(up ? QStringLiteral("+") : QStringLiteral("−"), gap));
 }

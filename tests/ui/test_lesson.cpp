@@ -375,7 +375,8 @@ void TestLesson::ctrlArrowsStepToTheNeighbours() {
     QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(bits(p, 4), QStringLiteral("00111111011111111111111111111111"));
-    QVERIFY2(line(p, 1).contains(QStringLiteral("шаг −2^−24")), qPrintable(line(p, 1)));
+    // The gap's value carries the step's sign too.
+    QVERIFY2(line(p, 1).contains(p.local("шаг −2^−24 = -5.9604644775390625e-8")), qPrintable(line(p, 1)));
     // Plain arrows still move the current cell.
     p.grid(3)->setCurrentCell(0, 2);
     QTest::keyClick(p.grid(3), Qt::Key_Right);
