@@ -20,8 +20,10 @@ constexpr int kExponentStop = 500;
 constexpr int64_t kScaleCut = -5120;
 // Significant digits that always fit in 64 bits: 10^19 - 1 < 2^64 - 1.
 constexpr int kFastDigits = 19;
-// The scales one entry of P0 or D0 covers.
-constexpr int64_t kFastScale = 31;
+// The scales the first two tables cover: 10^|k| = P0[|k| % 32] * P1[|k| / 32];
+// up to 31, one entry of P0 or D0.
+constexpr int64_t kFastScale = 511;
+constexpr int64_t kOneEntry = 31;
 
 bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10u; }
 unsigned digitOf(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
@@ -51,62 +53,91 @@ const char* skipZeros(const char* p, const char* end) {
 
 // A positive normal value from its biased exponent and its significand
 // with the bits below it, rounded to nearest even. Only for exponents well
-// inside the format, where neither overflow nor underflow can happen.
-Ext80 roundInside(int32_t exp, uint64_t sig, uint64_t extra) {
+// inside the format, where neither overflow nor underflow can happen. The
+// exponent stays a full-width integer between the steps of a scaling (as
+// the 16-bit field of an Ext80 it went through the stack and came back in
+// a wider load, which waited for the narrow store).
+Normalised roundInside(int32_t exp, uint64_t sig, uint64_t extra) {
     if (roundsUp(sig, extra) && ++sig == 0) {
         sig = Ext80Traits::kIntegerBit;
         ++exp;
     }
-    return Ext80{static_cast<uint16_t>(exp), sig};
+    return {exp, sig};
 }
 
-// The fast path: w * 10^k for 0 < w < 10^19 and 0 < |k| <= 31. It gives
-// the bits of the general path, ext80FromUint(w) then mul by P0[k] or div
-// by D0[-k], for these reasons:
-// - w < 2^64, so the accumulator would hold w exactly (the digits fit in
-//   64 bits at every step) and ext80FromUint(w) is w itself.
-// - The scale is one table entry: P0[|k|] is 10^|k| exactly up to 10^27
-//   (5^27 < 2^63) and the nearest extended value beyond, the same entry the
-//   general path takes; the other two factors are 1 and skipped there too.
-// - mul and div are correctly rounded: the exact product (64 x 64 -> 128
-//   bits) or the exact quotient with its remainder (through the divisor's
-//   reciprocal) is rounded once to 64 bits, here as there, with the same
-//   normalisation and the same exponent arithmetic.
-// - The result lies between 10^-31 and 10^50, far inside the extended
-//   range, so none of their special cases (zeros, infinities, NaNs,
-//   subnormal operands or results, overflow) can arise; their flags stay
-//   clear, which the general path would have checked.
-// The same single rounding into the stored format then follows either way.
-[[gnu::always_inline]] inline Ext80 fastScale(uint64_t w, int64_t k) {
+Ext80 toExt80(Normalised v) { return Ext80{static_cast<uint16_t>(v.exp), v.sig}; }
+
+// v * f and v / d for positive normal values whose result lies far
+// inside the extended range: the exact product (64 x 64 -> 128 bits) or
+// the exact quotient with its remainder (through the divisor's
+// reciprocal), normalised and rounded once to 64 bits, as mul and div do
+// it for such operands.
+[[gnu::always_inline]] inline Normalised mulInside(Normalised v, const Ext80& f) {
     using T = Ext80Traits;
-    const int shift = std::countl_zero(w);
-    const uint64_t sig = w << shift;
-    int32_t exp = T::kBias + 63 - shift;
-    if (k > 0) {
-        const Ext80& f = P0[static_cast<size_t>(k)];
-        detail::U128 p = detail::mul64x64(sig, f.sig);
-        exp += f.exp() - (T::kBias - 1);
-        if ((p.hi & T::kIntegerBit) == 0) {
-            p.hi = (p.hi << 1) | (p.lo >> 63);
-            p.lo <<= 1;
-            --exp;
-        }
-        return roundInside(exp, p.hi, p.lo);
+    detail::U128 p = detail::mul64x64(v.sig, f.sig);
+    int32_t exp = v.exp + f.exp() - (T::kBias - 1);
+    if ((p.hi & T::kIntegerBit) == 0) {
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        --exp;
     }
-    const Divisor& d = D0[static_cast<size_t>(-k)];
-    exp += T::kBias - d.value.exp();
+    return roundInside(exp, p.hi, p.lo);
+}
+
+[[gnu::always_inline]] inline Normalised divInside(Normalised v, const Divisor& d) {
+    using T = Ext80Traits;
+    const int32_t exp = v.exp + T::kBias - d.value.exp();
     uint64_t rem = 0;
-    if (sig >= d.value.sig) {
+    if (v.sig >= d.value.sig) {
         // sig * 2^64 / d in [2^64, 2^65): the bit below the 64 kept ones is
         // the quotient's lowest.
-        const uint64_t q = detail::div128by64Reciprocal(sig - d.value.sig, d.value.sig, d.reciprocal, rem);
+        const uint64_t q = detail::div128by64Reciprocal(v.sig - d.value.sig, d.value.sig, d.reciprocal, rem);
         return roundInside(exp, T::kIntegerBit | (q >> 1), (q << 63) | (rem != 0 ? 1u : 0u));
     }
-    const uint64_t q = detail::div128by64Reciprocal(sig, d.value.sig, d.reciprocal, rem);
+    const uint64_t q = detail::div128by64Reciprocal(v.sig, d.value.sig, d.reciprocal, rem);
     // One more quotient bit from 2 * rem against d (rem < d, so 2 * rem - d fits).
     const bool half = (rem >> 63) != 0 || (rem << 1) >= d.value.sig;
     const uint64_t rest = half ? (rem << 1) - d.value.sig : (rem << 1);
     return roundInside(exp - 1, q, (half ? uint64_t{1} << 63 : 0u) | (rest != 0 ? 1u : 0u));
+}
+
+// v * 10^k for 31 < |k| <= 511, as fastScale says; out of its line.
+[[gnu::noinline]] Normalised twoEntries(Normalised v, int64_t k) {
+    const auto m = static_cast<size_t>(k < 0 ? -k : k);
+    const size_t i0 = m % 32, i1 = m / 32;
+    if (k > 0) {
+        if (i0 != 0) v = mulInside(v, P0[i0]);
+        return mulInside(v, P1[i1]);
+    }
+    if (i0 != 0) v = divInside(v, D0[i0]);
+    return divInside(v, D1[i1]);
+}
+
+// The fast path: w * 10^k for 0 < w < 10^19 and 0 < |k| <= 511. It gives
+// the bits of the general path, ext80FromUint(w) then scaleByPowerOfTen,
+// for these reasons:
+// - w < 2^64, so the accumulator would hold w exactly (the digits fit in
+//   64 bits at every step) and ext80FromUint(w) is w itself.
+// - The scale is at most two table entries, P0[|k| % 32] then P1[|k| / 32]
+//   (or D0, D1), the entries the general path takes in the same order; the
+//   third factor is 1 and skipped there too, and so is any other factor 1.
+// - mul and div are correctly rounded: the exact product or quotient is
+//   rounded once to 64 bits, here as there, with the same normalisation
+//   and the same exponent arithmetic (mulInside, divInside).
+// - Every operand and result lies between 10^-511 and 10^530, far inside
+//   the extended range (about 10^-4951 to 10^4932), so none of their
+//   special cases (zeros, infinities, NaNs, subnormal operands or results,
+//   overflow) can arise; their flags stay clear, which the general path
+//   would have checked.
+// The same single rounding into the stored format then follows either way.
+[[gnu::always_inline]] inline Ext80 fastScale(uint64_t w, int64_t k) {
+    const int shift = std::countl_zero(w);
+    const Normalised v{Ext80Traits::kBias + 63 - shift, w << shift};
+    if (k >= -kOneEntry && k <= kOneEntry) {
+        // One entry, the scale most texts have.
+        return toExt80(k > 0 ? mulInside(v, P0[static_cast<size_t>(k)]) : divInside(v, D0[static_cast<size_t>(-k)]));
+    }
+    return toExt80(twoEntries(v, k));
 }
 
 // The digits of the text, read one of three ways: the short way, for texts
@@ -148,7 +179,7 @@ public:
         // sig * 10 has 67 or 68 bits, rounded once to 64 bits.
         const detail::U128 t = detail::mul64x64(value_.sig, 10);
         const int n = t.hi >= 8 ? 4 : 3;
-        value_ = roundInside(value_.exp() + n, (t.hi << (64 - n)) | (t.lo >> n), t.lo << (64 - n));
+        value_ = toExt80(roundInside(value_.exp() + n, (t.hi << (64 - n)) | (t.lo >> n), t.lo << (64 - n)));
         // + d: once the last place of v is worth 32 or more, d <= 9 is less
         // than half of it and the sum rounds back to v.
         if (value_.exp() < T::kBias + 63 + 5) {

@@ -1,6 +1,7 @@
 // The short cuts of the floating syntax against its general path, text by
 // text: ten million texts that take the fast path (at most 19 significant
-// digits, scale between -31 and 31), then texts that go beyond it. And the
+// digits, scale between -511 and 511, one table entry or two), then texts
+// that go beyond it. And the
 // integer syntax, which reads its digits without a loop, against a plain
 // reading of the same rules.
 #include <gtest/gtest.h>
@@ -120,7 +121,9 @@ TEST(FastPath, TenMillionTextsAgreeWithTheGeneralPath) {
     for (int i = 0; i < kTexts && failures < 20; ++i) {
         const char* sepText = kSeparators[i % 3];
         const DecimalSeparator sep = *DecimalSeparator::fromCharacter(sepText);
-        const std::string text = gen.text(gen.significand(), gen.pick(-31, 31), sepText);
+        // Mostly one table entry; two, and just past them, four times in ten.
+        const int k = gen.chance(60) ? gen.pick(-31, 31) : gen.pick(-520, 520);
+        const std::string text = gen.text(gen.significand(), k, sepText);
         const std::optional<Ext80> fast = parseFloating(text, sep);
         const std::optional<Ext80> general = detail::parseFloatingGeneral(text, sep);
         if (!fast || fast != general) {
@@ -131,7 +134,7 @@ TEST(FastPath, TenMillionTextsAgreeWithTheGeneralPath) {
 }
 
 // Past the fast path: more than 19 significant digits (the accumulator's
-// wide steps), long fractions and scales beyond one table entry.
+// wide steps), long fractions and scales beyond the first two tables.
 TEST(FastPath, LongerTextsAgreeWithTheGeneralPath) {
     Texts gen(0x10A6u);
     constexpr int kTexts = 300'000;
@@ -141,7 +144,8 @@ TEST(FastPath, LongerTextsAgreeWithTheGeneralPath) {
         const DecimalSeparator sep = *DecimalSeparator::fromCharacter(sepText);
         const std::string sig = gen.randomDigits(gen.chance(90) ? gen.pick(1, 60) : gen.pick(100, 5000));
         const bool scaled = gen.chance(50);
-        const std::string text = gen.text(sig, scaled ? gen.pick(-31, 31) : gen.pick(-499, 499), sepText, !scaled);
+        const int exponent = gen.chance(50) ? gen.pick(-499, 499) : gen.pick(-4999, 4999);
+        const std::string text = gen.text(sig, scaled ? gen.pick(-31, 31) : exponent, sepText, !scaled);
         const std::optional<Ext80> fast = parseFloating(text, sep);
         const std::optional<Ext80> general = detail::parseFloatingGeneral(text, sep);
         if (fast != general) {
