@@ -108,18 +108,18 @@ std::string errorLine(const Decoded& d, std::string_view text, DecimalSeparator 
     if (!isFloating(d)) {
         const std::optional<IntegerWrap> w = integerWrap(text, d.type);
         if (!w) return {};
-        if (w->error == 0) return "погрешность: 0\n";
+        if (w->error == 0) return "ошибка перевода: 0\n";
         const std::string stored = w->stored < 0 ? "(" + std::to_string(w->stored) + ")" : std::to_string(w->stored);
-        return "погрешность: " + integerError(w->error, w->typed, sep, false) + " = " + std::to_string(w->typed) +
+        return "ошибка перевода: " + integerError(w->error, w->typed, sep, false) + " = " + std::to_string(w->typed) +
                " - " + stored + "\n";
     }
     if (!d.value) return {};
     const std::optional<ConversionError> e = conversionError(text, sep, *d.value, d.ulpExp2);
     if (!e) return {};
     // "; " between the numbers: with a decimal comma, "0, 0" would read as 0,0.
-    std::string out = "погрешность: " + e->shortForm;
+    std::string out = "ошибка перевода: " + e->shortForm;
     if (e->relative) out += "; относительная " + *e->relative;
-    return out + "; " + e->ulps + " ulp\n";
+    return out + "; " + e->ulps + " ед. последнего разряда\n";
 }
 
 std::string meaningJson(const Decoded& d, DecimalSeparator sep) {

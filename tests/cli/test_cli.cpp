@@ -120,11 +120,11 @@ TEST_F(Cli, Contract) {
         {"type in any case", {"show", "--format", "hex", "LONGINT", "-2147483648"}, 0, "00 00 00 80\n", ""},
         {"a negative number is no option", {"show", "--format", "hex", "ShortInt", "-128"}, 0, "80\n", ""},
         {"text picture, then its meaning", {"show", "Single", "1"}, 0,
-         single1 + single1Meaning + "погрешность: 0; относительная 0; 0 ulp\nответ: 1\n", ""},
+         single1 + single1Meaning + "ошибка перевода: 0; относительная 0; 0 ед. последнего разряда\nответ: 1\n", ""},
         {"integer picture, then its meaning", {"show", "Word", "7"}, 0,
          "00000000 00000111\n00       07\n"
          "значение: 7\nкласс: целое число\nбиты: 0000000000000111 = 7 без знака, 7 со знаком\n"
-         "погрешность: 0\nответ: 7\n",
+         "ошибка перевода: 0\nответ: 7\n",
          ""},
         {"json", {"show", "--format", "json", "Byte", "5"}, 0,
          "{\"type\": \"Byte\", \"text\": \"5\", \"bytes\": \"05\", \"bits\": \"00000101\", " + byte5Json, ""},
@@ -145,7 +145,7 @@ TEST_F(Cli, Contract) {
          ""},
         {"the integer wrap: 300 as Byte", {"show", "Byte", "300"}, 0,
          "00101100\n2C\nзначение: 44\nкласс: целое число\nбиты: 00101100 = 44 без знака, 44 со знаком\n"
-         "погрешность: 256 = 300 - 44\nответ: 44\n",
+         "ошибка перевода: 256 = 300 - 44\nответ: 44\n",
          ""},
         {"the wrap in JSON", {"show", "--format", "json", "ShortInt", "200"}, 0,
          "{\"type\": \"ShortInt\", \"text\": \"200\", \"bytes\": \"C8\", \"bits\": \"11001000\", \"value\": \"-56\", "
@@ -387,11 +387,12 @@ TEST_F(Cli, ClassAndSignificandInWords) {
 // read into: "0, 0" would be 0,0.
 TEST_F(Cli, ErrorLineWithADecimalComma) {
     const Outcome o = runCli({"show", "--decimal-separator", ",", "Double", "0,1"}, env());
-    EXPECT_NE(o.out.find("\nпогрешность: -5,5511151231257827021…e-18; относительная -5,551e-17; -0,4 ulp\n"),
+    EXPECT_NE(o.out.find("\nошибка перевода: -5,5511151231257827021…e-18; относительная -5,551e-17; "
+                         "-0,4 ед. последнего разряда\n"),
               std::string::npos)
         << o.out;
     const Outcome one = runCli({"show", "--decimal-separator", ",", "Single", "1"}, env());
-    EXPECT_NE(one.out.find("\nпогрешность: 0; относительная 0; 0 ulp\n"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("\nошибка перевода: 0; относительная 0; 0 ед. последнего разряда\n"), std::string::npos) << one.out;
 }
 
 // The worked examples of the README and the manual page, each a "$ " line
