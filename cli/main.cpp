@@ -214,7 +214,8 @@ void readBits(const std::string& bits, int n, MemoryGrids& grids) {
         }
     }
     if (digits.size() != static_cast<size_t>(8 * n))
-        throw UsageError{"BITS must be " + std::to_string(8 * n) + " digits 0 or 1, most significant byte first"};
+        throw UsageError{"BITS must be " + std::to_string(8 * n) +
+                         " digits 0 or 1, most significant byte first, at most one blank between bytes"};
     for (int j = 0; j < n; ++j)
         for (int c = 0; c < kGridColumns; ++c)
             grids.setCellText(n - j, c, std::string_view(digits).substr(static_cast<size_t>(8 * j + c), 1));

@@ -185,6 +185,9 @@ TEST_F(Cli, Contract) {
         {"check short bits", {"check", "Word", "5", "00000101"}, 64, "", "bitlayout-cli: BITS must be 16 ..."},
         {"check junk bits", {"check", "Byte", "5", "0000010x"}, 64, "", "bitlayout-cli: BITS must be 8 ..."},
         {"check blank inside a byte", {"check", "Byte", "5", "0000 0101"}, 64, "", "bitlayout-cli: BITS ..."},
+        // Sixteen digits, yet rejected: the hint names the blank rule too.
+        {"check two blanks between bytes", {"check", "Word", "5", "00000000  00000101"}, 64, "",
+         "bitlayout-cli: BITS must be 16 digits 0 or 1, most significant byte first, at most one blank between bytes\n"},
         {"first exercises", {"exercise", "--count", "3"}, 0,
          "Single\t00010001 01011100 00001001 01001000\n"
          "Double\t00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\n"
