@@ -73,12 +73,16 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
     } else {
         const QString more = t.moreBits ? QStringLiteral("…") : QString();
         const QString rest = QString::fromStdString(t.bits).mid(1);
-        if (t.exponent >= -24 && t.exponent < 40) {
+        // Zeros pad the integer part only where no digit follows the kept
+        // ones; where one does, the plain form would show it as 0.
+        const bool integerCut = t.moreBits && static_cast<int>(t.bits.size()) <= t.exponent;
+        if (t.exponent >= -24 && t.exponent < 40 && !integerCut) {
             QString plain;
             if (t.exponent >= 0) {
                 QString digits = QString::fromStdString(t.bits);
                 while (digits.size() <= t.exponent) digits += QLatin1Char('0');
-                plain = digits.left(t.exponent + 1) + point + digits.mid(t.exponent + 1);
+                const QString fraction = digits.mid(t.exponent + 1);
+                plain = digits.left(t.exponent + 1) + (fraction.isEmpty() && !t.moreBits ? QString() : point + fraction);
             } else {
                 plain = QStringLiteral("0") + point + QString(-t.exponent - 1, QLatin1Char('0')) + QString::fromStdString(t.bits);
             }

@@ -59,6 +59,8 @@ private slots:
     void explanationCountsBits_data();
     void explanationCountsBits();
     void explanationSaysTheRightAnswersValueOnce();
+    void explanationWritesOnlyKnownBinaryDigits_data();
+    void explanationWritesOnlyKnownBinaryDigits();
     void screenshots();
 };
 
@@ -563,6 +565,36 @@ void TestLesson::explanationSaysTheRightAnswersValueOnce() {
     const QString page = lesson(p).explanation()->text();
     QCOMPARE(page.count(QStringLiteral("Хранится:")), 1);
     QVERIFY2(page.contains(QStringLiteral("Итог (старший байт слева): 11 5C 09 48")), qPrintable(page));
+    lesson(p).explanation()->close();
+}
+
+// The plain binary line shows digits the number has: no point after a whole
+// number, and no line at all where the digits kept stop inside the integer
+// part (2^39 + 1 would read 1 and 39 zeros).
+void TestLesson::explanationWritesOnlyKnownBinaryDigits_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("binary");  // the line's text, or empty where there is none
+    QTest::newRow("whole number, no point") << 2 << "3" << "Число в двоичной записи: 11₂";
+    QTest::newRow("whole and fraction") << 2 << "2.5" << "Число в двоичной записи: 10.1₂";
+    QTest::newRow("whole digits all kept, fraction cut") << 0 << "16777217.1"
+                                                         << "Число в двоичной записи: 1000000000000000000000001.0001100…₂";
+    QTest::newRow("integer part cut: no line") << 0 << "549755813889" << "";
+}
+
+void TestLesson::explanationWritesOnlyKnownBinaryDigits() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, binary);
+    Program p;
+    p.select(type);
+    p.convert(p.local(text.toUtf8().constData()));
+    lesson(p).openExplanation();
+    const QString page = lesson(p).explanation()->text();
+    QVERIFY2(page.contains(QStringLiteral("Нормализуем: ")), qPrintable(page));
+    const qsizetype at = page.indexOf(QStringLiteral("Число в двоичной записи: "));
+    const QString line = at < 0 ? QString() : page.mid(at, page.indexOf(QLatin1Char('\n'), at) - at);
+    QCOMPARE(line, binary.replace(QLatin1Char('.'), p.local(".")));
     lesson(p).explanation()->close();
 }
 
