@@ -1,5 +1,6 @@
 #include "ui/explanation_window.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QScreen>
 #include <QTextBrowser>
@@ -28,6 +29,13 @@ FieldKind kindOf(std::string_view name) {
     if (name == "integer") return FieldKind::IntegerBit;
     if (name == "fraction") return FieldKind::Significand;
     return FieldKind::Value;
+}
+
+// A top-level plain widget reads as a pane to screen readers; this one is
+// a window of its own, named by its title.
+QAccessibleInterface* explanationAccessible(const QString& key, QObject* object) {
+    if (key != QLatin1String("bitlayout::ui::ExplanationWindow")) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
 QString coloured(const QString& text, FieldKind kind, const QColor& background) {
@@ -181,6 +189,8 @@ QString integerSteps(TypeIndex type, const IntegerTextbook& t) {
 
 ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), lesson_(lesson), page_(new QTextBrowser(this)) {
+    static const bool accessible = (QAccessible::installFactory(explanationAccessible), true);
+    (void)accessible;
     setObjectName(QStringLiteral("Explanation"));
     setWindowTitle(QStringLiteral("Разбор числа"));
     page_->setObjectName(QStringLiteral("ExplanationPage"));

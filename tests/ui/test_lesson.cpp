@@ -1,6 +1,7 @@
 // What the window teaches beside the bits: the meaning lines, the colours
 // and the legend, the byte numbers, flipping bits, stepping, "Показать
 // ответ" and the "Разбор" window, through the real widgets.
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -495,6 +496,10 @@ void TestLesson::explanationFollowsTheWindow() {
     QVERIFY(w && w->isVisible());
     QVERIFY(!w->isModal());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // A screen reader meets a window of its own, by its title.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Разбор числа"));
     QVERIFY(w->text().contains(QStringLiteral("00000101")));
     clickCell(p, 1, 0);
     QVERIFY(w->text().contains(QStringLiteral("10000101")));
