@@ -30,9 +30,9 @@ template <class Out>
             return out.done(4);
         }
         case StoredForm::Real6: {
-            const std::optional<uint64_t> bits = real6Bits(x);
-            if (!bits) return out.overflow();
-            out.template put<6>(*bits, 0);
+            const uint64_t bits = real6Bits(x);
+            if (bits == kReal6Overflow) return out.overflow();
+            out.template put<6>(bits, 0);
             return out.done(Real6Traits::kBytes);
         }
         case StoredForm::Binary64: {

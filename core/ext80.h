@@ -113,20 +113,22 @@ inline U128 mul64x64(uint64_t a, uint64_t b) { return mul64x64Portable(a, b); }
 // estimate from v*hi is at most one too small or too large, and the
 // remainder says which (Moller and Granlund, algorithm 4).
 inline uint64_t div128by64Reciprocal(uint64_t hi, uint64_t d, uint64_t v, uint64_t& rem) {
-    U128 q = mul64x64(v, hi);
-    const uint64_t lo = q.lo;  // + u0, which is 0 here
-    q.hi += hi + 1;
-    uint64_t r = 0 - q.hi * d;  // u0 - q1*d mod 2^64, u0 = 0
+    // In plain words, not a U128 updated in place: the struct stayed in
+    // memory and its halves were stored and loaded again.
+    const U128 p = mul64x64(v, hi);
+    const uint64_t lo = p.lo;  // + u0, which is 0 here
+    uint64_t q = p.hi + hi + 1;
+    uint64_t r = 0 - q * d;  // u0 - q1*d mod 2^64, u0 = 0
     if (r > lo) {
-        --q.hi;
+        --q;
         r += d;
     }
     if (r >= d) {
-        ++q.hi;
+        ++q;
         r -= d;
     }
     rem = r;
-    return q.hi;
+    return q;
 }
 
 // (hi:lo) / d for a normalised divisor (bit 63 set) and hi < d, so that the

@@ -2,7 +2,7 @@
 
 namespace bitlayout {
 
-std::optional<uint64_t> real6Bits(Ext80 x) {
+uint64_t real6Bits(Ext80 x) {
     // The top 40 bits of the significand (integer bit and 39 fraction bits),
     // rounded half up on the magnitude by adding bit 23.
     int32_t exp = x.exp();
@@ -14,23 +14,23 @@ std::optional<uint64_t> real6Bits(Ext80 x) {
     const uint64_t frac = top & ((uint64_t{1} << Real6Traits::kFracBits) - 1);
     const int32_t e = exp - Real6Traits::kRebias;
     if (e <= 0) return 0;
-    if (e >= 256) return std::nullopt;
+    if (e >= 256) return kReal6Overflow;
     const uint64_t sign = x.sign() ? uint64_t{1} << 47 : 0;
     return sign | (frac << 8) | static_cast<uint64_t>(e);
 }
 
 std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
-    const std::optional<uint64_t> bits = real6Bits(x);
-    if (!bits) return std::nullopt;
+    const uint64_t bits = real6Bits(x);
+    if (bits == kReal6Overflow) return std::nullopt;
     std::array<uint8_t, 6> out{};
-    putLittleEndian(*bits, out, 0, out.size());
+    putLittleEndian(bits, out, 0, out.size());
     return out;
 }
 
 void storeReal6(Ext80 x, Conversion& c) {
-    const std::optional<uint64_t> bits = real6Bits(x);
-    if (!bits) return reject(c, ConversionStatus::Overflow);
-    putBytes<6>(*bits, c);
+    const uint64_t bits = real6Bits(x);
+    if (bits == kReal6Overflow) return reject(c, ConversionStatus::Overflow);
+    putBytes<6>(bits, c);
     accept(c, Real6Traits::kBytes);
 }
 

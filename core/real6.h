@@ -30,9 +30,12 @@ struct Real6Traits {
     static constexpr int kRebias = Ext80Traits::kBias - kBias;
 };
 
-// The 48-bit pattern of x (byte 0 in bits 7..0), or nothing when its
-// exponent overflows the format; rounded as StoreReal6 says.
-std::optional<uint64_t> real6Bits(Ext80 x);
+// The 48-bit pattern of x (byte 0 in bits 7..0), or kReal6Overflow when
+// its exponent overflows the format; rounded as StoreReal6 says. A plain
+// word with a mark above the 48 bits comes back in a register, where an
+// optional came back through memory.
+inline constexpr uint64_t kReal6Overflow = ~uint64_t{0};
+uint64_t real6Bits(Ext80 x);
 
 // The six stored bytes of x, or nothing when its exponent overflows the
 // format. The significand is rounded half up at bit 23 of the extended
