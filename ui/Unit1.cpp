@@ -208,6 +208,14 @@ void TForm1::createPanel(QWidget* central) {
     // The handler runs on every selection and text change, and reads only
     // the selected index, which follows the text first.
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded(&TForm1::ComboBox1Change));
+    // Picking the item already selected changes no index; it still shows
+    // that type's grids and captions when control mode or a return from it
+    // hid them.
+    connect(ComboBox1, &QComboBox::activated, this, [this] {
+        runGuarded([this] {
+            if (!showsSelectedType()) ComboBox1Change();
+        });
+    });
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString& text) {
         runGuarded([this, &text] {
             followSelectorText(text);
@@ -412,6 +420,17 @@ void TForm1::scrollTypeIntoView(int n) {
     // StringGrid1 when they do not.
     showInBytesArea(ByteGrids[static_cast<size_t>(n - 1)]);
     showInBytesArea(ByteGrids[0]);
+}
+
+bool TForm1::showsSelectedType() const {
+    const int type = ComboBox1->currentIndex();
+    const int n = typeSize(type);
+    for (int k = 1; k <= kGridCount; ++k)
+        if (grids_->isVisible(k) != (k <= n)) return false;
+    const uint16_t labels = captionLabels(type);
+    for (int i = 0; i < kCaptionLabelCount; ++i)
+        if (CaptionLabels[static_cast<size_t>(i)]->isHidden() == ((labels & (1u << i)) != 0)) return false;
+    return true;
 }
 
 void TForm1::ComboBox1Change() {

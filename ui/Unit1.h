@@ -85,6 +85,7 @@ private:
     void readDecimalSeparator();
     void hideCaptionLabels();
     void followSelectorText(const QString& text);
+    bool showsSelectedType() const;  // grids and captions as ComboBox1Change leaves them
     void showInBytesArea(const QWidget* w);  // the least scrolling that shows w whole
     void scrollTypeIntoView(int n);  // n: the selected type's size
     NumberInput input() const;

@@ -52,6 +52,7 @@ private slots:
     void rejectedTextShowsOnlyTheError();
     void longTextReachesTheConversionWhole();
     void modeSwitching();
+    void pickingTheShownTypeAgainShowsItsCells();
     void controlWithoutTypeIsAnError();
     void hiddenGridsAreStillCompared();
     void exerciseOfTypeReal();
@@ -701,6 +702,44 @@ void TestForm1::modeSwitching() {
     QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));  // until a type is selected
     p.select(0);
     QCOMPARE(p.visibleGrids(), QStringLiteral("1111000000"));
+}
+
+// Control mode hides every grid and the line asks for a type; the selector
+// still reads the last one, and picking that from the list shows its cells
+// and captions again, as any other pick does.
+void TestForm1::pickingTheShownTypeAgainShowsItsCells() {
+    Program p;
+    QComboBox* box = p.form1.ComboBox1;
+    const auto pickFromList = [box](int index) {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        list->setCurrentIndex(box->model()->index(index, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+    p.select(8);
+    p.convert(QStringLiteral("5"));
+    p.form1.N2->trigger();
+    QCOMPARE(p.visibleGrids(), QStringLiteral("0000000000"));
+    pickFromList(8);
+    QCOMPARE(box->currentIndex(), 8);
+    QCOMPARE(p.visibleGrids(), QStringLiteral("1111000000"));
+    QCOMPARE(p.shownLabels(), QStringLiteral("3"));
+    QCOMPARE(p.form1.lesson()->line(1)->whole(), QStringLiteral("Какое число хранят эти биты?"));
+    // Back in learning mode the captions are hidden over the shown grids.
+    p.form1.N1->trigger();
+    QCOMPARE(p.shownLabels(), QString());
+    pickFromList(8);
+    QCOMPARE(p.shownLabels(), QStringLiteral("3"));
+    QCOMPARE(p.row(1), QStringLiteral("00000101"));
+    // A pick of the type already on screen changes nothing.
+    p.form1.N2->trigger();
+    pickFromList(8);
+    p.convert(QStringLiteral("5"));
+    QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
+    pickFromList(8);
+    QVERIFY2(p.form1.lesson()->line(1)->whole().startsWith(QStringLiteral("Хранится: 5")),
+             qPrintable(p.form1.lesson()->line(1)->whole()));
+    QVERIFY(p.errors.shown.empty());
 }
 
 void TestForm1::controlWithoutTypeIsAnError() {
