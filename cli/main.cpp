@@ -323,10 +323,11 @@ std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
         digits.push_back(d);
     }
     if (digits.size() != static_cast<size_t>(digitsPerByte * n)) {
-        const std::string want = hex ? std::to_string(n) + " bytes (" + std::to_string(2 * n) + " hex digits)"
+        const std::string want = hex ? std::to_string(n) + (n == 1 ? " byte (" : " bytes (") + std::to_string(2 * n) +
+                                           " hex digits)"
                                      : std::to_string(8 * n) + " bits";
-        throw InputError{std::string(typeName(type)) + " takes " + want + ", not " + std::to_string(digits.size()) +
-                         (hex ? " hex digits" : "")};
+        const char* got = !hex ? "" : digits.size() == 1 ? " hex digit" : " hex digits";
+        throw InputError{std::string(typeName(type)) + " takes " + want + ", not " + std::to_string(digits.size()) + got};
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
