@@ -142,6 +142,7 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
         html += item(QStringLiteral("Итог (старший байт слева): %1").arg(hexBytes(type, t.correct)));
     }
     html += QStringLiteral("</ol>");
+    const QString stored = t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения");
     switch (t.cause) {
         case RoundingCause::None:
             html += QStringLiteral("<p>Перевод этой программы даёт те же биты.</p>");
@@ -150,13 +151,22 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
             html += QStringLiteral("<p><b>Эта программа хранит другие биты: %1.</b> Перевод накапливает цифры и умножает или "
                                    "делит на степени десяти из своих таблиц в 80-битной арифметике, округляя каждое действие, "
                                    "и его 80-битное значение уже отличается от ближайшего к числу.</p>")
-                        .arg(t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения"));
+                        .arg(stored);
             break;
         case RoundingCause::TwoRoundings:
+            if (type == TypeIndex::Real && !t.moreBits) {
+                // Every bit of the number fits in Extended: the first rounding
+                // changed nothing, Real's own rounding alone differs.
+                html += QStringLiteral("<p><b>Эта программа хранит другие биты: %1.</b> Число точно помещается в 64 бита "
+                                       "мантиссы (Extended), но до 40 бит Real округляет по-своему: половину — вверх, а "
+                                       "всё, что меньше 2^−128, — в ноль.</p>")
+                            .arg(stored);
+                break;
+            }
             html += QStringLiteral("<p><b>Эта программа хранит другие биты: %1.</b> Перевод сначала округляет число до 64 бит "
                                    "мантиссы (Extended), а потом ещё раз — до %2 бит%3; второе округление видит уже округлённое "
                                    "значение и уходит в другую сторону.</p>")
-                        .arg(t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения"))
+                        .arg(stored)
                         .arg(t.precision)
                         .arg(type == TypeIndex::Real ? QStringLiteral(", причём половину округляет вверх, а ноль ставит "
                                                                       "всему, что меньше 2^−128")

@@ -517,6 +517,13 @@ void TestLesson::explanationFollowsTheWindow() {
     p.convert(QStringLiteral("89306e27"));
     QVERIFY(w->text().contains(QStringLiteral("Эта программа хранит другие биты")));
     QVERIFY(w->text().contains(QStringLiteral("ещё раз — до 53 бит")));
+    // 2^40 + 1 is exact in Extended and a tie for Real's 40 bits: no first
+    // rounding to blame, only Real's own half up.
+    p.select(1);
+    p.convert(QStringLiteral("1099511627777"));
+    QVERIFY(w->text().contains(QStringLiteral("Эта программа хранит другие биты: 00 00 00 00 01 A9.")));
+    QVERIFY2(w->text().contains(QStringLiteral("точно")) && !w->text().contains(QStringLiteral("видит уже округлённое")),
+             qPrintable(w->text()));
     // A flip leaves the typed number behind: its steps go with it.
     clickCell(p, 1, 7);
     QVERIFY(!w->text().contains(QStringLiteral("89306e27")) || !w->text().contains(QStringLiteral("ещё раз")));
