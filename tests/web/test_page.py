@@ -14,6 +14,7 @@ from decimal import Decimal
 import json
 import os
 import random
+import re
 import struct
 import subprocess
 import tempfile
@@ -238,6 +239,18 @@ class PageTest(unittest.TestCase):
                 try { return [window.bitlayout.exercises(arguments[0], arguments[1]).join('\\n') + '\\n', 0]; }
                 catch (e) { return [e.message, e.code]; }""", count, seed)
             self.assertEqual(got, [stdout, 0] if code == 0 else cli_result(code, stdout, stderr), (count, seed))
+
+    def test_types_table_is_the_companions_and_fits_a_phone(self):
+        _, stdout, _ = cli('types')
+        header, *lines = stdout.splitlines()
+        starts = [m.start() for m in re.finditer(r'\S+', header)] + [None]
+        want = [[line[a:b].strip() for a, b in zip(starts, starts[1:])] for line in [header] + lines]
+        d = self.browser('ru-RU', size=PHONE)
+        d.find_element(By.CSS_SELECTOR, '#types summary').click()
+        self.assertEqual(d.execute_script("""
+            return [...document.querySelectorAll('#types-table tr')].map((r) => [...r.cells].map((c) => c.textContent));"""),
+            want)
+        self.screenshot(d, 'types-phone.png')
 
     def test_learning_mode_in_a_comma_locale(self):
         d = self.browser('ru-RU')
