@@ -406,6 +406,11 @@ class PageTest(unittest.TestCase):
         # A text that does not convert: only the message, no verdict.
         code, _, stderr = cli('check', '--decimal-separator', '.', type_name, 'abc', bits)
         self.assertEqual((code, self.press(d, 'abc')), (2, stderr.strip()))
+        # A long one, the stored value of 0.1 with a comma here, wraps in the message on a phone.
+        long_text = '0,1000000000000000055511151231257827021181583404541015625'
+        code, _, stderr = cli('check', '--decimal-separator', '.', type_name, long_text, bits)
+        self.assertEqual((code, self.press(d, long_text)), (2, stderr.strip()))
+        self.screenshot(d, 'control-error-phone.png')
         # A wrong answer, as the companion judges it, and no more said than it says.
         code, stdout, _ = cli('check', '--explain', '--decimal-separator', '.', type_name, '1', bits)
         verdict, *explanation = stdout.splitlines()
