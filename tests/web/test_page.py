@@ -429,9 +429,15 @@ class PageTest(unittest.TestCase):
         else:
             self.assertIn('текст', line.text)
 
+        # A variant the page refuses is said so, and answers are checked all the same.
+        variant = d.find_element(By.ID, 'variant')
+        variant.clear()
+        variant.send_keys('-1' + Keys.TAB)
+        self.assertEqual(d.find_element(By.ID, 'message').text, 'Вариант — целое число от 0 до 4294967295.')
+        self.assertEqual(self.press(d, '1'), 'Вы ответили неправильно!')
+
         # A variant whose first exercise is an integer type, answered right.
         seed = next(s for s in range(1, 1000) if exercise_oracle(s) == 'Word')
-        variant = d.find_element(By.ID, 'variant')
         variant.clear()
         variant.send_keys(str(seed) + Keys.TAB)
         generate.click()
