@@ -153,6 +153,12 @@ class Page {
     e.learning.addEventListener('change', () => this.guard(() => this.N1Click()));
     e.control.addEventListener('change', () => this.guard(() => this.N2Click()));
     e.variant.addEventListener('change', () => this.guard(() => this.setVariant()));
+    // Enter in the variant field takes the variant; the form's "Контроль" is for the number field.
+    e.variant.addEventListener('keydown', (ev) => {
+      if (ev.key !== 'Enter') return;
+      ev.preventDefault();
+      this.guard(() => this.setVariant());
+    });
     window.addEventListener('languagechange', () => this.readSeparator());
     e.bits.addEventListener('click', (ev) => {
       const cell = ev.target.closest('.cell');

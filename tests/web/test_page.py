@@ -390,6 +390,11 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.find_element(By.ID, 'Button1').text, 'Контроль')
         self.assertEqual(self.shown_bits(d), '')
         generate = d.find_element(By.ID, 'Button2')
+        # Enter in the variant field takes the variant (0, the window's) and checks no answer.
+        variant = d.find_element(By.ID, 'variant')
+        variant.clear()
+        variant.send_keys('0' + Keys.ENTER)
+        self.assertEqual(d.find_element(By.ID, 'message').text, '')
 
         # The page's exercises start where the window's do.
         _, sheet, _ = cli('exercise', '--count', '2')
@@ -430,7 +435,6 @@ class PageTest(unittest.TestCase):
             self.assertIn('текст', line.text)
 
         # A variant the page refuses is said so, and answers are checked all the same.
-        variant = d.find_element(By.ID, 'variant')
         variant.clear()
         variant.send_keys('-1' + Keys.TAB)
         self.assertEqual(d.find_element(By.ID, 'message').text, 'Вариант — целое число от 0 до 4294967295.')
