@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -209,6 +210,8 @@ ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);
     resize(kWanted);
+    // Escape closes it, as it closes the types and about windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(&lesson, &Lesson::changed, this, [this] {
         if (isVisible()) update();
     });

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QScrollArea>
 #include <QTest>
@@ -532,6 +533,13 @@ void TestLesson::explanationFollowsTheWindow() {
     p.click(p.form1.Button2);
     QVERIFY(w->text().contains(QStringLiteral("Какое число хранят эти биты?")));
     QVERIFY(!w->text().contains(bits(p, 4)));
+    // Escape closes it, as it closes the other windows; F1 brings it back.
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->findChild<QTextBrowser*>(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QTest::keyClick(p.form1.Edit1, Qt::Key_F1);
+    QVERIFY(w->isVisible());
     w->close();
 }
 
