@@ -367,12 +367,17 @@ class Page {
   }
 
   // A variant starts the exercise sequence from its seed, as `exercise --seed` does.
+  // An empty field is variant 0; a text the field cannot read as a number
+  // (a lone "-") is refused, not taken as empty. A variant taken ends the
+  // refusal of an earlier one.
   setVariant() {
-    const v = Number(this.el.variant.value);
+    const field = this.el.variant;
+    const v = field.validity.badInput ? NaN : Number(field.value);
     if (!Number.isInteger(v) || v < 0 || v > 0xffffffff) {
       throw new Error('Вариант — целое число от 0 до 4294967295.');
     }
     this.session.seed = v;
+    if (this.el.message.classList.contains('error')) this.say('', '');
   }
 
   render() {

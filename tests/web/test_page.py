@@ -439,11 +439,16 @@ class PageTest(unittest.TestCase):
         variant.send_keys('-1' + Keys.TAB)
         self.assertEqual(d.find_element(By.ID, 'message').text, 'Вариант — целое число от 0 до 4294967295.')
         self.assertEqual(self.press(d, '1'), 'Вы ответили неправильно!')
+        for text in ['4294967296', '-', '1.5']:  # a lone '-' is no number, not variant 0
+            variant.send_keys(Keys.CONTROL, 'a')
+            variant.send_keys(text + Keys.TAB)
+            self.assertEqual(d.find_element(By.ID, 'message').text, 'Вариант — целое число от 0 до 4294967295.', text)
 
-        # A variant whose first exercise is an integer type, answered right.
+        # A variant whose first exercise is an integer type, answered right; the refusal goes.
         seed = next(s for s in range(1, 1000) if exercise_oracle(s) == 'Word')
         variant.clear()
         variant.send_keys(str(seed) + Keys.TAB)
+        self.assertEqual(d.find_element(By.ID, 'message').text, '')
         generate.click()
         self.assertEqual(Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text, 'Word')
         bits = self.shown_bits(d)
