@@ -218,9 +218,10 @@ class Page {
   }
 
   // Learning mode's Ctrl+Up and Ctrl+Down: the next larger or smaller value
-  // the type stores, with the gap to it.
+  // the type stores, with the gap to it. Bits not on screen (control mode
+  // hid them, no type was chosen since) never step.
   step(up) {
-    if (!this.learning || this.type < 0) return;
+    if (!this.learning || this.type < 0 || !this.visible[1]) return;
     const name = this.session.typeName(this.type);
     const s = this.session.step(this.type, up);
     if (s.outcome === 'stepped') {
@@ -247,9 +248,13 @@ class Page {
   }
 
   // Control mode: the text that gives the shown bits, or why none does; the
-  // fields show from now on.
+  // fields show from now on. Hidden bits give no answer.
   showAnswer() {
     if (this.type < 0) throw new Error('Тип данных не выбран.');
+    if (!this.visible[1]) {
+      this.notes = [];
+      return;
+    }
     const answer = this.session.answer(this.type, this.separator);
     if (answer && answer.found) {
       this.notes = [{ text: `Ответ: ${shortened(answer.text)}`, title: answer.text }];

@@ -471,6 +471,15 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'N1').click()
         self.assertEqual(d.find_element(By.ID, 'Button1').text, 'PEREVOD')
         self.assertFalse(generate.is_displayed())
+        # Into control mode and back: the grids stay hidden until a type is chosen, and bits not on
+        # screen neither give an answer nor step.
+        d.find_element(By.ID, 'N2').click()
+        d.find_element(By.ID, 'show-answer').click()
+        self.assertEqual(self.meaning(d), [])
+        d.find_element(By.ID, 'N1').click()
+        field = d.find_element(By.ID, 'Edit1')
+        field.send_keys(Keys.CONTROL, Keys.ARROW_UP)
+        self.assertEqual((field.get_attribute('value'), self.meaning(d)), (answer, []))
 
 
 if __name__ == '__main__':
