@@ -64,6 +64,9 @@ struct UsageError {
     std::string hint;
 };
 
+// --help among a subcommand's options: the usage, as bitlayout-cli --help.
+struct HelpRequest {};
+
 // Input the user must correct (decode's bits): exit 2, like a rejected number.
 struct InputError {
     std::string message;
@@ -104,6 +107,7 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
             value = a.substr(eq + 1);
             haveValue = true;
         }
+        if (a == "--help") throw HelpRequest{};
         bool known = false;
         for (std::string_view o : allowed) known = known || name == o;
         if (!known) throw UsageError{"unknown option " + name};
@@ -359,10 +363,7 @@ int run(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
-        return 0;
-    }
+    if (command == "--help" || command == "-h" || command == "help") throw HelpRequest{};
     if (command == "--version") {
         std::cout << "bitlayout-cli " BITLAYOUT_VERSION "\n";
         return 0;
@@ -389,6 +390,9 @@ int main(int argc, char** argv) {
         const int code = cli::run(std::vector<std::string>(argv + 1, argv + argc));
         std::cout.flush();
         return code;
+    } catch (const cli::HelpRequest&) {
+        std::cout << cli::kUsage;
+        return 0;
     } catch (const cli::UsageError& e) {
         std::cerr << "bitlayout-cli: " << e.hint << "\n";
         return cli::kExitUsage;
