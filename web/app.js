@@ -387,13 +387,19 @@ class Page {
 
   render() {
     const e = this.el;
-    e.meaning.replaceChildren(...this.lines().map((line) => {
-      const p = document.createElement('p');
-      const { text, title } = typeof line === 'string' ? { text: line } : line;
-      p.textContent = text;
-      if (title) p.title = title;
-      return p;
-    }));
+    // The lines are a live region: they are written only when they change,
+    // or a screen reader reads them again on every arrow along the bits.
+    const lines = this.lines().map((line) => (typeof line === 'string' ? { text: line, title: '' } : line));
+    const shown = [...e.meaning.children];
+    if (lines.length !== shown.length ||
+        lines.some((l, i) => l.text !== shown[i].textContent || (l.title || '') !== shown[i].title)) {
+      e.meaning.replaceChildren(...lines.map(({ text, title }) => {
+        const p = document.createElement('p');
+        p.textContent = text;
+        if (title) p.title = title;
+        return p;
+      }));
+    }
     e.button2.hidden = this.learning;
     e.showAnswer.hidden = this.learning;
     e.variantField.hidden = this.learning;

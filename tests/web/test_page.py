@@ -288,9 +288,17 @@ class PageTest(unittest.TestCase):
         cell.click()
         flipped = flip(bits, 1 + 8 + 3)
         self.assertEqual(self.shown_bits(d), flipped)
+        # The lines beside the bits are a live region: moving along the bits leaves them be, so that a
+        # screen reader does not read them out again on every arrow; a flip changes them.
+        d.execute_script("""
+            window.lineChanges = 0;
+            new MutationObserver((m) => { window.lineChanges += m.length; }).observe(
+              document.getElementById('meaning'), {childList: true, subtree: true, characterData: true});""")
         cell.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(d.execute_script('return window.lineChanges'), 0)
         d.switch_to.active_element.send_keys(Keys.SPACE)
         self.assertEqual(self.shown_bits(d), flip(flipped, 1 + 8 + 4))
+        self.assertGreater(d.execute_script('return window.lineChanges'), 0)
         d.switch_to.active_element.send_keys(Keys.SPACE)
         cell.click()
         self.assertEqual(self.shown_bits(d), bits)
