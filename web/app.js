@@ -159,7 +159,7 @@ class Page {
       ev.preventDefault();
       this.guard(() => this.setVariant());
     });
-    window.addEventListener('languagechange', () => this.readSeparator());
+    window.addEventListener('languagechange', () => this.guard(() => this.readSeparator()));
     e.bits.addEventListener('click', (ev) => {
       const cell = ev.target.closest('.cell');
       if (cell) this.guard(() => this.cellChosen(cell, true));
@@ -456,7 +456,7 @@ async function start() {
   try {
     const core = await Core.load();
     const page = new Page(core);
-    window.bitlayout = contract(core, page.separator);
+    window.bitlayout = contract(core, () => page.separator);
     document.documentElement.dataset.ready = 'true';
     performance.mark('bitlayout-ready');
   } catch (err) {

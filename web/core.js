@@ -244,10 +244,11 @@ function contractError(message, code) {
 // those of `exercise --count N --seed S`. A failure throws an Error
 // whose message is the companion's (its usage hints without the program
 // name) and whose code is its exit code; decode takes the bytes only as
-// show gives them, and throws with code 2 for anything else.
+// show gives them, and throws with code 2 for anything else. The separator
+// defaults to defaultSeparator(), the page's at the time of the call.
 export function contract(core, defaultSeparator) {
   return {
-    show(type, text, separator = defaultSeparator) {
+    show(type, text, separator = defaultSeparator()) {
       const index = core.findType(type);
       if (index < 0) throw contractError(`unknown type '${type}' (see bitlayout-cli types)`, USAGE);
       const s = core.newSession();
@@ -261,7 +262,7 @@ export function contract(core, defaultSeparator) {
     },
     // The keys value, answer and no_answer of `bitlayout-cli decode --hex
     // --format json TYPE BYTES`, for bytes in memory order as show gives them.
-    decode(type, hex, separator = defaultSeparator) {
+    decode(type, hex, separator = defaultSeparator()) {
       const index = core.findType(type);
       if (index < 0) throw contractError(`unknown type '${type}' (see bitlayout-cli types)`, USAGE);
       const bytes = String(hex).split(' ').map((b) => (/^[0-9A-Fa-f]{2}$/.test(b) ? parseInt(b, 16) : NaN));

@@ -392,6 +392,17 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.meaning(d)[2:], [line] if line else [], (type_name, text))
         self.assertEqual(self.meaning(d)[:2], ['Хранится: 65535', 'без знака 65535 · со знаком -1'])
 
+        # The browser's language changes to one with a point (the browser tells the page by the event
+        # languagechange): the separator, the lines and bitlayout.show's default follow at once.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.press(d, '0,1')
+        d.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'en-US'})
+        d.execute_script("window.dispatchEvent(new Event('languagechange'))")
+        self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, '.')
+        self.assertEqual(self.meaning(d)[0], 'Хранится: ' + str(Decimal(0.1)))
+        self.assertEqual(d.execute_script("return window.bitlayout.show('Double', '0.5')") + '\n',
+                         cli('show', '--format', 'hex', '--decimal-separator', '.', 'Double', '0.5')[1])
+
     def test_control_mode_session(self):
         d = self.browser(size=PHONE)
         d.find_element(By.ID, 'N2').click()
