@@ -13,10 +13,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Significant decimal digits a magnitude may have: a value before its
-// eleventh one is at least 10^9 > 214748364, so that digit rejects the text.
-constexpr ptrdiff_t kMaxDigits = 10;
-
 // A character's digit value: above 9 when it is no decimal digit.
 uint64_t digitValue(char c) { return uint64_t{static_cast<unsigned char>(c)} - uint64_t{'0'}; }
 
@@ -29,7 +25,7 @@ int64_t parseHex(const char* p, const char* end) {
         if (d < 0 || v > 0x0FFFFFFFu) return detail::kNoInteger;  // leading zeros are free
         v = v * 16 + static_cast<uint32_t>(d);
     }
-    return static_cast<int32_t>(v);
+    return v;
 }
 
 }  // namespace
@@ -40,42 +36,39 @@ int64_t parseIntegerOrNone(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
     if (p == end) return kNoInteger;
-    // The branches' hints keep the common text (no blank, no zero before
-    // its digits) on one straight run of code.
-    if (*p == ' ') [[unlikely]] {
+    // The common text starts with a digit from 1 to 9: one test sends every
+    // other start (blanks, "$", a sign, leading zeros, anything rejected)
+    // the long way, which ends on such a digit or returns.
+    uint64_t negative = 0;  // 0 or 1, to take part in the arithmetic below
+    uint64_t magnitude = digitValue(*p);
+    if (magnitude - 1 > 8) [[unlikely]] {
         while (*p == ' ')
             if (++p == end) return kNoInteger;
-    }
-    uint64_t negative = 0;  // 0 or 1, to take part in the arithmetic below
-    if (digitValue(*p) > 9) [[unlikely]] {  // "$", a sign, or rejected
-        if (*p == '$') return parseHex(p + 1, end);
-        if (*p != '+' && *p != '-') return kNoInteger;
-        negative = *p == '-';
-        if (++p == end) return kNoInteger;
-    }
-    // Leading zeros are free; then at most ten digits, gathered in 64 bits
-    // without a check per digit against the range checked below. More than
-    // ten characters left is an eleventh digit or one that is not a digit,
-    // rejected either way.
-    if (*p == '0') [[unlikely]] {
-        while (*p == '0')
+        if (digitValue(*p) > 9) {
+            if (*p == '$') return parseHex(p + 1, end);
+            if (*p != '+' && *p != '-') return kNoInteger;
+            negative = *p == '-';
+            if (++p == end) return kNoInteger;
+        }
+        while (*p == '0')  // leading zeros are free
             if (++p == end) return 0;
+        magnitude = digitValue(*p);
+        if (magnitude > 9) return kNoInteger;
     }
-    const ptrdiff_t n = end - p;
-    if (n > kMaxDigits) return kNoInteger;
+    // At most ten digits, gathered in 64 bits without a check per digit
+    // against the range checked below; more is an eleventh digit or a
+    // character that is not one, rejected either way (the switch's default).
     // The count known, the digits after the first are read at fixed
     // distances from the end, falling through from the count's case: no
     // loop, and no branch taken between the first digit and the last (the
     // taken branches, one per digit in a loop, were what limited a short
     // text's speed).
-    uint64_t magnitude = digitValue(*p);
-    if (magnitude > 9) return kNoInteger;
     const auto take = [&](ptrdiff_t fromEnd) {
         const uint64_t d = digitValue(end[-fromEnd]);
         magnitude = magnitude * 10 + d;
         return d <= 9;
     };
-    switch (n) {
+    switch (end - p) {
         case 10: if (!take(9)) return kNoInteger; [[fallthrough]];
         case 9: if (!take(8)) return kNoInteger; [[fallthrough]];
         case 8: if (!take(7)) return kNoInteger; [[fallthrough]];
@@ -85,14 +78,17 @@ int64_t parseIntegerOrNone(std::string_view text) {
         case 4: if (!take(3)) return kNoInteger; [[fallthrough]];
         case 3: if (!take(2)) return kNoInteger; [[fallthrough]];
         case 2: if (!take(1)) return kNoInteger; [[fallthrough]];
-        default: break;
+        case 1: break;
+        default: return kNoInteger;
     }
-    // -2^31 is accepted as well, so every LongInt has a decimal text.
-    if (magnitude > 0x7FFFFFFFu + negative) return kNoInteger;
-    // Two's complement negation without a branch: (m ^ -1) + 1 when negative.
+    // 1 <= magnitude here, and -2^31 is accepted as well, so every LongInt
+    // has a decimal text.
+    if (magnitude - negative > 0x7FFFFFFFu) return kNoInteger;
+    // The 32-bit pattern, zero-extended: negated without a branch,
+    // (m ^ -1) + 1 when negative.
     const auto m = static_cast<uint32_t>(magnitude);
     const auto sign = static_cast<uint32_t>(negative);
-    return static_cast<int32_t>((m ^ (0u - sign)) + sign);
+    return (m ^ (0u - sign)) + sign;
 }
 
 }  // namespace detail

@@ -20,9 +20,10 @@
 namespace bitlayout {
 
 namespace detail {
-// parseInteger's result in one register: the value, or kNoInteger for a
-// rejected text. An optional returned from another file came back through
-// memory, as two narrow stores read back as one word, which stalled a push.
+// parseInteger's result in one register: the value's 32-bit pattern,
+// zero-extended, or kNoInteger for a rejected text. An optional returned
+// from another file came back through memory, as two narrow stores read
+// back as one word, which stalled a push.
 inline constexpr int64_t kNoInteger = INT64_MIN;
 int64_t parseIntegerOrNone(std::string_view text);
 }  // namespace detail

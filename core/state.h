@@ -24,11 +24,24 @@ public:
         std::memcpy(bytes_.data(), run.data(), std::min(run.size(), bytes_.size()));
     }
     // The low `size` bytes (1, 2 or 4) of an integer's 32-bit pattern,
-    // little-endian, each size in one store.
+    // little-endian. On a little-endian host every size takes the same
+    // three stores, four bytes, two and one, each into the buffer when the
+    // size takes that many and into a spare word when not; those that land
+    // write the same low bytes. Only the two addresses depend on the size
+    // (with one store behind a test for each size, GCC put one size's store
+    // out of line, two jumps more for that type).
     void writeInteger(uint32_t bits, int size) {
-        if (size == 4) return put<4>(bits);
-        if (size == 2) return put<2>(bits);
-        put<1>(bits);
+        if constexpr (std::endian::native == std::endian::little) {
+            uint8_t* const four = size == 4 ? bytes_.data() : spare_.data();
+            uint8_t* const two = size >= 2 ? bytes_.data() : spare_.data();
+            std::memcpy(four, &bits, 4);
+            std::memcpy(two, &bits, 2);
+            bytes_[0] = static_cast<uint8_t>(bits);
+        } else {
+            if (size == 4) return put<4>(bits);
+            if (size == 2) return put<2>(bits);
+            put<1>(bits);
+        }
     }
     // The low N bytes of `bits`, little-endian, from byte `at` on, in one
     // store. A result written this way straight from its register is never
@@ -52,6 +65,7 @@ public:
 
 private:
     std::array<uint8_t, kSize> bytes_{};
+    std::array<uint8_t, 4> spare_{};  // what writeInteger does not keep
 };
 
 struct ProgramState {
