@@ -144,6 +144,14 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
     }
     html += QStringLiteral("</ol>");
     const QString stored = t.stored == ConversionStatus::Ok ? hexBytes(type, t.storedBytes) : QStringLiteral("ошибка переполнения");
+    if (t.cause != RoundingCause::None && type == TypeIndex::Real && t.belowNormal) {
+        // Real's store writes zero below 2^-128 whatever value reached it:
+        // that alone parts it from the textbook's 2^-128.
+        html += QStringLiteral("<p><b>Эта программа хранит другие биты: %1.</b> Число меньше 2^−128, а всё, что меньше "
+                               "2^−128, перевод в Real записывает нулём, не округляя до 2^−128.</p>")
+                    .arg(stored);
+        return html;
+    }
     switch (t.cause) {
         case RoundingCause::None:
             html += QStringLiteral("<p>Перевод этой программы даёт те же биты.</p>");

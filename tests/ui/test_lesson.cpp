@@ -525,6 +525,14 @@ void TestLesson::explanationFollowsTheWindow() {
     QVERIFY(w->text().contains(QStringLiteral("Эта программа хранит другие биты: 00 00 00 00 01 A9.")));
     QVERIFY2(w->text().contains(QStringLiteral("точно")) && !w->text().contains(QStringLiteral("видит уже округлённое")),
              qPrintable(w->text()));
+    // Below 2^-128 Real stores zero, whatever the roundings before gave.
+    for (const char* tiny : {"2.9e-39", "2e-39"}) {
+        p.convert(p.local(tiny));
+        QVERIFY2(w->text().contains(QStringLiteral("Эта программа хранит другие биты: 00 00 00 00 00 00.")), tiny);
+        QVERIFY2(w->text().contains(QStringLiteral("нулём")) && !w->text().contains(QStringLiteral("видит уже округлённое")) &&
+                     !w->text().contains(QStringLiteral("накапливает цифры")),
+                 qPrintable(w->text()));
+    }
     // A flip leaves the typed number behind: its steps go with it.
     clickCell(p, 1, 7);
     QVERIFY(!w->text().contains(QStringLiteral("89306e27")) || !w->text().contains(QStringLiteral("ещё раз")));
