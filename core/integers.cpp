@@ -39,7 +39,7 @@ int64_t parseIntegerOrNone(std::string_view text) {
     // The common text starts with a digit from 1 to 9: one test sends every
     // other start (blanks, "$", a sign, leading zeros, anything rejected)
     // the long way, which ends on such a digit or returns.
-    uint64_t negative = 0;  // 0 or 1, to take part in the arithmetic below
+    uint64_t minus = 0;  // 0, or all ones for a minus, to take part in the arithmetic below
     uint64_t magnitude = digitValue(*p);
     if (magnitude - 1 > 8) [[unlikely]] {
         while (*p == ' ')
@@ -47,7 +47,7 @@ int64_t parseIntegerOrNone(std::string_view text) {
         if (digitValue(*p) > 9) {
             if (*p == '$') return parseHex(p + 1, end);
             if (*p != '+' && *p != '-') return kNoInteger;
-            negative = *p == '-';
+            minus = 0 - uint64_t{*p == '-'};
             if (++p == end) return kNoInteger;
         }
         while (*p == '0')  // leading zeros are free
@@ -83,12 +83,12 @@ int64_t parseIntegerOrNone(std::string_view text) {
     }
     // 1 <= magnitude here, and -2^31 is accepted as well, so every LongInt
     // has a decimal text.
-    if (magnitude - negative > 0x7FFFFFFFu) return kNoInteger;
+    if (magnitude + minus > 0x7FFFFFFFu) return kNoInteger;
     // The 32-bit pattern, zero-extended: negated without a branch,
-    // (m ^ -1) + 1 when negative.
+    // (m ^ -1) - (-1) when negative.
     const auto m = static_cast<uint32_t>(magnitude);
-    const auto sign = static_cast<uint32_t>(negative);
-    return (m ^ (0u - sign)) + sign;
+    const auto mask = static_cast<uint32_t>(minus);
+    return (m ^ mask) - mask;
 }
 
 }  // namespace detail
