@@ -166,7 +166,9 @@ class Page {
     });
     e.bits.addEventListener('keydown', (ev) => {
       const cell = ev.target.closest('.cell');
-      if (cell && (this.stepKey(ev) || this.cellKey(cell, ev.key))) ev.preventDefault();
+      // Keys with a modifier other than Ctrl+↑ and Ctrl+↓ stay the browser's (Alt+← is back).
+      const plain = !ev.altKey && !ev.ctrlKey && !ev.metaKey && !ev.shiftKey;
+      if (cell && (this.stepKey(ev) || (plain && this.cellKey(cell, ev.key)))) ev.preventDefault();
     });
     e.number.addEventListener('keydown', (ev) => {
       if (this.stepKey(ev)) ev.preventDefault();

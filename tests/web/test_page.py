@@ -296,6 +296,11 @@ class PageTest(unittest.TestCase):
               document.getElementById('meaning'), {childList: true, subtree: true, characterData: true});""")
         cell.send_keys(Keys.ARROW_RIGHT)
         self.assertEqual(d.execute_script('return window.lineChanges'), 0)
+        # With Alt the arrows are the browser's (back, forward), and Shift+Space is no flip.
+        d.switch_to.active_element.send_keys(Keys.ALT, Keys.ARROW_RIGHT)
+        d.switch_to.active_element.send_keys(Keys.SHIFT, Keys.SPACE)
+        self.assertEqual(d.switch_to.active_element.get_attribute('title'), 'бит 51 · мантисса · вес 2^−1')
+        self.assertEqual(self.shown_bits(d), flipped)
         d.switch_to.active_element.send_keys(Keys.SPACE)
         self.assertEqual(self.shown_bits(d), flip(flipped, 1 + 8 + 4))
         self.assertGreater(d.execute_script('return window.lineChanges'), 0)
