@@ -274,7 +274,8 @@ class Page {
     const hidden = !this.learning && this.exerciseOpen;
     if (hidden) out.push('Какое число хранят эти биты?');
     out.push(...this.notes);
-    if (hidden || type < 0 || !this.visible[1]) return out;
+    if (hidden || type < 0) return out;
+    if (!this.visible[1]) return [...out, 'Ячейки скрыты: выберите тип данных, чтобы их показать.'];
     // Cached: an Extended's exact value may run to 16,000 digits, and the
     // lines are drawn again on every key.
     const key = `${type}|${this.separator}|${this.session.cellsText()}`;

@@ -495,15 +495,19 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'N1').click()
         self.assertEqual(d.find_element(By.ID, 'Button1').text, 'PEREVOD')
         self.assertFalse(generate.is_displayed())
-        # Into control mode and back: the grids stay hidden until a type is chosen, and bits not on
-        # screen neither give an answer nor step.
+        # Into control mode and back: the grids stay hidden until a type is chosen, as the line says
+        # in the window's words; bits not on screen neither give an answer nor step.
+        hidden = ['Ячейки скрыты: выберите тип данных, чтобы их показать.']
         d.find_element(By.ID, 'N2').click()
+        self.assertEqual(self.meaning(d), hidden)
         d.find_element(By.ID, 'show-answer').click()
-        self.assertEqual(self.meaning(d), [])
+        self.assertEqual(self.meaning(d), hidden)
         d.find_element(By.ID, 'N1').click()
         field = d.find_element(By.ID, 'Edit1')
         field.send_keys(Keys.CONTROL, Keys.ARROW_UP)
-        self.assertEqual((field.get_attribute('value'), self.meaning(d)), (answer, []))
+        self.assertEqual((field.get_attribute('value'), self.meaning(d)), (answer, hidden))
+        self.assertEqual(self.press(d, '1'), '')
+        self.assertEqual((self.shown_bits(d), self.meaning(d)), ('', hidden))
 
 
 if __name__ == '__main__':
