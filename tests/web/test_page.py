@@ -36,6 +36,7 @@ SIZES = {'Single': 4, 'Real': 6, 'Double': 8, 'Extended': 10, 'Byte': 1, 'ShortI
          'Integer': 2, 'LongInt': 4}
 SIGNED = {'ShortInt', 'Integer', 'LongInt'}
 PHONE = (390, 844)
+NARROW_PHONE = (320, 640)  # the narrowest screen the page is laid out for
 LAPTOP = (1366, 800)
 
 
@@ -251,6 +252,8 @@ class PageTest(unittest.TestCase):
             return [...document.querySelectorAll('#types-table tr')].map((r) => [...r.cells].map((c) => c.textContent));"""),
             want)
         self.screenshot(d, 'types-phone.png')
+        chromium.resize(d, *NARROW_PHONE)  # there the table scrolls in its place, the page does not
+        self.screenshot(d, 'types-narrow-phone.png')
 
     def test_learning_mode_in_a_comma_locale(self):
         d = self.browser('ru-RU')
@@ -427,6 +430,10 @@ class PageTest(unittest.TestCase):
             selected = Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text
             self.assertEqual(f'{selected}\t{self.shown_bits(d)}', line)
         type_name, bits = line.split('\t')
+        # On the narrowest phone the field, the separator and the three buttons stay on the screen.
+        chromium.resize(d, *NARROW_PHONE)
+        self.screenshot(d, 'control-narrow-phone.png')
+        chromium.resize(d, *PHONE)
 
         # The exercise's bits never flip.
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').click()
