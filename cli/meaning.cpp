@@ -83,7 +83,10 @@ std::string meaningLines(const Decoded& d, DecimalSeparator sep) {
     if (d.valueClass == ValueClass::QuietNaN || d.valueClass == ValueClass::SignallingNaN ||
         d.valueClass == ValueClass::PseudoNaN)
         out += ", полезная нагрузка " + std::to_string(d.payload);
-    if (d.invalidOperand) out += "; сопроцессор отвергает его как операнд";
+    // "псевдобесконечность" is feminine; the other rejected classes are not.
+    if (d.invalidOperand)
+        out += d.valueClass == ValueClass::PseudoInfinity ? "; сопроцессор отвергает её как операнд"
+                                                          : "; сопроцессор отвергает его как операнд";
     out += "\n";
     for (int i = 0; i < d.fieldCount; ++i) {
         const BitField& f = d.fields[static_cast<size_t>(i)];
