@@ -157,7 +157,11 @@ std::string formatFrom(const Arguments& a, std::initializer_list<std::string_vie
 }
 
 void expectPositional(const Arguments& a, size_t n, std::string_view what) {
-    if (a.positional.size() != n) throw UsageError{"expected " + std::string(what)};
+    if (a.positional.size() == n) return;
+    std::string hint = "expected " + std::string(what);
+    // BITS typed with blanks and no quotes arrive as one argument a byte.
+    if (a.positional.size() > n && what.ends_with("BITS")) hint += " (put BITS in quotes when it has blanks)";
+    throw UsageError{hint};
 }
 
 // What show and decode print of the bytes in `state` and the cells in

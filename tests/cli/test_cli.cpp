@@ -294,6 +294,12 @@ TEST_F(Cli, Contract) {
         {"decode: no hex format", {"decode", "--format", "hex", "Byte", "00000000"}, 64, "",
          "bitlayout-cli: unknown format 'hex'\n"},
         {"decode: missing bits", {"decode", "Byte"}, 64, "", "bitlayout-cli: expected TYPE BITS\n"},
+        // BITS with blanks and no quotes arrive as one argument a byte.
+        {"check: bits unquoted", {"check", "Word", "5", "00000000", "00000101"}, 64, "",
+         "bitlayout-cli: expected TYPE NUMBER BITS (put BITS in quotes when it has blanks)\n"},
+        {"decode: hex bytes unquoted", {"decode", "--hex", "Word", "05", "00"}, 64, "",
+         "bitlayout-cli: expected TYPE BITS (put BITS in quotes when it has blanks)\n"},
+        {"show: one argument too many", {"show", "Byte", "5", "6"}, 64, "", "bitlayout-cli: expected TYPE NUMBER\n"},
         {"types table", {"types"}, 0, "type      znak  poryadok  mantissa  vsego\nsingle    +     8 ...", ""},
         {"help", {"--help"}, 0, "usage: bitlayout-cli show ...", ""},
         {"help after a subcommand", {"show", "--help"}, 0, "usage: bitlayout-cli show ...", ""},
