@@ -56,7 +56,8 @@ class Page {
     this.visible = new Array(GRID_COUNT + 1).fill(true);  // [k] for grid k; all shown at start
     this.captions = 0;  // the caption labels shown, bit L-1 for Label L
     this.notes = [];    // what the last action has to say beside the bits: texts or { text, title }
-    this.converted = null;  // learning: { type, text } of the "Перевод" whose bits the cells hold
+    this.converted = null;  // { type, text } of the "Перевод" or right answer whose bits the cells hold
+    this.answerNotes = [];  // control: what "Показать ответ" said of the open exercise
     this.exerciseOpen = false;  // control: an exercise is shown and not yet revealed
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
@@ -263,6 +264,7 @@ class Page {
     } else {
       this.notes = answer ? [answer.text] : [];
     }
+    this.answerNotes = this.notes;
     this.exerciseOpen = false;
   }
 
@@ -286,7 +288,8 @@ class Page {
     if (meaning === 'empty') out.push('Ячейки пусты.');
     else if (meaning === 'part') out.push(`Ячейки не хранят целого значения типа ${this.session.typeName(type)}.`);
     else out.push(...meaning);
-    if (this.learning && this.converted && this.converted.type === type) {
+    // After "Перевод", or a right answer in control mode: its conversion error.
+    if (this.converted && this.converted.type === type) {
       out.push(...this.session.conversionLine(type, this.converted.text, this.separator));
     }
     return out;
@@ -315,6 +318,7 @@ class Page {
 
   ComboBox1Change() {
     this.notes = [];
+    this.answerNotes = [];
     const n = this.core.typeSize(this.type);
     for (let k = 1; k <= GRID_COUNT; ++k) this.visible[k] = k <= n;
     this.showCaptionsOf(this.type);
@@ -336,11 +340,16 @@ class Page {
     }
     this.say(r.text, r.status === DONE ? 'right' : 'wrong');
     if (r.status === WRONG) {
-      // The mistake when a misreading explains the answer; never the right answer itself.
-      this.notes = [this.session.explain(this.type, text, this.separator) || 'Ответ не совпадает с этими битами.'];
+      // The mistake when a misreading explains the answer; never the right
+      // answer itself, unless "Показать ответ" has given it, which stays.
+      const mistake = this.session.explain(this.type, text, this.separator) || 'Ответ не совпадает с этими битами.';
+      this.notes = [...(this.exerciseOpen ? [] : this.answerNotes), mistake];
     } else {
+      // The cells hold what the answer converts to: the lines read them with
+      // its conversion error, as after "Перевод".
       this.notes = [];
       this.exerciseOpen = false;
+      this.converted = this.type >= 0 ? { type: this.type, text } : null;
     }
   }
 
@@ -350,6 +359,7 @@ class Page {
     this.ComboBox1Change();
     this.say('', '');
     this.notes = [];
+    this.converted = null;
     this.exerciseOpen = true;
   }
 
@@ -371,6 +381,7 @@ class Page {
     this.captions = 0;
     this.say('', '');
     this.notes = [];
+    this.answerNotes = [];
     this.converted = null;
   }
 

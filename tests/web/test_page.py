@@ -460,7 +460,14 @@ class PageTest(unittest.TestCase):
         if line.text.startswith('Ответ: '):
             answer = line.get_attribute('title')
             self.assertEqual(cli('check', '--decimal-separator', '.', type_name, answer, bits)[0], 0, answer)
+            # A wrong answer after it keeps the answer beside the mistake, as the window does.
+            revealed = self.meaning(d)
+            self.assertEqual(self.press(d, '1'), 'Вы ответили неправильно!')
+            self.assertEqual(self.meaning(d)[:2], [revealed[0], explanation[0] if explanation
+                                                   else 'Ответ не совпадает с этими битами.'])
+            # A right one reads the cells with its conversion error, as "Перевод" does.
             self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
+            self.assertTrue(any(m.startswith('Ошибка перевода') for m in self.meaning(d)), self.meaning(d))
             self.screenshot(d, 'control-right-phone.png')
         else:
             self.assertIn('текст', line.text)
