@@ -51,7 +51,7 @@ template <class Out>
     }
 }
 
-// Into a Conversion, for convert().
+// Into a Conversion, for convert() and storeFloatingValue().
 struct ToConversion {
     Conversion& c;
     template <size_t N>
@@ -73,8 +73,7 @@ struct ToValueBytes {
 void convertFloatingInto(const TypeRow& row, const NumberInput& input, Conversion& c) {
     const Ext80 x = detail::parseFloatingOrNone(input.text, input.separator);
     if (detail::isNoFloating(x)) return reject(c, ConversionStatus::InvalidFloating);
-    ToConversion out{c};
-    storeFloating(row.form, x, out);
+    storeFloatingValue(row.form, x, c);
 }
 
 // The same into ValueBytes, with no Conversion in between.
@@ -100,6 +99,11 @@ void convertInto(const NumberInput& input, Conversion& c) {
 }
 
 }  // namespace
+
+void storeFloatingValue(StoredForm form, Ext80 x, Conversion& c) {
+    ToConversion out{c};
+    storeFloating(form, x, out);
+}
 
 Conversion convert(const NumberInput& input) {
     Conversion c;

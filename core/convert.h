@@ -6,6 +6,7 @@
 
 #include "core/catalogue.h"
 #include "core/conversion.h"
+#include "core/ext80.h"
 #include "core/separator.h"
 #include "core/state.h"
 
@@ -28,6 +29,10 @@ struct NumberInput {
 
 // The conversion without side effects, for callers that want a status.
 Conversion convert(const NumberInput& input);
+
+// A floating value in a floating stored form (Binary32, Real6, Binary64 or
+// Extended80), rounded as a conversion rounds it, or Overflow.
+void storeFloatingValue(StoredForm form, Ext80 x, Conversion& c);
 
 // The message of a failed conversion, as the error carries it.
 std::string conversionMessage(ConversionStatus status, std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "core/binary32.h"
 #include "core/binary64.h"
+#include "core/convert.h"
 #include "core/ieee_binary.h"
 #include "core/integers.h"
 #include "core/real6.h"
@@ -99,10 +100,10 @@ Conversion encode(TypeIndex type, const Dyadic& value) {
 Conversion encode(TypeIndex type, Ext80 value) {
     Conversion c;
     switch (storedForm(type)) {
-        case StoredForm::Binary32: storeIeee(value, kBinary32, c); break;
-        case StoredForm::Real6: storeReal6(value, c); break;
-        case StoredForm::Binary64: storeIeee(value, kBinary64, c); break;
-        case StoredForm::Extended80: storeExtended(value, c); break;
+        case StoredForm::Binary32:
+        case StoredForm::Real6:
+        case StoredForm::Binary64:
+        case StoredForm::Extended80: storeFloatingValue(storedForm(type), value, c); break;
         case StoredForm::Integer: {
             const std::optional<Dyadic> v = decodeExtended(value).value;
             if (!v) {

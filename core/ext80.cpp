@@ -132,12 +132,6 @@ Ext80 subtractMagnitudes(bool signA, Unpacked a, Unpacked b, FpFlags& flags) {
 
 }  // namespace
 
-void storeExtended(Ext80 x, Conversion& c) {
-    putBytes<8>(x.sig, c);
-    putBytes<2>(x.signExp, c, 8);
-    accept(c, 10);
-}
-
 Ext80 loadExtended(std::span<const uint8_t> bytes) {
     return Ext80{static_cast<uint16_t>(littleEndian(bytes, 8, 2)), littleEndian(bytes, 0, 8)};
 }

@@ -66,11 +66,6 @@ constexpr Ext80 negate(Ext80 a) {
     return Ext80{static_cast<uint16_t>(a.signExp ^ Ext80Traits::kSignMask), a.sig};
 }
 
-// The ten stored bytes: the significand in bytes 0..7, sign and exponent
-// in bytes 8 and 9. Every value the arithmetic makes fits, so this store
-// never overflows.
-void storeExtended(Ext80 x, Conversion& c);
-
 // The value of ten stored bytes (memory order), bit for bit.
 Ext80 loadExtended(std::span<const uint8_t> bytes);
 

@@ -71,17 +71,6 @@ IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& f) { return roundWith(x, f);
 IeeeRounding roundToBinary32(Ext80 x) { return roundWith(x, kBinary32); }
 IeeeRounding roundToBinary64(Ext80 x) { return roundWith(x, kBinary64); }
 
-void storeIeee(Ext80 x, const IeeeTraits& f, Conversion& c) {
-    const IeeeRounding r = roundWith(x, f);
-    if (r.overflow) return reject(c, ConversionStatus::Overflow);
-    if (f.bytes == 4) {
-        putBytes<4>(r.bits, c);
-    } else {
-        putBytes<8>(r.bits, c);
-    }
-    accept(c, f.bytes);
-}
-
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& f) {
     const int total = 8 * f.bytes;
     const int fracBits = f.fracBits();

@@ -34,9 +34,6 @@ IeeeRounding roundToIeee(Ext80 x, const IeeeTraits& format);
 IeeeRounding roundToBinary32(Ext80 x);
 IeeeRounding roundToBinary64(Ext80 x);
 
-// The format's bytes of x, or Overflow.
-void storeIeee(Ext80 x, const IeeeTraits& format, Conversion& c);
-
 // The fields, class and value of the format's bytes (memory order).
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& format);
 

@@ -27,13 +27,6 @@ std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x) {
     return out;
 }
 
-void storeReal6(Ext80 x, Conversion& c) {
-    const uint64_t bits = real6Bits(x);
-    if (bits == kReal6Overflow) return reject(c, ConversionStatus::Overflow);
-    putBytes<6>(bits, c);
-    accept(c, Real6Traits::kBytes);
-}
-
 Decoded decodeReal6(std::span<const uint8_t> bytes) {
     using T = Real6Traits;
     const uint64_t high = littleEndian(bytes, 1, 5);  // the sign over 39 fraction bits

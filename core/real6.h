@@ -42,9 +42,6 @@ uint64_t real6Bits(Ext80 x);
 // significand; magnitudes below 2^-128 become zero.
 std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x);
 
-// The same six bytes into a conversion, or Overflow.
-void storeReal6(Ext80 x, Conversion& c);
-
 // The fields, class and value of six stored bytes. Exponent byte 0 is zero
 // whatever the other bits hold (ZeroWithFraction when the fraction is not
 // 0); there are no infinities or NaNs.
