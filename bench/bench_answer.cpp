@@ -10,10 +10,10 @@
 #include <chrono>
 #include <vector>
 
-#include "core/answer.h"
-#include "core/catalogue.h"
-#include "core/exercise.h"
-#include "core/grids.h"
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
+#include "core/program/exercise.h"
+#include "core/program/grids.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <fast_float/fast_float.h>
 
 #include "bench/texts.h"
-#include "core/bitrows.h"
-#include "core/catalogue.h"
-#include "core/convert.h"
-#include "core/exercise.h"
+#include "core/program/bitrows.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
+#include "core/program/exercise.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/decode.h"
+#include "core/formats/decode.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/big_unsigned.h"
-#include "core/conversion_error.h"
-#include "core/exact_decimal.h"
+#include "core/arith/big_unsigned.h"
+#include "core/meaning/conversion_error.h"
+#include "core/text/exact_decimal.h"
 
 namespace {
 

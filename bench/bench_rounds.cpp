@@ -24,9 +24,9 @@
 #include <fast_float/fast_float.h>
 
 #include "bench/texts.h"
-#include "core/catalogue.h"
-#include "core/convert.h"
-#include "core/errors.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
+#include "core/program/errors.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/answer.h"
-#include "core/catalogue.h"
-#include "core/exercise.h"
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
+#include "core/program/exercise.h"
 
 using namespace bitlayout;
 using Clock = std::chrono::steady_clock;

@@ -1,8 +1,8 @@
 #include "cli/meaning.h"
 
 #include "cli/render.h"
-#include "core/conversion_error.h"
-#include "core/exact_decimal.h"
+#include "core/meaning/conversion_error.h"
+#include "core/text/exact_decimal.h"
 
 namespace bitlayout::cli {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/answer.h"
-#include "core/decoded.h"
-#include "core/separator.h"
+#include "core/meaning/answer.h"
+#include "core/formats/decoded.h"
+#include "core/text/separator.h"
 
 namespace bitlayout::cli {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/separator.h"
-#include "core/types_table.h"
+#include "core/program/catalogue.h"
+#include "core/text/separator.h"
+#include "core/program/types_table.h"
 
 namespace bitlayout::cli {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/grids.h"
-#include "core/state.h"
+#include "core/program/grids.h"
+#include "core/program/state.h"
 
 namespace bitlayout::cli {
 

@@ -23,9 +23,9 @@
 #include <limits>
 #include <new>
 
-#include "core/bitrows.h"
-#include "core/errors.h"
-#include "core/exercise.h"
+#include "core/program/bitrows.h"
+#include "core/program/errors.h"
+#include "core/program/exercise.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/bit_cell_delegate.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/catalogue.h"
-#include "core/convert.h"
-#include "core/state.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
+#include "core/program/state.h"
 #include "ui/displays.h"
 #include "ui/widget_grids.h"
 

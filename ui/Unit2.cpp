@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/types_table.h"
+#include "core/program/types_table.h"
 #include "ui/bit_cell_delegate.h"
 #include "ui/fonts.h"
 

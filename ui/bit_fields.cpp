@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "core/catalogue.h"
-#include "core/decode.h"
+#include "core/program/catalogue.h"
+#include "core/formats/decode.h"
 
 namespace bitlayout::ui {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/catalogue.h"
+#include "core/program/catalogue.h"
 
 namespace bitlayout::ui {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/bitrows.h"
+#include "core/program/bitrows.h"
 
 class QWidget;
 

@@ -7,9 +7,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "core/decode.h"
-#include "core/exact_decimal.h"
-#include "core/textbook.h"
+#include "core/formats/decode.h"
+#include "core/text/exact_decimal.h"
+#include "core/meaning/textbook.h"
 #include "ui/bit_fields.h"
 #include "ui/lesson.h"
 #include "ui/meaning_text.h"

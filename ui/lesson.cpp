@@ -12,9 +12,9 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
-#include "core/decode.h"
-#include "core/exact_decimal.h"
-#include "core/mistake.h"
+#include "core/formats/decode.h"
+#include "core/text/exact_decimal.h"
+#include "core/meaning/mistake.h"
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"

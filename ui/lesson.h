@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "core/answer.h"
-#include "core/catalogue.h"
-#include "core/shown_bytes.h"
-#include "core/step.h"
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
+#include "core/program/shown_bytes.h"
+#include "core/meaning/step.h"
 #include "ui/meaning_text.h"
 
 class QAction;

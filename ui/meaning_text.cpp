@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <string>
 
-#include "core/conversion_error.h"
-#include "core/exact_decimal.h"
+#include "core/meaning/conversion_error.h"
+#include "core/text/exact_decimal.h"
 
 namespace bitlayout::ui {
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/catalogue.h"
-#include "core/decoded.h"
-#include "core/separator.h"
+#include "core/program/catalogue.h"
+#include "core/formats/decoded.h"
+#include "core/text/separator.h"
 
 namespace bitlayout::ui {
 

@@ -3,7 +3,7 @@
 // creation fills its table) and the about window.
 #pragma once
 
-#include "core/state.h"
+#include "core/program/state.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"

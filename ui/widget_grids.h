@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/grids.h"
+#include "core/program/grids.h"
 
 class QTableWidget;
 

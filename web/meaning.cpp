@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "core/conversion_error.h"
-#include "core/decode.h"
-#include "core/exact_decimal.h"
+#include "core/meaning/conversion_error.h"
+#include "core/formats/decode.h"
+#include "core/text/exact_decimal.h"
 
 namespace bitlayout::web {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/separator.h"
+#include "core/program/catalogue.h"
+#include "core/text/separator.h"
 
 namespace bitlayout::web {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/answer.h"
-#include "core/catalogue.h"
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
 
 namespace bitlayout::test {
 

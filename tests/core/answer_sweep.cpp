@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "answer_classes.h"
-#include "core/answer.h"
-#include "core/catalogue.h"
-#include "core/convert.h"
+#include "tests/core/answer_classes.h"
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
 
 using namespace bitlayout;
 

@@ -1,4 +1,4 @@
-#include "fpu_model.h"
+#include "tests/core/fpu_model.h"
 
 #include <cfenv>
 #include <cfloat>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/real6.h"
+#include "core/formats/real6.h"
 
 namespace bitlayout::test {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/ext80.h"
+#include "core/program/catalogue.h"
+#include "core/arith/ext80.h"
 
 namespace bitlayout::test {
 

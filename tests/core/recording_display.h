@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bitrows.h"
+#include "core/program/bitrows.h"
 
 namespace bitlayout::test {
 

@@ -1,7 +1,7 @@
 // The type indices as the core's int-taking calls want them.
 #pragma once
 
-#include "core/catalogue.h"
+#include "core/program/catalogue.h"
 
 namespace bitlayout::test {
 

@@ -8,10 +8,10 @@
 #include <span>
 #include <string_view>
 
-#include "../core/answer_classes.h"
-#include "core/answer.h"
-#include "core/catalogue.h"
-#include "core/convert.h"
+#include "tests/core/answer_classes.h"
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
 
 using namespace bitlayout;
 

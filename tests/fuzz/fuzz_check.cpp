@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/bitrows.h"
-#include "core/catalogue.h"
-#include "core/errors.h"
+#include "core/program/bitrows.h"
+#include "core/program/catalogue.h"
+#include "core/program/errors.h"
 #include "reference_integer.h"
 
 using namespace bitlayout;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/decode.h"
+#include "core/formats/decode.h"
 
 using namespace bitlayout;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/conversion_error.h"
-#include "core/exact_decimal.h"
+#include "core/meaning/conversion_error.h"
+#include "core/text/exact_decimal.h"
 
 namespace {
 

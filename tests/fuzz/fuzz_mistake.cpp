@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/catalogue.h"
-#include "core/mistake.h"
+#include "core/program/catalogue.h"
+#include "core/meaning/mistake.h"
 
 using namespace bitlayout;
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "../core/fpu_model.h"
-#include "core/catalogue.h"
-#include "core/convert.h"
-#include "core/errors.h"
-#include "core/floating_syntax.h"
+#include "tests/core/fpu_model.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
+#include "core/program/errors.h"
+#include "core/text/floating_syntax.h"
 
 using namespace bitlayout;
 

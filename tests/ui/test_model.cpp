@@ -8,10 +8,10 @@
 #include <optional>
 #include <random>
 
-#include "core/convert.h"
-#include "core/exercise.h"
-#include "core/integers.h"
-#include "core/step.h"
+#include "core/program/convert.h"
+#include "core/program/exercise.h"
+#include "core/formats/integers.h"
+#include "core/meaning/step.h"
 #include "ui/explanation_window.h"
 #include "ui/lesson.h"
 #include "ui/meaning_line.h"

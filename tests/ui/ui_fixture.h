@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/program/state.h"
 #include "ui/program.h"
 
 namespace bitlayout::test {

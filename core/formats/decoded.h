@@ -1,0 +1,130 @@
+// What a type's shown bytes mean: the class of the pattern, its fields with
+// their bit positions, and the exact value. Each stored format fills one of
+// these from its bytes (decodeIeee, decodeReal6, decodeExtended,
+// decodeInteger); core/decode.h picks the format from the catalogue.
+//
+// Bits are numbered within the type's shown bits, bit 0 the least
+// significant bit of byte 0, as the bit rulers at the top of the format
+// files draw them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/program/catalogue.h"
+#include "core/arith/dyadic.h"
+
+namespace bitlayout {
+
+enum class ValueClass {
+    Zero,
+    Subnormal,       // Single, Double: exponent field 0, fraction not 0
+    Normal,
+    Infinity,
+    QuietNaN,
+    SignallingNaN,
+    // Extended only.
+    Denormal,        // exponent 0, integer bit 0, fraction not 0
+    PseudoDenormal,  // exponent 0, integer bit 1: read as exponent 1
+    Unnormal,        // exponent 1..7FFE, integer bit 0 (with a zero significand: a pseudo-zero)
+    PseudoInfinity,  // exponent 7FFF, integer bit 0, fraction 0
+    PseudoNaN,       // exponent 7FFF, integer bit 0, fraction not 0
+    Indefinite,      // FFFF C000000000000000: the quiet NaN an invalid operation returns
+    // Real only.
+    ZeroWithFraction,  // exponent byte 0 with other bits set: still zero
+    // Byte ... LongInt.
+    Integer,
+};
+
+// A lower-case ASCII name: "zero", "subnormal", "quiet_nan", "pseudo_denormal", ...
+std::string_view valueClassName(ValueClass c);
+
+struct BitField {
+    std::string_view name;  // "sign", "exponent", "integer", "fraction", "bits"
+    int lowBit = 0;         // its least significant bit
+    int highBit = 0;        // its most significant bit
+    uint64_t raw = 0;       // the field's bits, right-aligned
+
+    constexpr int width() const { return highBit - lowBit + 1; }
+    friend constexpr bool operator==(const BitField&, const BitField&) = default;
+};
+
+inline constexpr int kMaxFields = 4;
+
+struct Decoded {
+    TypeIndex type = TypeIndex::Byte;
+    ValueClass valueClass = ValueClass::Integer;
+
+    // The fields that cover the shown bits, most significant first:
+    //   Single, Double   sign, exponent, fraction
+    //   Real             sign, fraction, exponent (byte 0)
+    //   Extended         sign, exponent, integer, fraction
+    //   integer types    bits
+    std::array<BitField, kMaxFields> fields{};
+    int fieldCount = 0;
+
+    // The sign bit; integer types: the type's reading is below zero.
+    bool negative = false;
+
+    // Floating types; 0 for the integer types.
+    uint32_t biasedExponent = 0;  // the exponent field
+    // The power of two of the significand's integer bit: biasedExponent -
+    // bias, or 1 - bias where the field is 0 (zero, subnormal, denormal,
+    // pseudo-denormal). Real has no subnormals: always biasedExponent - 129.
+    int32_t exponent = 0;
+    uint32_t integerBit = 0;  // hidden (1 for normals) or, in Extended, the stored bit
+    uint64_t fraction = 0;    // the fraction field
+    uint64_t significand = 0; // integerBit, then the fraction: significand / 2^fractionBits is 1.f or 0.f
+    int fractionBits = 0;     // 23, 39, 52, 63
+    uint64_t payload = 0;     // NaNs: the fraction bits below the quiet bit
+    int32_t bias = 0;         // 127, 129, 1023, 16383
+    int precision = 0;        // significand bits with the integer bit; integer types: shown bits
+    // The power of two of the significand's last bit, so that a finite
+    // value is (-1)^negative * significand * 2^ulpExp2. Zeros and
+    // subnormals have that of the smallest subnormal (Real: of the smallest
+    // normal); integer types 0.
+    int32_t ulpExp2 = 0;
+
+    // Every finite pattern's exact value, as (-1)^negative * significand *
+    // 2^ulpExp2 (integer types: the type's reading, 2^0). Real's patterns
+    // with exponent byte 0 are zeros whatever the other bits hold; unnormals
+    // and pseudo-denormals have the value their bits denote. Nothing for
+    // infinities and NaNs of any kind.
+    std::optional<Dyadic> value;
+
+    // Extended: the x87 (387 and later) refuses the pattern as an operand
+    // with an invalid-operation exception: unnormals (pseudo-zeros too),
+    // pseudo-infinities and pseudo-NaNs. The core's own arithmetic refuses
+    // exactly these as well (it returns the indefinite and raises invalid).
+    bool invalidOperand = false;
+
+    // Integer types: the shown bytes read unsigned and in two's complement.
+    uint32_t unsignedValue = 0;
+    int32_t signedValue = 0;
+
+    // The field named `name`, nothing when the type has none.
+    constexpr std::optional<BitField> field(std::string_view name) const {
+        for (int i = 0; i < fieldCount; ++i)
+            if (fields[static_cast<size_t>(i)].name == name) return fields[static_cast<size_t>(i)];
+        return std::nullopt;
+    }
+};
+
+// Bytes from..from+count-1 of `bytes` as a little-endian number (count at
+// most 8); bytes past the end of the span count as zero.
+constexpr uint64_t littleEndian(std::span<const uint8_t> bytes, size_t from, size_t count) {
+    uint64_t v = 0;
+    for (size_t i = count; i-- > 0;) v = (v << 8) | (from + i < bytes.size() ? bytes[from + i] : 0u);
+    return v;
+}
+
+// The low `count` bytes of `v` into out[from..from+count-1], little-endian:
+// the inverse of littleEndian.
+constexpr void putLittleEndian(uint64_t v, std::span<uint8_t> out, size_t from, size_t count) {
+    for (size_t i = 0; i < count; ++i) out[from + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace bitlayout

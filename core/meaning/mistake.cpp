@@ -1,0 +1,233 @@
+#include "core/meaning/mistake.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "core/formats/binary32.h"
+#include "core/formats/binary64.h"
+#include "core/program/catalogue.h"
+#include "core/formats/decode.h"
+#include "core/arith/dyadic.h"
+#include "core/arith/ext80.h"
+#include "core/formats/real6.h"
+
+namespace bitlayout {
+
+namespace {
+
+using Bytes = std::array<uint8_t, ValueBuffer::kSize>;
+
+// The bytes the type's own store makes of a value; nothing when it
+// overflows (or, for an integer type, falls outside 32 bits).
+std::optional<Bytes> store(TypeIndex type, const Dyadic& v) {
+    const Conversion c = encode(type, v);
+    if (c.status != ConversionStatus::Ok) return std::nullopt;
+    Bytes out{};
+    std::copy_n(c.bytes.begin(), typeSize(type), out.begin());
+    return out;
+}
+
+Bytes reversed(std::span<const uint8_t> shown) {
+    Bytes r{};
+    std::reverse_copy(shown.begin(), shown.end(), r.begin());
+    return r;
+}
+
+// The candidate readings, tried against the typed bytes in order.
+class Finder {
+public:
+    Finder(TypeIndex type, std::span<const uint8_t> shown, std::span<const uint8_t> typed)
+        : type_(type), shown_(shown), typed_(typed) {}
+
+    std::optional<Mistake> floating() const;
+    std::optional<Mistake> integer() const;
+
+private:
+    bool gives(const std::optional<Bytes>& stored) const {
+        return stored && std::equal(typed_.begin(), typed_.end(), stored->begin());
+    }
+    std::optional<Mistake> realAsIeee(const std::function<bool(const Dyadic&)>& explains) const;
+
+    TypeIndex type_;
+    std::span<const uint8_t> shown_;
+    std::span<const uint8_t> typed_;
+};
+
+std::optional<Mistake> Finder::floating() const {
+    const Decoded d = decode(type_, shown_);
+    const std::optional<Bytes> right = d.value ? store(type_, *d.value) : std::nullopt;
+    const bool shownZero = d.value && d.value->isZero();
+
+    // A misreading explains the answer when its value stores as the typed
+    // bytes, and not when it stores as the right reading does (the shown
+    // pattern may be one no text gives, such as a Real with exponent 0).
+    const auto explains = [&](const Dyadic& misread) {
+        const std::optional<Bytes> stored = store(type_, misread);
+        if (!stored || (right && *stored == *right)) return false;
+        if (!shownZero) {
+            const std::optional<Dyadic> v = decode(type_, *stored).value;
+            if (v && v->isZero()) return false;
+        }
+        return gives(stored);
+    };
+    const auto negated = [](Dyadic v) {
+        v.negative = !v.negative;
+        return v;
+    };
+    const bool explicitIntegerBit = storedForm(type_) == StoredForm::Extended80;
+    // A normal exponent field (an Extended's unnormals have one too).
+    const bool normalField = d.value && d.biasedExponent != 0;
+    const int32_t F = d.fractionBits;
+    const auto biased = static_cast<int32_t>(d.biasedExponent);
+
+    if (d.value && d.negative && explains(negated(*d.value))) return Mistake{Misreading::SignIgnored};
+    if (d.value && !d.negative && explains(negated(*d.value))) return Mistake{Misreading::SignInverted};
+    if (const std::optional<Dyadic> v = decode(type_, reversed(shown_)).value; v && explains(*v))
+        return Mistake{Misreading::BytesReversed};
+    if (normalField) {
+        if (explains(Dyadic{d.negative, d.significand, biased - F})) return Mistake{Misreading::NoBias, 0, d.bias};
+        for (const int32_t bias : {kBinary32.bias, Real6Traits::kBias, kBinary64.bias, Ext80Traits::kBias}) {
+            if (bias != d.bias && explains(Dyadic{d.negative, d.significand, biased - bias - F}))
+                return Mistake{Misreading::WrongBias, bias, d.bias};
+        }
+    }
+    if (d.value && !d.value->isZero()) {
+        for (const int32_t step : {1, -1}) {
+            Dyadic v = *d.value;
+            v.exp2 += step;
+            if (explains(v)) return Mistake{Misreading::ExponentOffByOne, d.exponent + step, d.exponent};
+        }
+    }
+    if (!explicitIntegerBit && normalField && explains(Dyadic{d.negative, d.fraction, d.exponent - F}))
+        return Mistake{Misreading::NoHiddenBit};
+    if (explicitIntegerBit && normalField) {
+        // 1 followed by all 64 significand bits: 65 bits, rounded to the
+        // nearest 64-bit significand (ties to even), as a typed text would be.
+        uint64_t q = (uint64_t{1} << 63) | (d.significand >> 1);
+        int32_t exp2 = d.exponent - 63;
+        if ((d.significand & 1u) != 0 && (q & 1u) != 0 && ++q == 0) {
+            q = uint64_t{1} << 63;
+            ++exp2;
+        }
+        if (explains(Dyadic{d.negative, q, exp2})) return Mistake{Misreading::HiddenBitAdded};
+    }
+    if (d.valueClass == ValueClass::Subnormal) {
+        // A subnormal read as a normal number: 1.f, with the power 0 - bias
+        // of a normal exponent field, or with the subnormal's own 1 - bias.
+        const uint64_t sig = (uint64_t{1} << F) | d.fraction;
+        for (const int32_t p : {-d.bias, 1 - d.bias})
+            if (explains(Dyadic{d.negative, sig, p - F})) return Mistake{Misreading::HiddenBitAdded};
+    }
+    if (storedForm(type_) == StoredForm::Real6) return realAsIeee(explains);
+    return std::nullopt;
+}
+
+// The 48 bits of a Real as sign, 8-bit exponent and 39-bit fraction, top to
+// bottom, with binary32's bias or Real's own.
+std::optional<Mistake> Finder::realAsIeee(const std::function<bool(const Dyadic&)>& explains) const {
+    constexpr int kFrac = Real6Traits::kFracBits;
+    const uint64_t bits = littleEndian(shown_, 0, 6);
+    const bool sign = (bits >> 47) != 0;
+    const auto e = static_cast<int32_t>((bits >> kFrac) & 0xFF);
+    const uint64_t frac = bits & ((uint64_t{1} << kFrac) - 1);
+    if (e == 0xFF) return std::nullopt;  // an infinity or NaN in that reading
+    for (const int32_t bias : {kBinary32.bias, Real6Traits::kBias}) {
+        const Dyadic v = e == 0 ? Dyadic{sign, frac, 1 - bias - kFrac}
+                                : Dyadic{sign, (uint64_t{1} << kFrac) | frac, e - bias - kFrac};
+        if (explains(v)) return Mistake{Misreading::RealAsIeee, bias, Real6Traits::kBias};
+    }
+    return std::nullopt;
+}
+
+std::optional<Mistake> Finder::integer() const {
+    const size_t n = shown_.size();
+    const uint64_t u = littleEndian(shown_, 0, n);
+    const uint64_t mask = (uint64_t{1} << (8 * n)) - 1;  // n is at most 4
+    const auto explains = [&](bool negative, uint64_t magnitude) {
+        return gives(store(type_, Dyadic{negative, magnitude, 0}));
+    };
+    // Reading the top bit as a value bit, or as a sign where there is none,
+    // gives a number congruent to the shown one modulo 2^(8n): push stores
+    // the same low bytes for both, so that answer is right. The sign
+    // misreadings that do give other bytes are the two below.
+    if (n >= 2 && explains(false, littleEndian(reversed(shown_), 0, n))) return Mistake{Misreading::BytesReversed};
+    if ((u >> (8 * n - 1)) != 0) {
+        if (explains(true, u & (mask >> 1))) return Mistake{Misreading::SignAndMagnitude};
+        if (explains(true, mask - u)) return Mistake{Misreading::OnesComplement};
+    }
+    return std::nullopt;
+}
+
+// The separator named in a sentence: "перед запятой", "перед точкой".
+std::string separatorName(DecimalSeparator s) {
+    if (s.text() == ",") return "запятой";
+    if (s.text() == ".") return "точкой";
+    return "знаком «" + std::string(s.text()) + "»";
+}
+
+}  // namespace
+
+std::optional<Mistake> findMistake(const NumberInput& answer, std::span<const uint8_t> shown) {
+    const std::optional<TypeIndex> type = typeAt(answer.typeIndex);
+    if (!type) return std::nullopt;
+    const auto n = static_cast<size_t>(typeSize(*type));
+    if (shown.size() != n) return std::nullopt;
+    const Conversion c = convert(answer);
+    if (c.status != ConversionStatus::Ok) return std::nullopt;
+    const std::span<const uint8_t> typed = std::span(c.bytes).first(n);
+    if (std::equal(typed.begin(), typed.end(), shown.begin())) return std::nullopt;
+    const Finder finder(*type, shown, typed);
+    return typeKind(*type) == TypeKind::Floating ? finder.floating() : finder.integer();
+}
+
+std::string explainMistake(int typeIndex, const Mistake& m, DecimalSeparator separator) {
+    const std::optional<TypeIndex> type = typeAt(typeIndex);
+    if (!type) return {};
+    const std::string name(typeName(*type));
+    const int32_t ownBias = decode(*type, {}).bias;
+    const bool readsSigned = typeRow(*type).signedRead;
+    const std::string noSign = "у типа " + name + " знакового бита нет: все его биты значащие.";
+    const std::string point(separator.text());
+    switch (m.kind) {
+        case Misreading::SignIgnored:
+            return "Похоже, вы не учли знаковый бит: 1 в нём означает, что число отрицательное.";
+        case Misreading::SignInverted:
+            return "Похоже, вы прочитали знаковый бит наоборот: 0 в нём означает, что число положительное.";
+        case Misreading::BytesReversed:
+            return "Похоже, вы прочитали байты в обратном порядке: старший байт показан слева.";
+        case Misreading::NoBias:
+            return "Похоже, вы не вычли смещение порядка " + std::to_string(ownBias) + ".";
+        case Misreading::WrongBias:
+            return "Похоже, вы вычли смещение порядка " + std::to_string(m.used) + ", а у типа " + name +
+                   " оно равно " + std::to_string(m.right) + ".";
+        case Misreading::ExponentOffByOne:
+            return "Похоже, вы ошиблись в порядке на единицу: показатель степени двойки равен " +
+                   std::to_string(m.right) + ", а не " + std::to_string(m.used) + ".";
+        case Misreading::NoHiddenBit:
+            return "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1" + point +
+                   "f, хотя единица перед " + separatorName(separator) + " не хранится.";
+        case Misreading::HiddenBitAdded:
+            if (*type == TypeIndex::Extended)
+                return "Похоже, вы добавили скрытую единицу, а у типа Extended её нет: старший бит мантиссы "
+                       "хранится явно и сам является её целой частью.";
+            return "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это субнормальное "
+                   "число 0" + point + "f * 2^" + std::to_string(1 - ownBias) + ".";
+        case Misreading::RealAsIeee:
+            return "Похоже, вы прочитали Real как число IEEE со смещением " + std::to_string(m.used) +
+                   ": у Real порядок со смещением 129 хранится в младшем байте, а за знаковым битом сразу идёт "
+                   "мантисса.";
+        case Misreading::SignAndMagnitude:
+            if (!readsSigned) return "Похоже, вы прочитали старший бит как знак, а " + noSign;
+            return "Похоже, вы прочитали старший бит как знак, а остальные биты как модуль числа; отрицательные "
+                   "числа хранятся в дополнительном коде.";
+        case Misreading::OnesComplement:
+            if (!readsSigned)
+                return "Похоже, вы прочитали число как отрицательное в обратном коде, а " + noSign;
+            return "Похоже, вы обратили биты, но не прибавили единицу: отрицательные числа хранятся в "
+                   "дополнительном коде, а не в обратном.";
+    }
+    return {};
+}
+
+}  // namespace bitlayout

@@ -1,0 +1,44 @@
+// Access to the ten byte grids, each a row of eight text cells and a visible
+// flag. Grid k (1..10) shows byte k-1; column c (0..7) shows bit 7-c. The
+// window binds this to its grid widgets; MemoryGrids serves everything else.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/program/catalogue.h"
+
+namespace bitlayout {
+
+class ByteGrids {
+public:
+    virtual ~ByteGrids() = default;
+    virtual std::string cellText(int grid, int column) const = 0;
+    virtual void setCellText(int grid, int column, std::string_view text) = 0;
+    virtual bool isVisible(int grid) const = 0;
+    virtual void setVisible(int grid, bool visible) = 0;
+};
+
+// All grids visible and every cell empty, as at program start.
+class MemoryGrids final : public ByteGrids {
+public:
+    MemoryGrids() { visible_.fill(true); }
+
+    std::string cellText(int grid, int column) const override { return cell(grid, column); }
+    void setCellText(int grid, int column, std::string_view text) override { cell(grid, column) = text; }
+    bool isVisible(int grid) const override { return visible_[index(grid)]; }
+    void setVisible(int grid, bool visible) override { visible_[index(grid)] = visible; }
+
+private:
+    static size_t index(int grid) { return static_cast<size_t>(grid - 1); }
+    const std::string& cell(int grid, int column) const {
+        return cells_[index(grid)][static_cast<size_t>(column)];
+    }
+    std::string& cell(int grid, int column) { return cells_[index(grid)][static_cast<size_t>(column)]; }
+
+    std::array<std::array<std::string, kGridColumns>, kGridCount> cells_;
+    std::array<bool, kGridCount> visible_;
+};
+
+}  // namespace bitlayout

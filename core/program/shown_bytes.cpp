@@ -1,0 +1,28 @@
+#include "core/program/shown_bytes.h"
+
+namespace bitlayout {
+
+ShownBytes readShownBytes(const ByteGrids& grids, int n) {
+    ShownBytes out;
+    int bits = 0, empty = 0;
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < 8; ++b) {
+            const std::string cell = grids.cellText(i + 1, 7 - b);
+            if (cell == "1")
+                out.bytes[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << b);
+            else if (cell != "0")
+                ++empty;
+            ++bits;
+        }
+    out.hold = empty == 0 ? CellsHold::Bytes : empty == bits ? CellsHold::Nothing : CellsHold::Part;
+    if (n == 0) out.hold = CellsHold::Nothing;
+    return out;
+}
+
+void writeShownBytes(ByteGrids& grids, std::span<const uint8_t> bytes, int n) {
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < 8; ++b)
+            grids.setCellText(i + 1, 7 - b, ((unsigned{bytes[static_cast<size_t>(i)]} >> b) & 1u) != 0 ? "1" : "0");
+}
+
+}  // namespace bitlayout

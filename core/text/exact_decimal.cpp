@@ -1,0 +1,246 @@
+#include "core/text/exact_decimal.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/text/floating_syntax.h"
+
+namespace bitlayout {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void appendExponent(std::string& out, int64_t e) {
+    out += 'e';
+    out += std::to_string(e);
+}
+
+// digits[0] sep digits[1..], the scientific mantissa.
+void appendMantissa(std::string& out, std::string_view digits, DecimalSeparator separator) {
+    out += digits[0];
+    if (digits.size() > 1) {
+        out += separator.text();
+        out += digits.substr(1);
+    }
+}
+
+}  // namespace
+
+BigDecimal::BigDecimal(bool negative, BigUnsigned mag, int64_t exp10)
+    : negative_(negative), mag_(std::move(mag)), exp10_(exp10) {
+    normalise();
+}
+
+void BigDecimal::normalise() {
+    if (mag_.isZero()) {
+        negative_ = false;
+        exp10_ = 0;
+        return;
+    }
+    exp10_ += static_cast<int64_t>(mag_.stripTrailingZeros());
+}
+
+BigDecimal BigDecimal::fromInteger(int64_t v) {
+    const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    return BigDecimal(v < 0, BigUnsigned(magnitude), 0);
+}
+
+BigDecimal BigDecimal::fromDyadic(const Dyadic& d) {
+    BigUnsigned mag(d.sig);
+    if (d.exp2 >= 0) {
+        mag.mulPow2(static_cast<uint64_t>(d.exp2));
+        return BigDecimal(d.negative, std::move(mag), 0);
+    }
+    // sig * 2^-n = sig * 5^n * 10^-n
+    mag.mulPow5(static_cast<uint64_t>(-static_cast<int64_t>(d.exp2)));
+    return BigDecimal(d.negative, std::move(mag), d.exp2);
+}
+
+std::optional<BigDecimal> BigDecimal::fromFloatingText(std::string_view text, DecimalSeparator separator) {
+    if (!parseFloating(text, separator)) return std::nullopt;
+    // A text the syntax accepts: blanks, a sign, digits around at most one
+    // separator, an exponent and blanks. Digits after the exponent stopped
+    // at 500 would have rejected it, so all of them can be read here.
+    size_t pos = text.find_first_not_of(' ');
+    const bool negative = text[pos] == '-';
+    if (text[pos] == '+' || text[pos] == '-') ++pos;
+    std::string digits;
+    int64_t fractionDigits = 0;
+    bool inFraction = false;
+    for (; pos < text.size(); ++pos) {
+        if (isDigit(text[pos])) {
+            digits += text[pos];
+            if (inFraction) ++fractionDigits;
+        } else if (!inFraction && text.substr(pos, separator.text().size()) == separator.text()) {
+            inFraction = true;
+            pos += separator.text().size() - 1;
+        } else {
+            break;
+        }
+    }
+    int64_t exponent = 0;
+    if (pos < text.size() && text[pos] != ' ') {
+        const size_t signAt = pos + 1;
+        const bool negativeExponent = signAt < text.size() && text[signAt] == '-';
+        for (pos = signAt; pos < text.size() && text[pos] != ' '; ++pos)
+            if (isDigit(text[pos])) exponent = exponent * 10 + (text[pos] - '0');
+        if (negativeExponent) exponent = -exponent;
+    }
+    const size_t firstNonZero = std::min(digits.find_first_not_of('0'), digits.size());
+    return BigDecimal(negative, BigUnsigned::fromDigits(std::string_view(digits).substr(firstNonZero)),
+                      exponent - fractionDigits);
+}
+
+BigDecimal operator-(const BigDecimal& a, const BigDecimal& b) {
+    if (b.isZero()) return a;
+    if (a.isZero()) return BigDecimal(!b.negative_, b.mag_, b.exp10_);
+    // Bring both to the smaller exponent, then add or subtract magnitudes.
+    const int64_t e = std::min(a.exp10_, b.exp10_);
+    BigUnsigned x = a.mag_, y = b.mag_;
+    x.mulPow10(static_cast<uint64_t>(a.exp10_ - e));
+    y.mulPow10(static_cast<uint64_t>(b.exp10_ - e));
+    const bool yNegative = !b.negative_;
+    if (a.negative_ == yNegative) {
+        x.add(y);
+        return BigDecimal(a.negative_, std::move(x), e);
+    }
+    if (compare(x, y) >= 0) {
+        x.subtract(y);
+        return BigDecimal(a.negative_, std::move(x), e);
+    }
+    y.subtract(x);
+    return BigDecimal(yNegative, std::move(y), e);
+}
+
+int compare(const BigDecimal& a, const BigDecimal& b) {
+    const int signA = a.isZero() ? 0 : (a.negative_ ? -1 : 1);
+    const int signB = b.isZero() ? 0 : (b.negative_ ? -1 : 1);
+    if (signA != signB) return signA < signB ? -1 : 1;
+    if (signA == 0) return 0;
+    int magnitudeOrder;
+    if (a.magnitudeExponent() != b.magnitudeExponent()) {
+        magnitudeOrder = a.magnitudeExponent() < b.magnitudeExponent() ? -1 : 1;
+    } else {
+        const int64_t e = std::min(a.exp10_, b.exp10_);
+        BigUnsigned x = a.mag_, y = b.mag_;
+        x.mulPow10(static_cast<uint64_t>(a.exp10_ - e));
+        y.mulPow10(static_cast<uint64_t>(b.exp10_ - e));
+        magnitudeOrder = compare(x, y);
+    }
+    return signA * magnitudeOrder;
+}
+
+BigDecimal BigDecimal::timesPow2(int64_t n) const {
+    BigUnsigned mag = mag_;
+    if (n >= 0) {
+        mag.mulPow2(static_cast<uint64_t>(n));
+        return BigDecimal(negative_, std::move(mag), exp10_);
+    }
+    mag.mulPow5(static_cast<uint64_t>(-n));
+    return BigDecimal(negative_, std::move(mag), exp10_ + n);
+}
+
+BigDecimal BigDecimal::ratio(const BigDecimal& a, const BigDecimal& b, int digits) {
+    digits = std::clamp(digits, 1, 18);  // the quotient digits are gathered in a uint64_t
+    if (a.isZero()) return {};
+    // q = floor(A * 10^s / B) with exactly `digits` digits, by long division:
+    // R starts as A * 10^s and is compared with C = B * 10^(digits-1); each
+    // quotient digit is how often C goes into R, then R moves up a place.
+    const auto p = static_cast<uint64_t>(digits);
+    int64_t s = static_cast<int64_t>(p - 1) - (static_cast<int64_t>(a.mag_.digitCount()) -
+                                                static_cast<int64_t>(b.mag_.digitCount()));
+    BigUnsigned r = a.mag_, c = b.mag_;
+    c.mulPow10(p - 1);
+    if (s >= 0)
+        r.mulPow10(static_cast<uint64_t>(s));
+    else
+        c.mulPow10(static_cast<uint64_t>(-s));
+    // Now A * 10^s / B lies in (10^(digits-2), 10^digits).
+    if (compare(r, c) < 0) {
+        r.mulSmall(10);
+        ++s;
+    }
+    uint64_t q = 0;
+    for (uint64_t i = 0; i < p; ++i) {
+        if (i != 0) r.mulSmall(10);
+        unsigned d = 0;
+        while (compare(r, c) >= 0) {
+            r.subtract(c);
+            ++d;
+        }
+        q = q * 10 + d;
+    }
+    // What is left is r / c of a unit in the last place.
+    BigUnsigned twice = r;
+    twice.mulSmall(2);
+    const int half = compare(twice, c);
+    if (half > 0 || (half == 0 && q % 2 == 1)) ++q;
+    return BigDecimal(a.negative_ != b.negative_, BigUnsigned(q), a.exp10_ - b.exp10_ - s);
+}
+
+std::string BigDecimal::plainText(DecimalSeparator separator) const {
+    std::string out;
+    if (negative_) out += '-';
+    if (exp10_ >= 0) {
+        mag_.appendDigits(out);
+        out.append(static_cast<size_t>(isZero() ? 0 : exp10_), '0');
+        return out;
+    }
+    std::string digits;
+    mag_.appendDigits(digits);
+    const int64_t pointAt = static_cast<int64_t>(digits.size()) + exp10_;
+    if (pointAt > 0) {
+        const auto split = static_cast<size_t>(pointAt);
+        out.append(digits, 0, split);
+        out += separator.text();
+        out.append(digits, split);
+    } else {
+        out += '0';
+        out += separator.text();
+        out.append(static_cast<size_t>(-pointAt), '0');
+        out += digits;
+    }
+    return out;
+}
+
+std::string BigDecimal::shortText(DecimalSeparator separator) const {
+    if (isZero()) return "0";
+    const int64_t e = magnitudeExponent() - 1;
+    const bool cut = significantDigits() > kShortFormDigits;
+    if (!cut && e >= kShortPlainLowestExponent && e <= kShortPlainHighestExponent) return plainText(separator);
+    std::string digits;
+    mag_.appendDigits(digits);
+    std::string out;
+    if (negative_) out += '-';
+    appendMantissa(out, std::string_view(digits).substr(0, kShortFormDigits), separator);
+    if (cut) out += "…";
+    if (e != 0) appendExponent(out, e);
+    return out;
+}
+
+std::string BigDecimal::roundedText(int digits, DecimalSeparator separator) const {
+    const BigDecimal r = ratio(*this, fromInteger(1), digits);
+    if (r.isZero()) return "0";
+    const int64_t e = r.magnitudeExponent() - 1;
+    if (e >= -5 && e <= 6) return r.plainText(separator);
+    std::string mantissa;
+    r.mag_.appendDigits(mantissa);
+    std::string out;
+    if (r.negative_) out += '-';
+    appendMantissa(out, mantissa, separator);
+    appendExponent(out, e);
+    return out;
+}
+
+std::string exactDecimal(const Dyadic& d, DecimalSeparator separator) {
+    if (d.isZero()) return d.negative ? "-0" : "0";
+    return BigDecimal::fromDyadic(d).plainText(separator);
+}
+
+std::string shortForm(const Dyadic& d, DecimalSeparator separator) {
+    if (d.isZero()) return d.negative ? "-0" : "0";
+    return BigDecimal::fromDyadic(d).shortText(separator);
+}
+
+}  // namespace bitlayout

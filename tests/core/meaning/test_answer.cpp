@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/meaning/answer.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
+#include "core/program/exercise.h"
+#include "core/arith/ext80.h"
+#include "core/text/floating_syntax.h"
+#include "core/program/grids.h"
+#include "tests/core/answer_classes.h"
+
+#include "tests/core/hex.h"
+#include "tests/core/type_indices.h"
+
+namespace bitlayout {
+namespace {
+
+using namespace test;  // kSingle ... kLongInt
+
+const DecimalSeparator kDot{};
+const DecimalSeparator kComma = *DecimalSeparator::fromCharacter(",");
+const DecimalSeparator kArabic = *DecimalSeparator::fromCharacter("\xD9\xAB");  // U+066B
+// Separators that are part of the syntax: the shortest layout can read back
+// as something else, and the next one that does not is taken.
+const DecimalSeparator kLetterE = *DecimalSeparator::fromCharacter("e");
+const DecimalSeparator kDigitFive = *DecimalSeparator::fromCharacter("5");
+
+using Bytes = std::vector<uint8_t>;
+
+
+std::optional<Bytes> shownAfterPush(int type, std::string_view text, DecimalSeparator sep = kDot) {
+    const Conversion c = convert({type, text, sep});
+    if (c.status != ConversionStatus::Ok) return std::nullopt;
+    return Bytes(c.bytes.begin(), c.bytes.begin() + typeSize(type));
+}
+
+bool gives(int type, std::string_view text, const Bytes& shown, DecimalSeparator sep = kDot) {
+    return shownAfterPush(type, text, sep) == shown;
+}
+
+struct Known {
+    const char* what;
+    int type;
+    const char* hex;
+    const char* text;  // the answer; empty when there is none
+    NoAnswer reason;
+    DecimalSeparator separator = kDot;
+};
+
+// Texts nearest the value win among equally short ones (5e-324, not 4e-324);
+// an integer is written out while that is no longer than its exponent.
+const Known kKnown[] = {
+    {"single one", kSingle, "3F80 0000", "1", NoAnswer::None},
+    {"single tenth takes one digit and no leading zero", kSingle, "3DCC CCCD", ".1", NoAnswer::None},
+    {"single ten is written out", kSingle, "4120 0000", "10", NoAnswer::None},
+    {"single hundred is written out", kSingle, "42C8 0000", "100", NoAnswer::None},
+    {"single thousand takes the exponent", kSingle, "447A 0000", "1e3", NoAnswer::None},
+    {"single negative zero", kSingle, "8000 0000", "-0", NoAnswer::None},
+    {"single smallest subnormal", kSingle, "0000 0001", "1e-45", NoAnswer::None},
+    {"single largest finite: nearest of the 8-digit texts", kSingle, "7F7F FFFF", "34028235e31", NoAnswer::None},
+    {"single with a comma", kSingle, "3FC0 0000", "1,5", NoAnswer::None, kComma},
+    {"single with a non-ASCII separator", kSingle, "BFC0 0000", "-1\xD9\xAB" "5", NoAnswer::None, kArabic},
+    {"single: separator e, 1e5 reads as 1.5", kSingle, "3FC0 0000", "1e5", NoAnswer::None, kLetterE},
+    {"single: separator e, ten billion needs it before the exponent", kSingle, "5015 02F9", "e1e11", NoAnswer::None,
+     kLetterE},
+    {"single: separator 5, the tenth takes the exponent", kSingle, "3DCC CCCD", "1e-1", NoAnswer::None, kDigitFive},
+    {"single infinity", kSingle, "7F80 0000", "", NoAnswer::Infinity},
+    {"single quiet NaN", kSingle, "FFC0 0000", "", NoAnswer::QuietNaN},
+    {"single signalling NaN", kSingle, "7F80 0001", "", NoAnswer::SignallingNaN},
+    {"real zero", kReal, "0000 0000 0000", "0", NoAnswer::None},
+    {"real tenth", kReal, "4CCC CCCC CD7D", ".1", NoAnswer::None},
+    {"real sign alone: no negative zero", kReal, "8000 0000 0000", "", NoAnswer::RealNegativeZero},
+    {"real exponent byte 0 with a fraction", kReal, "0000 0000 0100", "", NoAnswer::RealZeroFraction},
+    // ...604e26 would round up out of the format: Real rounds half up.
+    {"real largest", kReal, "7FFF FFFF FFFF", "1701411834603e26", NoAnswer::None},
+    {"double tenth", kDouble, "3FB9 9999 9999 999A", ".1", NoAnswer::None},
+    {"double negative zero", kDouble, "8000 0000 0000 0000", "-0", NoAnswer::None},
+    {"double smallest subnormal", kDouble, "0000 0000 0000 0001", "5e-324", NoAnswer::None},
+    {"double largest finite", kDouble, "7FEF FFFF FFFF FFFF", "17976931348623157e292", NoAnswer::None},
+    {"double infinity", kDouble, "FFF0 0000 0000 0000", "", NoAnswer::Infinity},
+    {"extended one", kExtended, "3FFF 8000 0000 0000 0000", "1", NoAnswer::None},
+    {"extended negative zero", kExtended, "8000 0000 0000 0000 0000", "-0", NoAnswer::None},
+    {"extended smallest denormal", kExtended, "0000 0000 0000 0000 0001", "4e-4951", NoAnswer::None},
+    {"extended: a trailing zero the accumulation needs", kExtended, "4599 C272 0EF6 1379 67C0",
+     "7221074081015455760e413", NoAnswer::None},
+    {"extended infinity", kExtended, "7FFF 8000 0000 0000 0000", "", NoAnswer::Infinity},
+    {"extended indefinite is a quiet NaN", kExtended, "FFFF C000 0000 0000 0000", "", NoAnswer::QuietNaN},
+    {"extended signalling NaN", kExtended, "7FFF 8000 0000 0000 0001", "", NoAnswer::SignallingNaN},
+    {"extended pseudo-infinity", kExtended, "7FFF 0000 0000 0000 0000", "", NoAnswer::PseudoInfinity},
+    {"extended pseudo-NaN", kExtended, "7FFF 4000 0000 0000 0000", "", NoAnswer::PseudoNaN},
+    {"extended unnormal", kExtended, "3FFF 4000 0000 0000 0000", "", NoAnswer::Unnormal},
+    {"extended pseudo-denormal", kExtended, "0000 8000 0000 0000 0000", "", NoAnswer::PseudoDenormal},
+    {"byte reads unsigned", kByte, "FF", "255", NoAnswer::None},
+    {"shortint reads signed", kShortInt, "FF", "-1", NoAnswer::None},
+    {"word reads unsigned", kWord, "FFFF", "65535", NoAnswer::None},
+    {"integer: two shown bytes, signed", kInteger, "8000", "-32768", NoAnswer::None},
+    {"longint: the most negative", kLongInt, "8000 0000", "-2147483648", NoAnswer::None},
+};
+
+// What the search assumes of the conversion, held against push's own parser
+// on random texts of 1 to 80 digits at every kind of scale: the value is
+// the digits folded as v * 10 + d in extended, then the scaling step; 20
+// digits land within 8 of their integer and 21 within 144; and from the
+// 22nd digit on the digits do not matter, only their number.
+TEST(Answer, SearchPremisesHoldForPush) {
+    std::mt19937_64 rng(77);
+    const Ext80 ten{0x4002, 0xA000000000000000u};
+    auto fold = [&](const std::string& digits) {
+        FpFlags f;
+        Ext80 v{};
+        for (char c : digits) v = add(mul(v, ten, f), ext80FromUint(static_cast<uint64_t>(c - '0')), f);
+        return v;
+    };
+    __extension__ typedef unsigned __int128 u128;
+    auto integerOf = [](Ext80 v) {  // v >= 1, below 2^127
+        const int e = static_cast<int>(v.exp()) - 16383;
+        return e <= 63 ? static_cast<u128>(v.sig >> (63 - e)) : static_cast<u128>(v.sig) << (e - 63);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int n = 1 + static_cast<int>(rng() % 80);
+        std::string digits(1, static_cast<char>('1' + rng() % 9));
+        while (static_cast<int>(digits.size()) < n) digits += static_cast<char>('0' + rng() % 10);
+        const int k = static_cast<int>(rng() % 10119) - 5119;
+        // A scale below -4999 needs fraction digits: leading zeros after the point.
+        const int fraction = k < -4999 ? -4999 - k : 0;
+        const std::string text =
+            "." + std::string(static_cast<size_t>(fraction > n ? fraction - n : 0), '0') + digits + "e" +
+            std::to_string(k + std::max(fraction, n));
+        SCOPED_TRACE(text);
+        const std::optional<Ext80> pushed = parseFloating(text, {});
+        FpFlags flags;
+        const Ext80 model = scaleByPowerOfTen(fold(digits), k, flags);
+        if (!pushed) {
+            EXPECT_TRUE(flags.overflow || fold(digits).isInf());
+            continue;
+        }
+        EXPECT_EQ(*pushed, model);
+        if (n == 20 || n == 21) {
+            u128 d = 0;
+            for (char c : digits) d = d * 10 + static_cast<unsigned>(c - '0');
+            const u128 a = integerOf(fold(digits));
+            EXPECT_LE(a > d ? a - d : d - a, n == 20 ? 8u : 144u);
+        }
+        if (n > 21) {
+            std::string zeros = digits;
+            std::fill(zeros.begin() + 21, zeros.end(), '0');
+            EXPECT_EQ(fold(zeros), fold(digits));
+        }
+    }
+}
+
+TEST(Answer, KnownCases) {
+    for (const Known& k : kKnown) {
+        SCOPED_TRACE(k.what);
+        const Bytes shown = test::bytesFromBits(k.hex);
+        const Answer a = findAnswer(k.type, shown, k.separator);
+        EXPECT_EQ(a.text, k.text);
+        EXPECT_EQ(a.found, *k.text != '\0');
+        EXPECT_EQ(a.reason, k.reason);
+        EXPECT_EQ(a.sentence, noAnswerSentence(k.reason));
+        if (a.found) EXPECT_TRUE(gives(k.type, a.text, shown, k.separator));
+        else EXPECT_FALSE(a.sentence.empty());
+    }
+}
+
+TEST(Answer, UnreachableNamesItsNeighbours) {
+    struct Case {
+        const char* hex;
+        const char* below;
+        const char* above;
+    };
+    const Case cases[] = {
+        {"4578 DB4F A3BE A17A 99EE", "9481445510714632131e403", "9481445510714632132e403"},
+        {"C578 DB4F A3BE A17A 99EE", "-9481445510714632132e403", "-9481445510714632131e403"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const Answer a = findAnswer(kExtended, test::bytesFromBits(c.hex), kDot);
+        EXPECT_FALSE(a.found);
+        EXPECT_EQ(a.reason, NoAnswer::Unreachable);
+        ASSERT_TRUE(a.below.exists && a.above.exists);
+        EXPECT_EQ(a.below.text, c.below);
+        EXPECT_EQ(a.above.text, c.above);
+        EXPECT_TRUE(gives(kExtended, a.below.text, Bytes(a.below.bytes.begin(), a.below.bytes.end())));
+        EXPECT_TRUE(gives(kExtended, a.above.text, Bytes(a.above.bytes.begin(), a.above.bytes.end())));
+    }
+}
+
+// --- an independent search through push alone -------------------------------
+
+// The pushed value's magnitude in the type's order; overflow above everything.
+std::optional<std::array<uint64_t, 2>> orderKey(int type, std::string_view text) {
+    const Conversion c = convert({type, text, kDot});
+    if (c.status == ConversionStatus::Overflow) return std::array<uint64_t, 2>{~0ull, ~0ull};
+    if (c.status != ConversionStatus::Ok) return std::nullopt;
+    uint64_t lo = 0;
+    const int n = std::min(typeSize(type), 8);
+    for (int i = n - 1; i >= 0; --i) lo = (lo << 8) | c.bytes[static_cast<size_t>(i)];
+    switch (type) {
+        case kSingle: return std::array<uint64_t, 2>{0, lo & 0x7FFFFFFFu};
+        case kDouble: return std::array<uint64_t, 2>{0, lo & 0x7FFFFFFFFFFFFFFFu};
+        case kReal: {
+            const uint64_t raw = (uint64_t{c.bytes[5]} << 40) | (lo & 0xFFFFFFFFFFu);
+            return std::array<uint64_t, 2>{raw & 0xFF, (raw >> 8) & ((uint64_t{1} << 39) - 1)};
+        }
+        default: return std::array<uint64_t, 2>{(uint64_t{c.bytes[9]} << 8 | c.bytes[8]) & 0x7FFF, lo};
+    }
+}
+
+std::string digitsText(uint64_t head, std::string_view tail, int zeros, int k) {
+    return std::to_string(head) + std::string(tail) + std::string(static_cast<size_t>(zeros), '0') + "e" +
+           std::to_string(k);
+}
+
+// Whether some text of `n` digits at scale k gives the target. Its first 19
+// digits (or all n) are bisected on push's order with zeros after them
+// (push is monotone in them), then every head near the crossing is tried
+// with every one or two following digits (the 20th and 21st are the last
+// that can matter), and zeros to the length.
+bool someTextGives(int type, const Bytes& shown, const std::array<uint64_t, 2>& target, int n, int k) {
+    const int h = std::min(n, 19), rest = n - h, tailDigits = std::min(rest, 2);
+    uint64_t lo = 1;
+    for (int i = 1; i < h; ++i) lo *= 10;
+    const uint64_t hi = h == 19 ? 9999999999999999999u : lo * 10 - 1;
+    uint64_t a = lo, b = hi;  // the first head whose value reaches the target
+    while (a < b) {
+        const uint64_t mid = a + (b - a) / 2;
+        if (*orderKey(type, digitsText(mid, "", rest, k)) >= target) b = mid;
+        else a = mid + 1;
+    }
+    const int tails = tailDigits == 0 ? 1 : tailDigits == 1 ? 10 : 100;
+    for (uint64_t d = a > lo + 12 ? a - 12 : lo; d <= hi && d <= a + 12; ++d)
+        for (int t = 0; t < tails; ++t) {
+            std::string tail = tailDigits == 0 ? "" : std::to_string(t);
+            tail.insert(0, static_cast<size_t>(tailDigits) - tail.size(), '0');
+            if (gives(type, digitsText(d, tail, rest - tailDigits, k), shown)) return true;
+        }
+    return false;
+}
+
+int decimalExponent(int type, const std::array<uint64_t, 2>& target) {
+    int lo = -5000, hi = 5000;  // largest e with 1e<e> at or below the target
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (*orderKey(type, "1e" + std::to_string(mid)) <= target) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+std::array<uint64_t, 2> keyOfShown(int type, const Bytes& shown) {
+    uint64_t lo = 0;
+    const int n = std::min(typeSize(type), 8);
+    for (int i = n - 1; i >= 0; --i) lo = (lo << 8) | shown[static_cast<size_t>(i)];
+    switch (type) {
+        case kSingle: return {0, lo & 0x7FFFFFFFu};
+        case kDouble: return {0, lo & 0x7FFFFFFFFFFFFFFFu};
+        case kReal: {
+            const uint64_t raw = (uint64_t{shown[5]} << 40) | (lo & 0xFFFFFFFFFFu);
+            return {raw & 0xFF, (raw >> 8) & ((uint64_t{1} << 39) - 1)};
+        }
+        default: return {(uint64_t{shown[9]} << 8 | shown[8]) & 0x7FFF, lo};
+    }
+}
+
+// Whether a text of exactly `n` digits gives the positive value `shown`.
+bool textOfLengthExists(int type, const Bytes& shown, int n) {
+    const auto target = keyOfShown(type, shown);
+    const int e = decimalExponent(type, target);
+    for (int k = e - n; k <= e - n + 2; ++k)
+        if (someTextGives(type, shown, target, n, k)) return true;
+    return false;
+}
+
+TEST(Answer, NoShorterTextThroughPushAlone) {
+    std::mt19937_64 rng(2026);
+    struct Sample {
+        int type;
+        int count;
+    };
+    for (const Sample s : {Sample{kSingle, 60}, Sample{kReal, 40}, Sample{kDouble, 40}, Sample{kExtended, 20}}) {
+        for (int i = 0; i < s.count; ++i) {
+            Bytes shown(static_cast<size_t>(typeSize(s.type)));
+            uint64_t r = rng();
+            for (size_t j = 0; j < shown.size(); ++j) shown[j] = static_cast<uint8_t>(j < 8 ? r >> (8 * j) : rng());
+            shown.back() &= 0x7F;  // positive
+            if (s.type == kReal && shown[0] == 0) shown[0] = 1;
+            if (s.type == kExtended) shown[7] |= 0x80;
+            const Answer a = findAnswer(s.type, shown, kDot);
+            if (!a.found) continue;  // infinities and NaNs
+            SCOPED_TRACE(a.text);
+            // A plain integer ("10") is written out on purpose; its trailing
+            // zeros are not the search's digits.
+            int digits = a.digits;
+            if (a.text.find_first_of("e.") == std::string::npos)
+                for (size_t p = a.text.size(); p > 1 && a.text[p - 1] == '0' && a.text[p - 2] != '-'; --p) --digits;
+            for (int n = 1; n < std::min(digits, 22); ++n) EXPECT_FALSE(textOfLengthExists(s.type, shown, n)) << n;
+            if (digits <= 21) {
+                EXPECT_TRUE(textOfLengthExists(s.type, shown, digits)) << "the check finds the answer";
+            }
+        }
+    }
+}
+
+// Texts of every length up to 32 digits near an unreachable value, through
+// push alone, and none of them gives it: the three known values and the
+// first three the search calls unreachable among random ones.
+TEST(Answer, UnreachableConfirmedByNearbyTexts) {
+    std::vector<Bytes> sample;
+    for (const char* hex : {"4578 DB4F A3BE A17A 99EE", "39FF CBAF 4226 4216 1B23", "37E2 B52F C516 9422 B1B5"})
+        sample.push_back(test::bytesFromBits(hex));
+    std::mt19937_64 rng(10);
+    for (int found = 0; found < 3;) {
+        Bytes b(10);
+        const uint64_t sig = rng() | (uint64_t{1} << 63);
+        const auto e = static_cast<uint16_t>(1 + rng() % 0x7FFD);
+        for (size_t j = 0; j < 8; ++j) b[j] = static_cast<uint8_t>(sig >> (8 * j));
+        b[8] = static_cast<uint8_t>(e);
+        b[9] = static_cast<uint8_t>(e >> 8);
+        if (findAnswer(kExtended, b, kDot).reason != NoAnswer::Unreachable) continue;
+        sample.push_back(b);
+        ++found;
+    }
+    for (const Bytes& shown : sample) {
+        SCOPED_TRACE(testing::PrintToString(shown));
+        EXPECT_EQ(findAnswer(kExtended, shown, kDot).reason, NoAnswer::Unreachable);
+        for (int n = 1; n <= 32; ++n) EXPECT_FALSE(textOfLengthExists(kExtended, shown, n)) << n;
+    }
+}
+
+// --- every answer through push ----------------------------------------------
+
+void expectSound(int type, const Bytes& shown) {
+    const Answer a = findAnswer(type, shown, kDot);
+    const NoAnswer cls = test::expectedClass(type, shown);
+    if (a.found) {
+        EXPECT_TRUE(cls == NoAnswer::None || cls == NoAnswer::Unreachable);
+        EXPECT_TRUE(gives(type, a.text, shown)) << a.text;
+        return;
+    }
+    if (a.reason == NoAnswer::Unreachable) {
+        EXPECT_EQ(cls, NoAnswer::Unreachable) << "only Extended values are stepped over";
+        for (const ReachedNeighbour* n : {&a.below, &a.above}) {
+            if (n->exists) {
+                EXPECT_TRUE(gives(type, n->text, Bytes(n->bytes.begin(), n->bytes.begin() + typeSize(type))));
+            }
+        }
+        return;
+    }
+    EXPECT_EQ(a.reason, cls);
+    EXPECT_NE(a.reason, NoAnswer::None);
+}
+
+Bytes shownBytes(const MemoryGrids& grids, int type) {
+    Bytes b(static_cast<size_t>(typeSize(type)));
+    for (int k = 1; k <= typeSize(type); ++k) {
+        uint8_t v = 0;
+        for (int c = 0; c < kGridColumns; ++c) v = static_cast<uint8_t>((v << 1) | (grids.cellText(k, c) == "1"));
+        b[static_cast<size_t>(k - 1)] = v;
+    }
+    return b;
+}
+
+// The exercise sequence (fixed seed, as the program draws it) until every
+// type has `perType` exercises; Extended answers take far longer than the
+// others, so it gets its own count. BITLAYOUT_ANSWER_EXERCISES raises both.
+TEST(Answer, EveryExerciseAnswerGivesItsBits) {
+    int perType = 20000, extended = 300;
+    if (const char* env = std::getenv("BITLAYOUT_ANSWER_EXERCISES")) perType = extended = std::atoi(env);
+    std::vector<int> seen(kTypeCount);
+    ProgramState state;
+    MemoryGrids grids;
+    auto done = [&] {
+        for (int t = 0; t < kTypeCount; ++t)
+            if (seen[static_cast<size_t>(t)] < (t == kExtended ? extended : perType)) return false;
+        return true;
+    };
+    while (!done()) {
+        const int type = drawExerciseType(state);
+        fillRandomBits(state, typeSize(type), grids);
+        int& n = seen[static_cast<size_t>(type)];
+        if (n >= (type == kExtended ? extended : perType)) continue;
+        ++n;
+        expectSound(type, shownBytes(grids, type));
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace
+}  // namespace bitlayout
