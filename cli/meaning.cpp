@@ -31,11 +31,14 @@ std::string_view classWords(ValueClass c) {
     return {};
 }
 
-std::string_view fieldWords(std::string_view name) {
-    if (name == "sign") return "знак";
-    if (name == "exponent") return "порядок";
-    if (name == "integer") return "целый бит";
-    if (name == "fraction") return "мантисса";
+std::string_view fieldWords(FieldKind k) {
+    switch (k) {
+        case FieldKind::Sign: return "знак";
+        case FieldKind::Exponent: return "порядок";
+        case FieldKind::IntegerBit: return "целый бит";
+        case FieldKind::Fraction: return "мантисса";
+        case FieldKind::Bits: break;
+    }
     return "биты";
 }
 
@@ -49,7 +52,7 @@ std::string bitsOf(const BitField& f) {
 // hidden bit where the format keeps none (a subnormal's is 0), with the
 // stored integer bit in Extended.
 std::string significandText(const Decoded& d, DecimalSeparator sep) {
-    const std::string_view words = d.field("integer")   ? "вся мантисса с целым битом: "
+    const std::string_view words = d.field(FieldKind::IntegerBit)   ? "вся мантисса с целым битом: "
                                    : d.integerBit != 0 ? "вся мантисса со скрытой единицей: "
                                                        : "вся мантисса без скрытой единицы: ";
     return std::string(words) + shortForm(Dyadic{false, d.significand, -d.fractionBits}, sep);
@@ -90,16 +93,16 @@ std::string meaningLines(const Decoded& d, DecimalSeparator sep) {
     out += "\n";
     for (int i = 0; i < d.fieldCount; ++i) {
         const BitField& f = d.fields[static_cast<size_t>(i)];
-        out += std::string(fieldWords(f.name)) + ": " + bitsOf(f);
+        out += std::string(fieldWords(f.kind)) + ": " + bitsOf(f);
         if (!d.value) {
             // An infinity or NaN: the fields hold no power and no significand.
-        } else if (f.name == "exponent") {
+        } else if (f.kind == FieldKind::Exponent) {
             // Exponent field 0 stands for 1 - bias where the format has subnormals.
             out += " = " + std::to_string(f.raw) + ", степень двойки " + std::to_string(d.exponent + d.bias) + " - " +
                    std::to_string(d.bias) + " = " + std::to_string(d.exponent);
-        } else if (f.name == "fraction") {
+        } else if (f.kind == FieldKind::Fraction) {
             out += "; " + significandText(d, sep);
-        } else if (f.name == "bits") {
+        } else if (f.kind == FieldKind::Bits) {
             out += " = " + std::to_string(d.unsignedValue) + " без знака, " + std::to_string(d.signedValue) + " со знаком";
         }
         out += "\n";
@@ -135,14 +138,14 @@ std::string meaningJson(const Decoded& d, DecimalSeparator sep) {
         if (i != 0) out += ", ";
         // The field's bits read as an unsigned number, as a string: a
         // 63-bit fraction is beyond the integers most JSON readers keep.
-        out += "{\"name\": " + jsonString(f.name) + ", \"bits\": " + jsonString(bitsOf(f)) +
+        out += "{\"name\": " + jsonString(fieldKindName(f.kind)) + ", \"bits\": " + jsonString(bitsOf(f)) +
                ", \"value\": " + jsonString(std::to_string(f.raw));
         // An infinity or NaN has no power and no significand.
-        if (f.name == "exponent") {
+        if (f.kind == FieldKind::Exponent) {
             if (d.value) out += ", \"power\": " + std::to_string(d.exponent);
             out += ", \"bias\": " + std::to_string(d.bias);
         }
-        if (f.name == "fraction" && d.value)
+        if (f.kind == FieldKind::Fraction && d.value)
             out += ", \"significand\": " + jsonString(exactDecimal(Dyadic{false, d.significand, -d.fractionBits}, sep));
         out += "}";
     }

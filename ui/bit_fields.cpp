@@ -29,15 +29,15 @@ BitRole bitRole(int typeIndex, int bit) {
     for (int i = 0; i < d.fieldCount; ++i) {
         const BitField& f = d.fields[static_cast<size_t>(i)];
         if (bit < f.lowBit || bit > f.highBit) continue;
-        if (f.name == "sign") return {FieldKind::Sign, 0, false};
-        if (f.name == "exponent") return {FieldKind::Exponent, bit - f.lowBit, false};
-        if (f.name == "integer") return {FieldKind::IntegerBit, 0, false};
-        if (f.name == "fraction") return {FieldKind::Significand, bit - f.highBit - 1, false};
+        if (f.kind == FieldKind::Sign) return {FieldKind::Sign, 0, false};
+        if (f.kind == FieldKind::Exponent) return {FieldKind::Exponent, bit - f.lowBit, false};
+        if (f.kind == FieldKind::IntegerBit) return {FieldKind::IntegerBit, 0, false};
+        if (f.kind == FieldKind::Fraction) return {FieldKind::Fraction, bit - f.highBit - 1, false};
         break;
     }
     // An integer's bits; a signed type's top bit is its sign and weighs -2^top.
     if (typeRow(*t).signedRead && bit == typeSize(*t) * 8 - 1) return {FieldKind::Sign, bit, true};
-    return {FieldKind::Value, bit, false};
+    return {FieldKind::Bits, bit, false};
 }
 
 QString fieldName(FieldKind field) {
@@ -45,8 +45,8 @@ QString fieldName(FieldKind field) {
         case FieldKind::Sign: return QStringLiteral("знак");
         case FieldKind::Exponent: return QStringLiteral("порядок");
         case FieldKind::IntegerBit: return QStringLiteral("целый бит");
-        case FieldKind::Significand: return QStringLiteral("мантисса");
-        case FieldKind::Value: break;
+        case FieldKind::Fraction: return QStringLiteral("мантисса");
+        case FieldKind::Bits: break;
     }
     return {};
 }
@@ -57,8 +57,8 @@ QColor fieldColour(FieldKind field, const QColor& background) {
         case FieldKind::Sign: return QColor(dark ? 0xFFB4A9 : 0xA31515);
         case FieldKind::Exponent: return QColor(dark ? 0x8AB4F8 : 0x1F4EA8);
         case FieldKind::IntegerBit: return QColor(dark ? 0xD7AEFB : 0x6A1B9A);
-        case FieldKind::Significand: return QColor(dark ? 0x81C995 : 0x1B6E20);
-        case FieldKind::Value: break;
+        case FieldKind::Fraction: return QColor(dark ? 0x81C995 : 0x1B6E20);
+        case FieldKind::Bits: break;
     }
     return {};
 }

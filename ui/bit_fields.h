@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QString>
 
+#include "core/formats/decoded.h"
+
 namespace bitlayout::ui {
 
-enum class FieldKind { Sign, Exponent, IntegerBit, Significand, Value };
+using bitlayout::FieldKind;
 
 struct BitRole {
-    FieldKind field = FieldKind::Value;
+    FieldKind field = FieldKind::Bits;
     // The bit's weight as +-2^weightExp2 within its field: an exponent bit
     // counts 2^k in the biased exponent, a significand bit 2^-k beside the
     // integer bit, an integer bit 2^k (the sign of a signed integer -2^k).

@@ -24,14 +24,6 @@ namespace {
 constexpr QSize kWanted{600, 440};
 constexpr QSize kLeast{360, 240};
 
-FieldKind kindOf(std::string_view name) {
-    if (name == "sign") return FieldKind::Sign;
-    if (name == "exponent") return FieldKind::Exponent;
-    if (name == "integer") return FieldKind::IntegerBit;
-    if (name == "fraction") return FieldKind::Significand;
-    return FieldKind::Value;
-}
-
 // A top-level plain widget reads as a pane to screen readers; this one is
 // a window of its own, named by its title.
 QAccessibleInterface* explanationAccessible(const QString& key, QObject* object) {
@@ -101,7 +93,7 @@ QString floatSteps(TypeIndex type, const FloatTextbook& t, DecimalSeparator sepa
         if (!t.belowNormal) {
             QString biased = QStringLiteral("Порядок: %1 + %2 (смещение) = %3").arg(withSign(t.exponent)).arg(t.bias).arg(t.exponent + t.bias);
             const Decoded stored = decode(type, t.correct);
-            if (const std::optional<BitField> e = stored.field("exponent");
+            if (const std::optional<BitField> e = stored.field(FieldKind::Exponent);
                 e && !t.overflow && static_cast<int64_t>(stored.biasedExponent) == t.exponent + t.bias)
                 biased += QStringLiteral(" = ") + fieldBits(*e) + QStringLiteral("₂");
             html += item(biased);
@@ -278,15 +270,15 @@ void ExplanationWindow::update() {
         for (int i = 0; i < d.fieldCount; ++i) {
             const BitField& f = d.fields[static_cast<size_t>(i)];
             if (i != 0) bits += QLatin1Char(' ');
-            bits += coloured(fieldBits(f), kindOf(f.name), background);
+            bits += coloured(fieldBits(f), f.kind, background);
         }
         html += QStringLiteral("<p style=\"font-family:monospace; font-size:large\">") + bits + QStringLiteral("</p>");
         html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
                                "<tr><th>Поле</th><th>Биты</th><th>Номера битов</th><th>Что значат</th></tr>");
         for (int i = 0; i < d.fieldCount; ++i) {
             const BitField& f = d.fields[static_cast<size_t>(i)];
-            const FieldKind kind = kindOf(f.name);
-            const QString name = kind == FieldKind::Value ? QStringLiteral("биты") : fieldName(kind);
+            const FieldKind kind = f.kind;
+            const QString name = kind == FieldKind::Bits ? QStringLiteral("биты") : fieldName(kind);
             html += QStringLiteral("<tr><td>%1</td><td style=\"font-family:monospace\">%2</td><td>%3</td><td>%4</td></tr>")
                         .arg(coloured(name, kind, background), coloured(fieldBits(f), kind, background), bitNumbers(f),
                              fieldMeaning(d, f, v.separator).whole.toHtmlEscaped());

@@ -291,7 +291,7 @@ void Lesson::paintFields() {
             const QColor colour = fieldColour(r.field, background);
             item->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
             QString about = QStringLiteral("байт %1, бит %2").arg(k - 1).arg(bit);
-            if (r.field != FieldKind::Value) about += QStringLiteral(" · ") + fieldName(r.field);
+            if (r.field != FieldKind::Bits) about += QStringLiteral(" · ") + fieldName(r.field);
             if (r.field != FieldKind::Sign || r.negativeWeight) about += QStringLiteral(" · вес ") + weightText(r);
             item->setToolTip(about);
             item->setData(Qt::AccessibleDescriptionRole, about);
@@ -304,7 +304,7 @@ void Lesson::paintFields() {
         };
         QString text = part(FieldKind::Sign) + QStringLiteral(" · ") + part(FieldKind::Exponent);
         if (bitRole(t, 63).field == FieldKind::IntegerBit) text += QStringLiteral(" · ") + part(FieldKind::IntegerBit);
-        text += QStringLiteral(" · ") + part(FieldKind::Significand);
+        text += QStringLiteral(" · ") + part(FieldKind::Fraction);
         legend_->setText(text);
         legend_->adjustSize();
     }

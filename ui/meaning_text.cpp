@@ -127,11 +127,11 @@ LineText valueText(const Decoded& d, DecimalSeparator separator, std::optional<s
 }
 
 LineText fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator) {
-    if (f.name == "sign") {
+    if (f.kind == FieldKind::Sign) {
         const QString s = d.negative ? QStringLiteral("минус") : QStringLiteral("плюс");
         return {s, s};
     }
-    if (f.name == "exponent") {
+    if (f.kind == FieldKind::Exponent) {
         QString e;
         if (allOnesExponent(d))
             e = QStringLiteral("%1: все единицы, степени двойки нет").arg(d.biasedExponent);
@@ -143,14 +143,14 @@ LineText fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator sepa
             e = QStringLiteral("%1 − %2 = %3").arg(d.biasedExponent).arg(d.bias).arg(d.exponent);
         return {e, e};
     }
-    if (f.name == "integer") {
+    if (f.kind == FieldKind::IntegerBit) {
         const QString i = QStringLiteral("целая часть мантиссы");
         return {i, i};
     }
-    if (f.name == "fraction") {
+    if (f.kind == FieldKind::Fraction) {
         if (allOnesExponent(d)) {
             // Single and Double hide no 1 here; Extended stores its integer bit.
-            const QString head = d.field("integer") ? QStringLiteral("дробь ") : QStringLiteral("скрытой единицы нет, дробь ");
+            const QString head = d.field(FieldKind::IntegerBit) ? QStringLiteral("дробь ") : QStringLiteral("скрытой единицы нет, дробь ");
             const QString bits = fieldBits(f);
             return {head + bits + QStringLiteral("₂"), head + bits.left(10) + QStringLiteral("…₂")};
         }
@@ -164,7 +164,7 @@ LineText fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator sepa
 LineText fieldsText(const Decoded& d, DecimalSeparator separator) {
     if (typeKind(d.type) == TypeKind::Integer) return fieldMeaning(d, d.fields[0], separator);
     QStringList whole, brief;
-    const auto add = [&](std::string_view name, const QString& wholeHead, const QString& briefHead) {
+    const auto add = [&](FieldKind name, const QString& wholeHead, const QString& briefHead) {
         const std::optional<BitField> f = d.field(name);
         if (!f) return;
         const LineText m = fieldMeaning(d, *f, separator);
@@ -174,10 +174,10 @@ LineText fieldsText(const Decoded& d, DecimalSeparator separator) {
     const QString sign = QStringLiteral("знак %1 (").arg(d.negative ? 1 : 0);
     whole << sign + fieldMeaning(d, d.fields[0], separator).whole + QLatin1Char(')');
     brief << whole.back();
-    if (const std::optional<BitField> e = d.field("exponent"))
-        add("exponent", QStringLiteral("порядок ") + fieldBits(*e) + QStringLiteral("₂ = "), QStringLiteral("порядок "));
-    add("fraction", {}, {});
-    if (d.field("integer")) {
+    if (const std::optional<BitField> e = d.field(FieldKind::Exponent))
+        add(FieldKind::Exponent, QStringLiteral("порядок ") + fieldBits(*e) + QStringLiteral("₂ = "), QStringLiteral("порядок "));
+    add(FieldKind::Fraction, {}, {});
+    if (d.field(FieldKind::IntegerBit)) {
         whole.last() += QStringLiteral(" (целый бит %1)").arg(d.integerBit);
         brief.last() += QStringLiteral(" (целый бит %1)").arg(d.integerBit);
     }

@@ -90,8 +90,8 @@ Line fieldsLine(const Decoded& d, DecimalSeparator separator) {
     }
     std::string out;
     const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : " · ") + part; };
-    if (const auto sign = d.field("sign")) add("знак " + bitsOf(*sign) + (d.negative ? " (−)" : " (+)"));
-    if (const auto exponent = d.field("exponent")) {
+    if (const auto sign = d.field(FieldKind::Sign)) add("знак " + bitsOf(*sign) + (d.negative ? " (−)" : " (+)"));
+    if (const auto exponent = d.field(FieldKind::Exponent)) {
         std::string part = "порядок " + bitsOf(*exponent) + " = " + std::to_string(d.biasedExponent);
         const bool zero = d.valueClass == ValueClass::Zero || d.valueClass == ValueClass::ZeroWithFraction;
         if (d.value && !zero) {
@@ -102,8 +102,8 @@ Line fieldsLine(const Decoded& d, DecimalSeparator separator) {
         }
         add(part);
     }
-    const auto fraction = d.field("fraction");
-    const bool explicitBit = d.field("integer").has_value();
+    const auto fraction = d.field(FieldKind::Fraction);
+    const bool explicitBit = d.field(FieldKind::IntegerBit).has_value();
     if (explicitBit) add("целый бит " + std::to_string(d.integerBit));
     if (fraction && d.value) {
         std::string part = "мантисса " + std::to_string(d.integerBit) + std::string(separator.text()) + bitsOf(*fraction);
@@ -155,8 +155,8 @@ std::string fieldMap(TypeIndex type) {
     std::string out(static_cast<size_t>(8 * row.shown), 'v');
     for (int i = 0; i < d.fieldCount; ++i) {
         const BitField& f = d.fields[static_cast<size_t>(i)];
-        const char letter = f.name == "sign" ? 's' : f.name == "exponent" ? 'e' : f.name == "integer" ? 'i'
-                          : f.name == "fraction" ? 'f' : 'v';
+        const char letter = f.kind == FieldKind::Sign ? 's' : f.kind == FieldKind::Exponent ? 'e' : f.kind == FieldKind::IntegerBit ? 'i'
+                          : f.kind == FieldKind::Fraction ? 'f' : 'v';
         for (int b = f.lowBit; b <= f.highBit; ++b) out[static_cast<size_t>(b)] = letter;
     }
     if (row.signedRead) out.back() = 's';

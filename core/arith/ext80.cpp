@@ -145,10 +145,10 @@ Decoded decodeExtended(Ext80 x) {
     d.integerBit = (x.sig & T::kIntegerBit) != 0 ? 1 : 0;
     d.fraction = x.sig & kFracMask;
     d.significand = x.sig;
-    d.fields = {{{"sign", 79, 79, d.negative ? 1u : 0u},
-                 {"exponent", 64, 78, d.biasedExponent},
-                 {"integer", 63, 63, d.integerBit},
-                 {"fraction", 0, 62, d.fraction}}};
+    d.fields = {{{FieldKind::Sign, 79, 79, d.negative ? 1u : 0u},
+                 {FieldKind::Exponent, 64, 78, d.biasedExponent},
+                 {FieldKind::IntegerBit, 63, 63, d.integerBit},
+                 {FieldKind::Fraction, 0, 62, d.fraction}}};
     d.fieldCount = 4;
     d.bias = T::kBias;
     d.fractionBits = 63;

@@ -11,6 +11,17 @@
 
 namespace bitlayout {
 
+std::string_view fieldKindName(FieldKind k) {
+    switch (k) {
+        case FieldKind::Sign: return "sign";
+        case FieldKind::Exponent: return "exponent";
+        case FieldKind::IntegerBit: return "integer";
+        case FieldKind::Fraction: return "fraction";
+        case FieldKind::Bits: break;
+    }
+    return "bits";
+}
+
 std::string_view valueClassName(ValueClass c) {
     switch (c) {
         case ValueClass::Zero: return "zero";

@@ -42,8 +42,16 @@ enum class ValueClass {
 // A lower-case ASCII name: "zero", "subnormal", "quiet_nan", "pseudo_denormal", ...
 std::string_view valueClassName(ValueClass c);
 
+// What a field of the stored bits is. An integer type has one field, its
+// bits; Extended alone stores its integer bit.
+enum class FieldKind : uint8_t { Sign, Exponent, IntegerBit, Fraction, Bits };
+
+// The field's name in the companion's JSON: "sign", "exponent", "integer",
+// "fraction", "bits".
+std::string_view fieldKindName(FieldKind k);
+
 struct BitField {
-    std::string_view name;  // "sign", "exponent", "integer", "fraction", "bits"
+    FieldKind kind = FieldKind::Bits;
     int lowBit = 0;         // its least significant bit
     int highBit = 0;        // its most significant bit
     uint64_t raw = 0;       // the field's bits, right-aligned
@@ -105,10 +113,10 @@ struct Decoded {
     uint32_t unsignedValue = 0;
     int32_t signedValue = 0;
 
-    // The field named `name`, nothing when the type has none.
-    constexpr std::optional<BitField> field(std::string_view name) const {
+    // The field of that kind, nothing when the type has none.
+    constexpr std::optional<BitField> field(FieldKind kind) const {
         for (int i = 0; i < fieldCount; ++i)
-            if (fields[static_cast<size_t>(i)].name == name) return fields[static_cast<size_t>(i)];
+            if (fields[static_cast<size_t>(i)].kind == kind) return fields[static_cast<size_t>(i)];
         return std::nullopt;
     }
 };

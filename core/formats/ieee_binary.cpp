@@ -80,9 +80,9 @@ Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& f) {
     d.negative = (bits >> (total - 1)) != 0;
     d.biasedExponent = static_cast<uint32_t>((bits >> fracBits) & f.maxExp());
     d.fraction = bits & (hidden - 1);
-    d.fields = {{{"sign", total - 1, total - 1, d.negative ? 1u : 0u},
-                 {"exponent", fracBits, total - 2, d.biasedExponent},
-                 {"fraction", 0, fracBits - 1, d.fraction}}};
+    d.fields = {{{FieldKind::Sign, total - 1, total - 1, d.negative ? 1u : 0u},
+                 {FieldKind::Exponent, fracBits, total - 2, d.biasedExponent},
+                 {FieldKind::Fraction, 0, fracBits - 1, d.fraction}}};
     d.fieldCount = 3;
     d.bias = f.bias;
     d.fractionBits = fracBits;

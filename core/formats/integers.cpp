@@ -109,7 +109,7 @@ Decoded decodeInteger(std::span<const uint8_t> bytes, int shown, bool signedRead
     const uint32_t top = uint32_t{1} << (bits - 1);
     Decoded d;
     d.valueClass = ValueClass::Integer;
-    d.fields[0] = {"bits", 0, bits - 1, raw};
+    d.fields[0] = {FieldKind::Bits, 0, bits - 1, raw};
     d.fieldCount = 1;
     d.precision = bits;
     d.unsignedValue = raw;

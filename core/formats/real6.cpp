@@ -34,9 +34,9 @@ Decoded decodeReal6(std::span<const uint8_t> bytes) {
     d.negative = (high >> T::kFracBits) != 0;
     d.biasedExponent = static_cast<uint32_t>(littleEndian(bytes, 0, 1));
     d.fraction = high & ((uint64_t{1} << T::kFracBits) - 1);
-    d.fields = {{{"sign", 47, 47, d.negative ? 1u : 0u},
-                 {"fraction", 8, 8 + T::kFracBits - 1, d.fraction},
-                 {"exponent", 0, 7, d.biasedExponent}}};
+    d.fields = {{{FieldKind::Sign, 47, 47, d.negative ? 1u : 0u},
+                 {FieldKind::Fraction, 8, 8 + T::kFracBits - 1, d.fraction},
+                 {FieldKind::Exponent, 0, 7, d.biasedExponent}}};
     d.fieldCount = 3;
     d.bias = T::kBias;
     d.fractionBits = T::kFracBits;

@@ -140,7 +140,7 @@ void TestLesson::fieldColoursStandOutOnBothBackgrounds() {
     // colours hold on both, and on a dark palette too.
     for (const QColor background : {p.grid(1)->palette().color(QPalette::Base), p.grid(2)->palette().color(QPalette::Base),
                                     QColor(0x202020), QColor(0x353535)})
-        for (const FieldKind f : {FieldKind::Sign, FieldKind::Exponent, FieldKind::IntegerBit, FieldKind::Significand})
+        for (const FieldKind f : {FieldKind::Sign, FieldKind::Exponent, FieldKind::IntegerBit, FieldKind::Fraction})
             QVERIFY(bitlayout::ui::contrastRatio(bitlayout::ui::fieldColour(f, background), background) >= 4.5);
 }
 

@@ -195,7 +195,7 @@ std::string fieldsText(const Decoded& d) {
         std::string raw;
         for (uint64_t v = f.raw; v != 0 || raw.empty(); v >>= 4) raw.insert(raw.begin(), kDigits[v & 15]);
         if (!out.empty()) out += ' ';
-        out += std::string(f.name) + "[" + std::to_string(f.highBit) + ":" + std::to_string(f.lowBit) + "]=" + raw;
+        out += std::string(fieldKindName(f.kind)) + "[" + std::to_string(f.highBit) + ":" + std::to_string(f.lowBit) + "]=" + raw;
     }
     return out;
 }
@@ -228,12 +228,12 @@ TEST(Decode, FieldsAndTheirBits) {
         int next = 8 * row.shown - 1;
         for (int i = 0; i < d.fieldCount; ++i) {
             const BitField& f = d.fields[static_cast<size_t>(i)];
-            EXPECT_EQ(f.highBit, next) << row.name << " " << f.name;
-            EXPECT_LE(f.lowBit, f.highBit) << row.name << " " << f.name;
+            EXPECT_EQ(f.highBit, next) << row.name << " " << fieldKindName(f.kind);
+            EXPECT_LE(f.lowBit, f.highBit) << row.name << " " << fieldKindName(f.kind);
             next = f.lowBit - 1;
         }
         EXPECT_EQ(next, -1) << row.name;
-        EXPECT_EQ(d.field("sign").has_value(), row.kind == TypeKind::Floating) << row.name;
+        EXPECT_EQ(d.field(FieldKind::Sign).has_value(), row.kind == TypeKind::Floating) << row.name;
     }
 }
 

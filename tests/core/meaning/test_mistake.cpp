@@ -151,8 +151,8 @@ TEST(Mistake, NamesMisreadingsPlantedInRandomPatterns) {
             std::vector<uint8_t> r(shown.rbegin(), shown.rend());
             planted.push_back({r, Mistake{Misreading::BytesReversed}});
             if (d.valueClass == ValueClass::Normal) {
-                const BitField sign = *d.field("sign");
-                const BitField exp = *d.field("exponent");
+                const BitField sign = *d.field(FieldKind::Sign);
+                const BitField exp = *d.field(FieldKind::Exponent);
                 std::vector<uint8_t> q = shown;
                 setField(q, sign, sign.raw ^ 1u);
                 planted.push_back({q, Mistake{sign.raw != 0 ? Misreading::SignIgnored : Misreading::SignInverted}});
