@@ -15,6 +15,10 @@
 
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "explain/answer_text.h"
+#include "explain/failure.h"
+#include "explain/lesson_text.h"
+#include "explain/meaning.h"
 #include "core/meaning/answer.h"
 #include "core/program/bitrows.h"
 #include "core/program/catalogue.h"
@@ -184,9 +188,11 @@ void printValue(int type, const std::string& format, const std::optional<std::st
         if (text) std::cout << errorJson(d, *text, sep);
         std::cout << answerJson(answer) << "}\n";
     } else {
-        std::cout << picture(type, grids, state.ValueBytes) << meaningLines(d, sep);
-        if (text) std::cout << errorLine(d, *text, sep);
-        std::cout << answerLine(answer);
+        explain::Lines lines = explain::meaningLines(d, sep);
+        if (text)
+            for (explain::Line& l : explain::errorLines(d, *text, sep)) lines.push_back(std::move(l));
+        lines.push_back(explain::answerLine(answer));
+        std::cout << picture(type, grids, state.ValueBytes) << rows(lines);
     }
 }
 
@@ -253,7 +259,7 @@ int check(const std::vector<std::string>& args) {
     if (CheckAnswer(state, answer, grids, display) == Verdict::Right) return 0;
     if (a.explain) {
         if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
-            std::cout << explainMistake(type, *m, sep) << "\n";
+            std::cout << explain::mistakeLine(type, m, sep).text << "\n";
     }
     return kExitWrong;
 }
@@ -296,7 +302,7 @@ int exercise(const std::vector<std::string>& args) {
                       << (answer ? answerJson(*answer) : std::string()) << (i + 1 < count ? "},\n" : "}\n");
         } else {
             std::cout << typeName(type) << '\t' << screenBits(grids, n);
-            if (answer) std::cout << '\t' << answerCell(*answer);
+            if (answer) std::cout << '\t' << explain::answerCell(*answer);
             std::cout << '\n';
         }
     }
@@ -400,8 +406,8 @@ int main(int argc, char** argv) {
     } catch (const cli::UsageError& e) {
         std::cerr << "bitlayout-cli: " << e.hint << "\n";
         return cli::kExitUsage;
-    } catch (const Error& e) {
-        std::cerr << withFullStop(e.message()) << "\n";
+    } catch (const Error&) {
+        std::cerr << explain::failureMessage(std::current_exception()) << "\n";
         return cli::kExitRejected;
     } catch (const cli::InputError& e) {
         std::cerr << "bitlayout-cli: " << e.message << "\n";

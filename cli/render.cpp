@@ -46,26 +46,6 @@ int columnX(int n, GridCell cell) { return columnX(n, cell.grid, cell.column); }
 
 }  // namespace
 
-std::string hexBytes(const ValueBuffer& bytes, int n) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        if (i != 0) out += ' ';
-        out += kDigits[bytes.byte(i) >> 4];
-        out += kDigits[bytes.byte(i) & 15];
-    }
-    return out;
-}
-
-std::string screenBits(const ByteGrids& grids, int n) {
-    std::string out;
-    for (int g = n; g >= 1; --g) {
-        if (g != n) out += ' ';
-        for (int c = 0; c < kGridColumns; ++c) out += grids.cellText(g, c);
-    }
-    return out;
-}
-
 std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes) {
     const int n = typeSize(type);
     const int width = n * kByteWidth + static_cast<int>(kSignCaption.size());

@@ -6,16 +6,10 @@
 #include <string_view>
 
 #include "core/program/grids.h"
+#include "core/program/shown_bytes.h"
 #include "core/program/state.h"
 
 namespace bitlayout::cli {
-
-// Bytes 0..n-1 as upper-case hex pairs, memory order, one blank apart.
-std::string hexBytes(const ValueBuffer& bytes, int n);
-
-// Grids n..1 (most significant byte first), eight cells each, bytes
-// separated by one blank: the order `check` reads them in.
-std::string screenBits(const ByteGrids& grids, int n);
 
 // The window's view: sign-bit caption over the sign bit, the bit rows, the
 // significand line under the significand, the hex of each byte under it.

@@ -19,27 +19,6 @@ double luminance(const QColor& c) {
 
 }  // namespace
 
-// The fields' places come from the format's own decoding; they do not
-// depend on the bits, so any bytes will do.
-BitRole bitRole(int typeIndex, int bit) {
-    const std::optional<TypeIndex> t = typeAt(typeIndex);
-    if (!t) return {};
-    const std::array<uint8_t, ValueBuffer::kSize> zeros{};
-    const Decoded d = decode(*t, zeros);
-    for (int i = 0; i < d.fieldCount; ++i) {
-        const BitField& f = d.fields[static_cast<size_t>(i)];
-        if (bit < f.lowBit || bit > f.highBit) continue;
-        if (f.kind == FieldKind::Sign) return {FieldKind::Sign, 0, false};
-        if (f.kind == FieldKind::Exponent) return {FieldKind::Exponent, bit - f.lowBit, false};
-        if (f.kind == FieldKind::IntegerBit) return {FieldKind::IntegerBit, 0, false};
-        if (f.kind == FieldKind::Fraction) return {FieldKind::Fraction, bit - f.highBit - 1, false};
-        break;
-    }
-    // An integer's bits; a signed type's top bit is its sign and weighs -2^top.
-    if (typeRow(*t).signedRead && bit == typeSize(*t) * 8 - 1) return {FieldKind::Sign, bit, true};
-    return {FieldKind::Bits, bit, false};
-}
-
 QString fieldName(FieldKind field) {
     switch (field) {
         case FieldKind::Sign: return QStringLiteral("знак");

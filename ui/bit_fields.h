@@ -1,27 +1,17 @@
-// What each stored bit of a type is: its field, its place in the field and
-// its weight, for the cells' colours, tooltips and accessible descriptions.
+// The fields' colours on the window's backgrounds.
 #pragma once
 
 #include <QColor>
 #include <QString>
 
-#include "core/formats/decoded.h"
+#include "core/formats/bit_role.h"
 
 namespace bitlayout::ui {
 
 using bitlayout::FieldKind;
 
-struct BitRole {
-    FieldKind field = FieldKind::Bits;
-    // The bit's weight as +-2^weightExp2 within its field: an exponent bit
-    // counts 2^k in the biased exponent, a significand bit 2^-k beside the
-    // integer bit, an integer bit 2^k (the sign of a signed integer -2^k).
-    int weightExp2 = 0;
-    bool negativeWeight = false;
-};
-
-// Bit `bit` (0 = least significant of byte 0) of a type's shown bytes.
-BitRole bitRole(int typeIndex, int bit);
+using bitlayout::BitRole;
+using bitlayout::bitRole;
 
 // "знак", "порядок", "целый бит", "мантисса", "" for a plain integer bit.
 QString fieldName(FieldKind field);

@@ -9,13 +9,17 @@ std::optional<ConversionError> conversionError(std::string_view text, DecimalSep
                                                const Dyadic& stored, int32_t ulpExp2) {
     const std::optional<BigDecimal> typed = BigDecimal::fromFloatingText(text, separator);
     if (!typed) return std::nullopt;
-    const BigDecimal error = *typed - BigDecimal::fromDyadic(stored);
+    const BigDecimal error = BigDecimal::fromDyadic(stored) - *typed;
     ConversionError r;
     r.typed = typed->plainText(separator);
     r.exact = error.plainText(separator);
     r.shortForm = error.shortText(separator);
-    if (!typed->isZero())
-        r.relative = BigDecimal::ratio(error, *typed, kRatioDigits).roundedText(kRatioDigits, separator);
+    // Relative to the typed value's magnitude, so that it has the error's
+    // sign, as the units in the last place do.
+    if (!typed->isZero()) {
+        const BigDecimal magnitude = typed->negative() ? BigDecimal() - *typed : *typed;
+        r.relative = BigDecimal::ratio(error, magnitude, kRatioDigits).roundedText(kRatioDigits, separator);
+    }
     r.ulps = error.timesPow2(-static_cast<int64_t>(ulpExp2)).roundedText(kRatioDigits, separator);
     return r;
 }
@@ -35,7 +39,7 @@ std::optional<IntegerWrap> integerWrap(std::string_view text, TypeIndex type) {
     IntegerWrap r;
     r.typed = *typed;
     r.stored = row.signedRead && signBit ? low - span : low;
-    r.error = r.typed - r.stored;
+    r.error = r.stored - r.typed;
     return r;
 }
 

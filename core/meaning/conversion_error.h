@@ -1,14 +1,17 @@
 // How far the stored value lies from what was typed.
 //
-// Floating types: error = typed value - stored value, exactly, where the
+// Floating types: error = stored value - typed value, exactly, where the
 // typed value is the text as written (every digit) and the stored value is
-// what the shown bytes hold. The relative error is error / typed value and
+// what the shown bytes hold. The relative error is error / |typed value| and
 // the error in ulps is error / 2^ulpExp2, both rounded to kRatioDigits
 // significant digits (see exact_decimal.h for the shapes of the texts).
 //
 // Integer types: the typed integer, what the shown bytes read back as in
 // the type (unsigned or two's complement), and their difference, which is a
-// multiple of 2^bits: 300 as Byte is stored as 44, error 256.
+// multiple of 2^bits: 300 as Byte is stored as 44, error -256.
+//
+// The error is what was stored minus what was typed, as numerical texts
+// define it: positive when the stored value is the larger.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +29,9 @@ inline constexpr int kRatioDigits = 4;
 
 struct ConversionError {
     std::string typed;      // the typed value, every digit
-    std::string exact;      // typed - stored, every digit
+    std::string exact;      // stored - typed, every digit
     std::string shortForm;  // of `exact`
-    std::optional<std::string> relative;  // error / typed; nothing when the typed value is 0
+    std::optional<std::string> relative;  // error / |typed|; nothing when the typed value is 0
     std::string ulps;       // error / 2^ulpExp2
 };
 
@@ -42,7 +45,7 @@ std::optional<ConversionError> conversionError(std::string_view text, DecimalSep
 struct IntegerWrap {
     int64_t typed = 0;   // the value of the text in the integer syntax
     int64_t stored = 0;  // the shown bytes read in the type
-    int64_t error = 0;   // typed - stored
+    int64_t error = 0;   // stored - typed
 
     friend bool operator==(const IntegerWrap&, const IntegerWrap&) = default;
 };

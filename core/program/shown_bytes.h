@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/program/grids.h"
 #include "core/program/state.h"
@@ -28,5 +29,12 @@ ShownBytes readShownBytes(const ByteGrids& grids, int n);
 
 // Writes bytes 0..n-1 into grids 1..n, as ShowBits does.
 void writeShownBytes(ByteGrids& grids, std::span<const uint8_t> bytes, int n);
+
+// Bytes 0..n-1 as upper-case hex pairs, memory order, one blank apart.
+std::string hexBytes(const ValueBuffer& bytes, int n);
+
+// Grids n..1 (most significant byte first), eight cells each, bytes
+// separated by one blank: the order `check` reads them in.
+std::string screenBits(const ByteGrids& grids, int n);
 
 }  // namespace bitlayout

@@ -35,38 +35,38 @@ struct ErrorRow {
 const ErrorRow kRows[] = {
     // The tenth, which no binary format holds: the store rounds it up in all four.
     {"0.1 as Single (CD CC CC 3D)", TypeIndex::Single, "0.1", {false, 0xCCCCCD, -27}, -27,
-     "-0.000000001490116119384765625", 0, 0, "-1.490116119384765625e-9", "-1.49e-8", "-0.2"},
+     "0.000000001490116119384765625", 0, 0, "1.490116119384765625e-9", "1.49e-8", "0.2"},
     {"0.1 as Double (9A 99 99 99 99 99 B9 3F)", TypeIndex::Double, "0.1", {false, 0x1999999999999A, -56}, -56,
-     "-0.0000000000000000055511151231257827021181583404541015625", 0, 0, "-5.5511151231257827021…e-18",
-     "-5.551e-17", "-0.4"},
+     "0.0000000000000000055511151231257827021181583404541015625", 0, 0, "5.5511151231257827021…e-18",
+     "5.551e-17", "0.4"},
     {"0.1 as Extended (CD CC CC CC CC CC CC CC FB 3F)", TypeIndex::Extended, "0.1",
      {false, 0xCCCCCCCCCCCCCCCD, -67}, -67,
-     "-0.0000000000000000000013552527156068805425093160010874271392822265625", 0, 0,
-     "-1.3552527156068805425…e-21", "-1.355e-20", "-0.2"},
+     "0.0000000000000000000013552527156068805425093160010874271392822265625", 0, 0,
+     "1.3552527156068805425…e-21", "1.355e-20", "0.2"},
     {"0.1 as Real (7D CD CC CC CC 4C)", TypeIndex::Real, "0.1", {false, 0xCCCCCCCCCD, -43}, -43,
-     "-0.0000000000000227373675443232059478759765625", 0, 0, "-2.2737367544323205947…e-14", "-2.274e-13",
-     "-0.2"},
-    // The sign flips the error but not the relative error.
+     "0.0000000000000227373675443232059478759765625", 0, 0, "2.2737367544323205947…e-14", "2.274e-13",
+     "0.2"},
+    // A minus flips the error, and the relative error with it.
     {"-0.1 as Double", TypeIndex::Double, "-0.1", {true, 0x1999999999999A, -56}, -56,
-     "0.0000000000000000055511151231257827021181583404541015625", 0, 0, "5.5511151231257827021…e-18",
-     "-5.551e-17", "0.4"},
+     "-0.0000000000000000055511151231257827021181583404541015625", 0, 0, "-5.5511151231257827021…e-18",
+     "-5.551e-17", "-0.4"},
     // Real's smallest exponent (01 FF 27 1E AB 02): the ulp is 2^-167.
     {"3e-39 as Real", TypeIndex::Real, "3e-39", {false, 0x82AB1E27FF, -167}, -167,
-     "0.00000000000000000000000000000000000000000000000000035665687792621976183654282378278172430915415360035060188116566305421516994318686943898910612915642559528350830078125",
-     0, 0, "3.5665687792621976183…e-52", "1.189e-13", "0.06672"},
+     "-0.00000000000000000000000000000000000000000000000000035665687792621976183654282378278172430915415360035060188116566305421516994318686943898910612915642559528350830078125",
+     0, 0, "-3.5665687792621976183…e-52", "-1.189e-13", "-0.06672"},
     // The table scalings round three times: more than an ulp off.
     {"9e-2206 as Extended", TypeIndex::Extended, "9e-2206", {false, 0xFF635CB0E56E0F7B, -7389}, -7389,
-     "880799175240099430084228515625", 7391, 0xd084109b5ddd5774u, "8.3572973601127557333…e-2225", "9.286e-20",
-     "1.709"},
+     "880799175240099430084228515625", 7392, 0xc1350ec6bb3acaf3u, "-8.3572973601127557333…e-2225", "-9.286e-20",
+     "-1.709"},
     {"3e2156 as Extended", TypeIndex::Extended, "3e2156", {false, 0xCA85A41AC7EC5D0C, 7100}, 7100,
-     "586879789541724348563408814080", 2139, 0x4d794091928ca28fu, "-2.3992451044020449408…e2137", "-7.997e-20",
-     "-1.167"},
+     "586879789541724348563408814080", 2138, 0x1b482662bc1ff98eu, "2.3992451044020449408…e2137", "7.997e-20",
+     "1.167"},
     {"1e4000 as Extended", TypeIndex::Extended, "1e4000", {false, 0xD1BA8323FE558C62, 13224}, 13224,
-     "199806141753383375895567269888", 3982, 0x060be46152f4706eu, "-6.2716619791058007022…e3980",
-     "-6.272e-20", "-0.9478"},
+     "199806141753383375895567269888", 3981, 0x57c48faa2019666du, "6.2716619791058007022…e3980",
+     "6.272e-20", "0.9478"},
     // Stored as zero: all of the value is lost, in units of the smallest subnormal.
     {"1e-50 as Single", TypeIndex::Single, "1e-50", {false, 0, 0}, -149,
-     "0.00000000000000000000000000000000000000000000000001", 0, 0, "1e-50", "1", "7.136e-6"},
+     "-0.00000000000000000000000000000000000000000000000001", 0, 0, "-1e-50", "-1", "-7.136e-6"},
     // Exact stores, whatever the blanks, sign, separator and exponent around the digits.
     {"blanks and exponent", TypeIndex::Double, "  +2.50E-0  ", {false, 5, -1}, -51, "0", 0, 0, "0", "0", "0"},
     {"every digit of Double 0.1", TypeIndex::Double, "0.1000000000000000055511151231257827021181583404541015625",
@@ -155,24 +155,24 @@ TEST(ConversionError, OnlyForTextsTheFloatingSyntaxTakes) {
 }
 
 // The shown bits read back in the type, against the typed integer; the
-// error is always a whole number of 2^bits.
+// error, stored minus typed, is always a whole number of 2^bits.
 TEST(IntegerWrap, ReadingAndError) {
     struct Row {
         const char* text;
         TypeIndex type;
         IntegerWrap expected;
     } rows[] = {
-        {"300", TypeIndex::Byte, {300, 44, 256}},
-        {"195", TypeIndex::ShortInt, {195, -61, 256}},
-        {"-1", TypeIndex::Byte, {-1, 255, -256}},
+        {"300", TypeIndex::Byte, {300, 44, -256}},
+        {"195", TypeIndex::ShortInt, {195, -61, -256}},
+        {"-1", TypeIndex::Byte, {-1, 255, 256}},
         {"-128", TypeIndex::ShortInt, {-128, -128, 0}},  // ShortInt's lowest, in range
-        {"128", TypeIndex::ShortInt, {128, -128, 256}},  // one past its highest
-        {"65536", TypeIndex::Word, {65536, 0, 65536}},
-        {"-1", TypeIndex::Word, {-1, 65535, -65536}},
-        {"40000", TypeIndex::Integer, {40000, -25536, 65536}},  // Integer shows 2 of its 4 bytes
-        {"-70000", TypeIndex::Integer, {-70000, -4464, -65536}},
+        {"128", TypeIndex::ShortInt, {128, -128, -256}},  // one past its highest
+        {"65536", TypeIndex::Word, {65536, 0, -65536}},
+        {"-1", TypeIndex::Word, {-1, 65535, 65536}},
+        {"40000", TypeIndex::Integer, {40000, -25536, -65536}},  // Integer shows 2 of its 4 bytes
+        {"-70000", TypeIndex::Integer, {-70000, -4464, 65536}},
         {"$FFFFFFFF", TypeIndex::LongInt, {-1, -1, 0}},  // the pattern itself: -1
-        {"$FFFFFFFF", TypeIndex::Word, {-1, 65535, -65536}},
+        {"$FFFFFFFF", TypeIndex::Word, {-1, 65535, 65536}},
         {"$80000000", TypeIndex::LongInt, {-2147483648, -2147483648, 0}},
         {" 2147483647", TypeIndex::LongInt, {2147483647, 2147483647, 0}},
     };

@@ -1,0 +1,38 @@
+#include "explain/cells.h"
+
+#include "explain/words.h"
+
+namespace bitlayout::explain {
+
+std::string weightText(const BitRole& role) {
+    if (!role.hasWeight) return {};
+    return (role.negativeWeight ? "-" : "") + power(role.weightExp2);
+}
+
+std::string cellAbout(TypeIndex type, int bit) {
+    const BitRole r = bitRole(static_cast<int>(type), bit);
+    std::string out = "байт " + std::to_string(bit / 8) + ", бит " + std::to_string(bit);
+    if (r.field != FieldKind::Bits) out += " · " + std::string(fieldName(r.field));
+    if (r.hasWeight) out += " · вес " + weightText(r);
+    return out;
+}
+
+std::string byteCaption(int byte, std::optional<uint8_t> value) {
+    std::string out = "байт " + std::to_string(byte);
+    if (!value) return out;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return out + ": " + kDigits[*value >> 4] + kDigits[*value & 15];
+}
+
+std::vector<LegendEntry> legend(TypeIndex type) {
+    if (typeKind(type) != TypeKind::Floating) return {};
+    std::vector<LegendEntry> out;
+    for (const FieldKind f : {FieldKind::Sign, FieldKind::Exponent, FieldKind::IntegerBit, FieldKind::Fraction}) {
+        bool present = false;
+        for (int bit = 0; bit < typeSize(type) * 8 && !present; ++bit) present = bitRole(static_cast<int>(type), bit).field == f;
+        if (present) out.push_back({f, std::string(fieldName(f))});
+    }
+    return out;
+}
+
+}  // namespace bitlayout::explain

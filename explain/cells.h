@@ -1,0 +1,32 @@
+// What the faces say about single bits and bytes: each cell's tooltip, the
+// caption under each byte, the legend of the fields' colours.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/formats/bit_role.h"
+#include "core/program/catalogue.h"
+
+namespace bitlayout::explain {
+
+// A bit's weight in its field: "2^-3", "-2^7"; empty for a floating sign bit.
+std::string weightText(const BitRole& role);
+
+// "байт 3, бит 30 · порядок · вес 2^7"; a plain integer bit names no field.
+std::string cellAbout(TypeIndex type, int bit);
+
+// "байт 3: 3F", or "байт 3" while its cells hold no whole byte.
+std::string byteCaption(int byte, std::optional<uint8_t> value);
+
+struct LegendEntry {
+    FieldKind field;
+    std::string name;
+};
+
+// The fields of a floating type in the order they stand, most significant
+// first; nothing for an integer type, whose bits are one field.
+std::vector<LegendEntry> legend(TypeIndex type);
+
+}  // namespace bitlayout::explain

@@ -1,0 +1,41 @@
+// What the shown bits mean, in the lines every face shows under them: the
+// value, the class, one line per field, and for a typed number how far the
+// stored value lies from it.
+#pragma once
+
+#include <string_view>
+
+#include "core/formats/decoded.h"
+#include "core/text/separator.h"
+#include "explain/line.h"
+
+namespace bitlayout::explain {
+
+// A value is written whole when "значение: " and it take at most this many
+// characters; a longer one in its short form with its digit count, the
+// whole behind it.
+inline constexpr size_t kWholeLineLimit = 80;
+
+// "значение: 0.100000001490116119384765625"; "значение: +∞".
+Line valueLine(const Decoded& d, DecimalSeparator separator);
+
+// "класс: нормализованное число"; with a NaN's payload, and where the
+// coprocessor refuses the pattern as an operand, that too.
+Line classLine(const Decoded& d);
+
+// One line per field, most significant first: "знак: 0 (плюс)",
+// "порядок: 01111011 = 123, степень двойки 123 - 127 = -4",
+// "мантисса: 1001…; вся мантисса со скрытой единицей: 1.6000000238418579102…",
+// "биты: 00101100 = 44 без знака, 44 со знаком".
+Lines fieldLines(const Decoded& d, DecimalSeparator separator);
+
+// The value, the class and the fields.
+Lines meaningLines(const Decoded& d, DecimalSeparator separator);
+
+// For the text whose conversion the bits hold: the error, stored minus
+// typed, and in words which is the larger; for an integer type that did
+// not fit, the wrap. Empty for a text the type's syntax rejects, or a
+// pattern without a value.
+Lines errorLines(const Decoded& d, std::string_view typed, DecimalSeparator separator);
+
+}  // namespace bitlayout::explain
