@@ -53,38 +53,58 @@ bool allOnesExponent(const Decoded& d) {
 // Real: an exponent byte of 0 is zero, whatever the other bits hold.
 bool realZero(const Decoded& d) { return d.type == TypeIndex::Real && d.biasedExponent == 0; }
 
-std::string fieldLine(const Decoded& d, const BitField& f, DecimalSeparator separator) {
-    std::string out = std::string(fieldName(f.kind)) + ": " + fieldBits(f);
-    switch (f.kind) {
-        case FieldKind::Sign: return out + (d.negative ? " (минус)" : " (плюс)");
-        case FieldKind::Exponent: {
-            const std::string field = " = " + std::to_string(f.raw);
-            if (allOnesExponent(d)) return out + field + ": все единицы, степени двойки нет";
-            if (realZero(d)) return out + field + ": при порядке 0 число равно нулю, какими бы ни были остальные биты";
-            const std::string formula = std::to_string(d.exponent + d.bias) + " - " + std::to_string(d.bias) + " = " +
-                                        std::to_string(d.exponent);
-            // The field 0 of a format with subnormals counts as 1.
-            if (f.raw == 0) return out + field + ", считается как 1: степень двойки " + formula;
-            return out + field + ", степень двойки " + formula;
-        }
-        case FieldKind::IntegerBit: return out;
-        case FieldKind::Fraction: {
-            if (!d.value || allOnesExponent(d)) return out;
-            if (realZero(d)) return out + "; не учитывается: порядок 0";
-            const std::string_view words = d.field(FieldKind::IntegerBit) ? "; вся мантисса с целым битом: "
-                                           : d.integerBit != 0           ? "; вся мантисса со скрытой единицей: "
-                                                                         : "; вся мантисса без скрытой единицы: ";
-            const Dyadic significand{false, d.significand, -d.fractionBits};
-            return out + std::string(words) + shortForm(significand, separator);
-        }
-        case FieldKind::Bits:
-            return out + " = " + std::to_string(d.unsignedValue) + " без знака, " + std::to_string(d.signedValue) +
-                   " со знаком";
+// How a field's line joins its bits to what they say.
+std::string_view connector(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Sign: return " (";
+        case FieldKind::Fraction: return "; ";
+        default: return " = ";
     }
-    return out;
 }
 
 }  // namespace
+
+std::string fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator) {
+    switch (f.kind) {
+        case FieldKind::Sign: return d.negative ? "минус" : "плюс";
+        case FieldKind::Exponent: {
+            const std::string field = std::to_string(f.raw);
+            if (allOnesExponent(d)) return field + ": все единицы, степени двойки нет";
+            if (realZero(d)) return field + ": при порядке 0 число равно нулю, какими бы ни были остальные биты";
+            const std::string formula = std::to_string(d.exponent + d.bias) + " - " + std::to_string(d.bias) + " = " +
+                                        std::to_string(d.exponent);
+            // The field 0 of a format with subnormals counts as 1.
+            if (f.raw == 0) return field + ", считается как 1: степень двойки " + formula;
+            return field + ", степень двойки " + formula;
+        }
+        case FieldKind::IntegerBit: return {};
+        case FieldKind::Fraction: {
+            if (!d.value || allOnesExponent(d)) return {};
+            if (realZero(d)) return "не учитывается: порядок 0";
+            const std::string_view words = d.field(FieldKind::IntegerBit) ? "вся мантисса с целым битом: "
+                                           : d.integerBit != 0           ? "вся мантисса со скрытой единицей: "
+                                                                         : "вся мантисса без скрытой единицы: ";
+            return std::string(words) + shortForm(Dyadic{false, d.significand, -d.fractionBits}, separator);
+        }
+        case FieldKind::Bits:
+            return std::to_string(d.unsignedValue) + " без знака, " + std::to_string(d.signedValue) + " со знаком";
+    }
+    return {};
+}
+
+namespace {
+
+std::string fieldLine(const Decoded& d, const BitField& f, DecimalSeparator separator) {
+    std::string out = std::string(fieldName(f.kind)) + ": " + fieldBits(f);
+    const std::string meaning = fieldMeaning(d, f, separator);
+    if (meaning.empty()) return out;
+    out += std::string(connector(f.kind)) + meaning;
+    return f.kind == FieldKind::Sign ? out + ")" : out;
+}
+
+}  // namespace
+
+std::array<std::string_view, 4> fieldTableHeadings() { return {"Поле", "Биты", "Номера битов", "Что значат"}; }
 
 Line valueLine(const Decoded& d, DecimalSeparator separator) {
     const std::string head = "значение: ";

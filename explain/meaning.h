@@ -3,6 +3,8 @@
 // stored value lies from it.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "core/formats/decoded.h"
@@ -28,6 +30,15 @@ Line classLine(const Decoded& d);
 // "мантисса: 1001…; вся мантисса со скрытой единицей: 1.6000000238418579102…",
 // "биты: 00101100 = 44 без знака, 44 со знаком".
 Lines fieldLines(const Decoded& d, DecimalSeparator separator);
+
+// What one field's bits say, without the field's name and bits: "плюс",
+// "123, степень двойки 123 - 127 = -4", "вся мантисса со скрытой
+// единицей: 1.6000000238418579102…"; empty where the bits say nothing more
+// (an integer bit, the fraction of an infinity or NaN).
+std::string fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator);
+
+// The headings of a table of the fields: "Поле", "Биты", "Номера битов", "Что значат".
+std::array<std::string_view, 4> fieldTableHeadings();
 
 // The value, the class and the fields.
 Lines meaningLines(const Decoded& d, DecimalSeparator separator);

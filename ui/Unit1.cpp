@@ -24,6 +24,7 @@
 #include <new>
 
 #include "core/program/bitrows.h"
+#include "explain/failure.h"
 #include "core/program/errors.h"
 #include "core/program/exercise.h"
 #include "ui/Unit2.h"
@@ -357,20 +358,11 @@ void TForm1::setDisplays(MessageDisplay* messages, ErrorDisplay* errors) {
 }
 
 void TForm1::runGuarded(const std::function<void()>& action) {
-    QString message;
     try {
         action();
-        return;
-    } catch (const Error& e) {
-        message = QString::fromStdString(withFullStop(e.message()));
-    } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Недостаточно памяти.");
-    } catch (const std::exception& e) {
-        message = QString::fromStdString(withFullStop(e.what()));
     } catch (...) {
-        message = QStringLiteral("Внутренняя ошибка программы.");
+        errors_->showError(QString::fromStdString(explain::failureMessage(std::current_exception())));
     }
-    errors_->showError(message);
 }
 
 NumberInput TForm1::input() const { return {ComboBox1->currentIndex(), text_, separator_}; }
@@ -448,12 +440,18 @@ void TForm1::ComboBox1Change() {
 
 void TForm1::Button1Click() {
     text_ = Edit1->text().toStdString();
-    if (learning_) {
-        ShowBits(state_, input(), *grids_);
-        lesson_->converted(Edit1->text());
-    } else {
-        const Verdict verdict = CheckAnswer(state_, input(), *grids_, *messages_);
-        lesson_->answered(Edit1->text(), verdict == Verdict::Right);
+    // A refused text still gets the box; the lines say beside it why.
+    try {
+        if (learning_) {
+            ShowBits(state_, input(), *grids_);
+            lesson_->converted(Edit1->text());
+        } else {
+            const Verdict verdict = CheckAnswer(state_, input(), *grids_, *messages_);
+            lesson_->answered(Edit1->text(), verdict == Verdict::Right);
+        }
+    } catch (const Error&) {
+        lesson_->refused(Edit1->text());
+        throw;
     }
 }
 

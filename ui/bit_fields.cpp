@@ -19,17 +19,6 @@ double luminance(const QColor& c) {
 
 }  // namespace
 
-QString fieldName(FieldKind field) {
-    switch (field) {
-        case FieldKind::Sign: return QStringLiteral("знак");
-        case FieldKind::Exponent: return QStringLiteral("порядок");
-        case FieldKind::IntegerBit: return QStringLiteral("целый бит");
-        case FieldKind::Fraction: return QStringLiteral("мантисса");
-        case FieldKind::Bits: break;
-    }
-    return {};
-}
-
 QColor fieldColour(FieldKind field, const QColor& background) {
     const bool dark = luminance(background) < 0.18;
     switch (field) {

@@ -13,9 +13,6 @@ using bitlayout::FieldKind;
 using bitlayout::BitRole;
 using bitlayout::bitRole;
 
-// "знак", "порядок", "целый бит", "мантисса", "" for a plain integer bit.
-QString fieldName(FieldKind field);
-
 // The colour of a field's digits on `background`: a dark shade on a light
 // background, a light one on a dark background, each at least 4.5:1.
 QColor fieldColour(FieldKind field, const QColor& background);

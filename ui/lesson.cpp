@@ -15,11 +15,14 @@
 #include "core/formats/decode.h"
 #include "core/text/exact_decimal.h"
 #include "core/meaning/mistake.h"
+#include "core/program/convert.h"
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
 #include "ui/meaning_line.h"
-#include "ui/meaning_text.h"
+#include "explain/answer_text.h"
+#include "explain/cells.h"
+#include "explain/meaning.h"
 
 namespace bitlayout::ui {
 
@@ -45,14 +48,27 @@ constexpr int kByteLabelTop = 95;
 constexpr int kLegendTop = 110;
 constexpr int kLabelHeight = 13;
 
-QString hexByte(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
-
 QTableWidget* gridWidget(const TForm1& form, int k) { return form.ByteGrids[static_cast<size_t>(k - 1)]; }
 
-// The weight of a bit as the tooltip writes it: "2^-3", "−2^7".
-QString weightText(const BitRole& r) {
-    return (r.negativeWeight ? QStringLiteral("−2^") : QStringLiteral("2^")) +
-           QString::number(r.weightExp2).replace(QLatin1Char('-'), QChar(0x2212));
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+struct LineText {
+    QString whole;
+    QString brief;
+};
+
+// The band's two rows: the value with what is said of it, then the class
+// and the fields; each row the lines' texts one after another.
+LineText joined(const explain::Lines& lines, bool fieldsRow) {
+    LineText out;
+    for (const explain::Line& l : lines) {
+        const bool field = l.kind == explain::LineKind::Class || l.kind == explain::LineKind::Field;
+        if (field != fieldsRow) continue;
+        const QString gap = out.whole.isEmpty() ? QString() : QStringLiteral(" · ");
+        out.whole += gap + text(l.full());
+        out.brief += gap + text(l.text);
+    }
+    return out;
 }
 
 }  // namespace
@@ -113,28 +129,28 @@ bool Lesson::learning() const { return form_.N1->isChecked(); }
 void Lesson::typeChanged() {
     if (!learning()) {
         control_ = Control::Hidden;
-        mistake_.clear();
+        mistake_.reset();
     }
-    note_.clear();
+    notes_.clear();
     refresh();
 }
 
 void Lesson::modeChanged() {
     control_ = Control::Hidden;
-    mistake_.clear();
-    note_.clear();
+    mistake_.reset();
+    notes_.clear();
     refresh();
 }
 
 void Lesson::converted(const QString& text) {
-    note_.clear();
+    notes_.clear();
     const int t = type();
     if (isType(t)) converted_ = Converted{t, text.toStdString(), readShownBytes(grids_, typeSize(t))};
     refresh();
 }
 
 void Lesson::answered(const QString& text, bool right) {
-    mistake_.clear();
+    mistake_.reset();
     if (right) {
         // The cells hold what the answer converts to: the lines read them
         // with its conversion error, or what did not fit.
@@ -152,16 +168,30 @@ void Lesson::answered(const QString& text, bool right) {
         if (shown.hold == CellsHold::Bytes)
             m = findMistake({t, typed, form_.decimalSeparator()},
                             std::span(shown.bytes).first(static_cast<size_t>(typeSize(t))));
-        mistake_ = m ? QString::fromStdString(explainMistake(t, *m, form_.decimalSeparator()))
-                     : QStringLiteral("Ответ не совпадает с этими битами.");
+        mistake_ = explain::mistakeLine(t, m, form_.decimalSeparator());
     }
     refresh();
 }
 
 void Lesson::exerciseDrawn() {
     control_ = Control::Hidden;
-    mistake_.clear();
+    mistake_.reset();
     converted_.reset();
+    // Said at once when no text gives the bits; why stays behind the answer.
+    const int t = type();
+    const ShownBytes shown = readShownBytes(grids_, typeSize(t));
+    unanswerable_ = isType(t) && shown.hold == CellsHold::Bytes && !answerFor(t, shown).found;
+    refresh();
+}
+
+void Lesson::refused(const QString& text) {
+    const int t = type();
+    converted_.reset();
+    notes_.clear();
+    if (isType(t)) {
+        const Conversion c = convert({t, text.toStdString(), form_.decimalSeparator()});
+        if (c.status != ConversionStatus::Ok) notes_.push_back(explain::refusalLine(*typeAt(t), c.status, form_.decimalSeparator()));
+    }
     refresh();
 }
 
@@ -182,7 +212,7 @@ void Lesson::flip(int grid, int column) {
     if (!learning() || grid < 1 || grid > typeSize(type()) || !grids_.isVisible(grid)) return;
     const std::string cell = grids_.cellText(grid, column);
     grids_.setCellText(grid, column, cell == "1" ? "0" : "1");
-    cellsChanged({});
+    cellsChanged(std::nullopt);
 }
 
 void Lesson::step(StepDirection direction) {
@@ -191,41 +221,26 @@ void Lesson::step(StepDirection direction) {
     const int n = typeSize(t);
     const ShownBytes shown = readShownBytes(grids_, n);
     if (shown.hold != CellsHold::Bytes) {
-        note_ = QStringLiteral("Шагать не от чего: ячейки не хранят значения.");
+        notes_ = {explain::nothingToStep()};
         refresh();
         return;
     }
     const Step s = stepValue(t, shown.bytes, direction);
-    const bool up = direction == StepDirection::Up;
-    switch (s.outcome) {
-        case StepOutcome::NoValue:
-            note_ = QStringLiteral("Шагать не от чего: эти биты не хранят числа.");
-            refresh();
-            return;
-        case StepOutcome::AtEnd:
-            note_ = QStringLiteral("%1 значения в типе %2 нет.")
-                        .arg(up ? QStringLiteral("Большего") : QStringLiteral("Меньшего"),
-                             QString::fromLatin1(typeName(t).data(), static_cast<qsizetype>(typeName(t).size())));
-            refresh();
-            return;
-        case StepOutcome::Stepped: break;
+    const explain::Line note = explain::stepNote(*typeAt(t), direction, s, form_.decimalSeparator());
+    if (s.outcome != StepOutcome::Stepped) {
+        notes_ = {note};
+        refresh();
+        return;
     }
     writeShownBytes(grids_, s.bytes, n);
-    // The gap as a power of two and, for a floating type, its value, both
-    // with the step's sign: "−2^−24 = -5.9604644775390625e-8".
-    QString gap = QStringLiteral("∞");
-    if (!s.infiniteGap) {
-        gap = QStringLiteral("2^") + QString::number(s.gapExp2).replace(QLatin1Char('-'), QChar(0x2212));
-        if (typeKind(t) == TypeKind::Floating)
-            gap += QStringLiteral(" = ") + QString::fromStdString(shortForm(Dyadic{!up, 1, s.gapExp2}, form_.decimalSeparator()));
-    }
-    cellsChanged(QStringLiteral("шаг %1%2").arg(up ? QStringLiteral("+") : QStringLiteral("−"), gap));
+    cellsChanged(note);
 }
 
 // After a flip or a step the number field shows a text that gives the new
 // bits, or keeps its text when none does, and the lines say why.
-void Lesson::cellsChanged(const QString& note) {
-    note_ = note;
+void Lesson::cellsChanged(const std::optional<explain::Line>& note) {
+    notes_.clear();
+    if (note) notes_.push_back(*note);
     const int t = type();
     const ShownBytes shown = readShownBytes(grids_, typeSize(t));
     if (shown.hold == CellsHold::Bytes) {
@@ -235,8 +250,7 @@ void Lesson::cellsChanged(const QString& note) {
             form_.Edit1->setText(text);
             converted_ = Converted{t, a.text, shown};
         } else {
-            const QString why = QString::fromUtf8(a.sentence.data(), static_cast<qsizetype>(a.sentence.size()));
-            note_ = note_.isEmpty() ? why : note_ + QStringLiteral(" · ") + why;
+            notes_.push_back({explain::LineKind::Note, explain::noAnswerText(a), {}});
         }
     }
     refresh();
@@ -249,22 +263,6 @@ const Answer& Lesson::answerFor(int t, const ShownBytes& shown) {
         answered_ = Answered{t, shown.bytes, separator, findAnswer(t, std::span(shown.bytes).first(n), form_.decimalSeparator())};
     }
     return answered_->answer;
-}
-
-// "Показать ответ": the text that gives these bits, or why none does; for a
-// value the conversion steps over, the neighbours texts do reach.
-QString Lesson::answerLine(const ShownBytes& shown) {
-    if (shown.hold != CellsHold::Bytes) return valueLine(shown).whole;
-    const Answer& a = answerFor(view_.type, shown);
-    if (a.found) return QStringLiteral("Ответ: ") + QString::fromStdString(a.text);
-    QString out = QString::fromUtf8(a.sentence.data(), static_cast<qsizetype>(a.sentence.size()));
-    if (a.reason == NoAnswer::Unreachable) {
-        QStringList near;
-        if (a.below.exists) near << QString::fromStdString(a.below.text);
-        if (a.above.exists) near << QString::fromStdString(a.above.text);
-        if (!near.isEmpty()) out += QStringLiteral(" Ближайшие: ") + near.join(QStringLiteral(" и ")) + QLatin1Char('.');
-    }
-    return out;
 }
 
 // Colours, tooltips and descriptions follow the selected type; they name no
@@ -290,22 +288,20 @@ void Lesson::paintFields() {
             const BitRole r = bitRole(t, bit);
             const QColor colour = fieldColour(r.field, background);
             item->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
-            QString about = QStringLiteral("байт %1, бит %2").arg(k - 1).arg(bit);
-            if (r.field != FieldKind::Bits) about += QStringLiteral(" · ") + fieldName(r.field);
-            if (r.field != FieldKind::Sign || r.negativeWeight) about += QStringLiteral(" · вес ") + weightText(r);
+            const QString about = text(explain::cellAbout(*typeAt(t), bit));
             item->setToolTip(about);
             item->setData(Qt::AccessibleDescriptionRole, about);
         }
     }
     if (typeKind(t) == TypeKind::Floating && isType(t)) {
         const QColor background = gridWidget(form_, 2)->palette().color(QPalette::Base);
-        const auto part = [&](FieldKind f) {
-            return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(fieldColour(f, background).name(), fieldName(f));
-        };
-        QString text = part(FieldKind::Sign) + QStringLiteral(" · ") + part(FieldKind::Exponent);
-        if (bitRole(t, 63).field == FieldKind::IntegerBit) text += QStringLiteral(" · ") + part(FieldKind::IntegerBit);
-        text += QStringLiteral(" · ") + part(FieldKind::Fraction);
-        legend_->setText(text);
+        QString legend;
+        for (const explain::LegendEntry& e : explain::legend(*typeAt(t))) {
+            if (!legend.isEmpty()) legend += QStringLiteral(" · ");
+            legend += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                          .arg(fieldColour(e.field, background).name(), text(e.name).toHtmlEscaped());
+        }
+        legend_->setText(legend);
         legend_->adjustSize();
     }
 }
@@ -352,8 +348,7 @@ void Lesson::refresh() {
             whole = cell == "0" || cell == "1";
             byte = byte << 1 | (cell == "1" ? 1 : 0);
         }
-        label->setText(whole ? QStringLiteral("байт %1: %2").arg(k - 1).arg(hexByte(static_cast<uint8_t>(byte)))
-                             : QStringLiteral("байт %1").arg(k - 1));
+        label->setText(text(explain::byteCaption(k - 1, whole ? std::optional<uint8_t>(static_cast<uint8_t>(byte)) : std::nullopt)));
     }
     const bool floating = isType(t) && typeKind(t) == TypeKind::Floating && grids_.isVisible(n);
     legend_->setVisible(floating);
@@ -361,49 +356,41 @@ void Lesson::refresh() {
     const QRect first = gridWidget(form_, 1)->geometry();
     if (floating) legend_->move(first.right() + 1 - legend_->width(), kLegendTop);
 
-    LineText l1, l2;
+    explain::Lines lines;
+    const auto add = [&lines](explain::Lines more) {
+        for (explain::Line& l : more) lines.push_back(std::move(l));
+    };
     if (!isType(t)) {
         // Nothing shows for no type.
     } else if (!onScreen) {
-        l1.whole = QStringLiteral("Ячейки скрыты: выберите тип данных, чтобы их показать.");
+        lines = {explain::hiddenCells()};
     } else if (!view_.learning && control_ == Control::Hidden) {
-        l1.whole = QStringLiteral("Какое число хранят эти биты?");
+        lines = {explain::question()};
+        if (unanswerable_) lines.push_back(explain::noTextGivesThese());
     } else if (!view_.learning && control_ == Control::Wrong) {
-        l1.whole = mistake_;
-    } else if (!view_.learning && control_ == Control::Answer) {
-        l1.whole = answerLine(view_.shown);
-        if (!mistake_.isEmpty()) l1.whole += QStringLiteral(" · ") + mistake_;
-        l2 = fieldsLine(view_.shown);
+        if (mistake_) lines = {*mistake_};
+    } else if (view_.shown.hold != CellsHold::Bytes) {
+        lines = {explain::cellsStatus(*typeAt(t), view_.shown.hold)};
+        add(notes_);
     } else {
-        l1 = valueLine(view_.shown);
-        if (!note_.isEmpty()) {
-            for (QString* part : {&l1.whole, &l1.brief})
-                *part = part->isEmpty() ? note_ : *part + QStringLiteral(" · ") + note_;
+        const Decoded d = decode(*typeAt(t), view_.shown.bytes);
+        if (!view_.learning && control_ == Control::Answer) {
+            lines.push_back(explain::answerLine(answerFor(t, view_.shown)));
+            if (mistake_) lines.push_back(*mistake_);
         }
-        l2 = fieldsLine(view_.shown);
+        add(explain::meaningLines(d, view_.separator));
+        if (view_.typed) add(explain::errorLines(d, *view_.typed, view_.separator));
+        if (!view_.learning && control_ == Control::Right && view_.typed)
+            if (const std::optional<explain::Line> w = explain::rightButWraps(*typeAt(t), *view_.typed)) lines.push_back(*w);
+        add(notes_);
     }
+    view_.lines = lines;
+    const LineText l1 = joined(lines, false), l2 = joined(lines, true);
     view_.line1 = l1.whole;
     view_.line2 = l2.whole;
     line1_->setLine(l1.whole, l1.brief);
     line2_->setLine(l2.whole, l2.brief);
     emit changed();
-}
-
-LineText Lesson::valueLine(const ShownBytes& shown) const {
-    const QString name = QString::fromLatin1(typeName(view_.type).data(), static_cast<qsizetype>(typeName(view_.type).size()));
-    switch (shown.hold) {
-        case CellsHold::Nothing: return {QStringLiteral("Ячейки пусты."), {}};
-        case CellsHold::Part: return {QStringLiteral("Ячейки не хранят целого значения типа %1.").arg(name), {}};
-        case CellsHold::Bytes: break;
-    }
-    const Decoded d = decode(*typeAt(view_.type), shown.bytes);
-    return valueText(d, form_.decimalSeparator(),
-                     view_.typed ? std::optional<std::string_view>(*view_.typed) : std::nullopt);
-}
-
-LineText Lesson::fieldsLine(const ShownBytes& shown) const {
-    if (shown.hold != CellsHold::Bytes) return {};
-    return fieldsText(decode(*typeAt(view_.type), shown.bytes), form_.decimalSeparator());
 }
 
 bool Lesson::eventFilter(QObject* watched, QEvent* event) {

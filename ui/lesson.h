@@ -19,7 +19,8 @@
 #include "core/program/catalogue.h"
 #include "core/program/shown_bytes.h"
 #include "core/meaning/step.h"
-#include "ui/meaning_text.h"
+#include "explain/line.h"
+#include "explain/lesson_text.h"
 
 class QAction;
 class QLabel;
@@ -38,7 +39,8 @@ struct LessonView {
     bool learning = true;
     bool revealed = true;      // control mode: the answer or a right verdict has shown the value
     std::optional<std::string> typed;  // the text whose conversion the cells still hold
-    QString line1, line2;      // the whole texts of the two lines
+    explain::Lines lines;      // what the band says, in order
+    QString line1, line2;      // the whole texts of its two rows
     DecimalSeparator separator;
 };
 
@@ -57,6 +59,7 @@ public:
     void converted(const QString& text);  // learning: "Перевод" wrote the text's bits
     void answered(const QString& text, bool right);  // control: the verdict was shown
     void exerciseDrawn();
+    void refused(const QString& text);  // the number field's text was refused
 
     void flip(int grid, int column);  // learning mode only
     void step(StepDirection direction);
@@ -82,14 +85,11 @@ private:
 
     int type() const;
     bool learning() const;
-    void cellsChanged(const QString& note);
+    void cellsChanged(const std::optional<explain::Line>& note);
     void paintFields();
     void refresh();
     void layOut();
-    LineText valueLine(const ShownBytes& shown) const;
-    QString answerLine(const ShownBytes& shown);
     const Answer& answerFor(int type, const ShownBytes& shown);
-    LineText fieldsLine(const ShownBytes& shown) const;
 
     TForm1& form_;
     ByteGrids& grids_;
@@ -104,8 +104,9 @@ private:
 
     LessonView view_;
     Control control_ = Control::Hidden;
-    QString mistake_;  // after a wrong verdict: the misreading found, or that the answer differs
-    QString note_;     // after a flip or a step: the gap, or why nothing changed
+    std::optional<explain::Line> mistake_;  // after a wrong verdict: the misreading found, or that the answer differs
+    explain::Lines notes_;  // after a flip or a step: the gap, or why nothing changed; after a refusal, why
+    bool unanswerable_ = false;  // the open exercise's bits are given by no text
     int paintedType_ = kNoType - 1;
     // The last conversion, while the cells still hold its bits.
     struct Converted {

@@ -313,7 +313,8 @@ void TestForm1::tabOrderHasNoExtraStop() {
     // Reached by Tab, it works from the keyboard on any layout: Space and Enter press it.
     answer->setFocus();
     QTest::keyClick(answer, Qt::Key_Return);
-    QVERIFY2(f.lesson()->line(1)->whole().startsWith(QStringLiteral("Ответ: ")), qPrintable(f.lesson()->line(1)->whole()));
+    QVERIFY2(!f.lesson()->view().lines.empty() && f.lesson()->view().lines.front().text.rfind("ответ: ", 0) == 0,
+             qPrintable(f.lesson()->line(1)->whole()));
 }
 
 void TestForm1::tabOnToGrid1ShowsItWhole() {
@@ -737,7 +738,7 @@ void TestForm1::pickingTheShownTypeAgainShowsItsCells() {
     p.convert(QStringLiteral("5"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
     pickFromList(8);
-    QVERIFY2(p.form1.lesson()->line(1)->whole().startsWith(QStringLiteral("Хранится: 5")),
+    QVERIFY2(!p.form1.lesson()->view().lines.empty() && p.form1.lesson()->view().lines.front().text == "значение: 5",
              qPrintable(p.form1.lesson()->line(1)->whole()));
     QVERIFY(p.errors.shown.empty());
 }

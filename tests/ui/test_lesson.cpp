@@ -31,6 +31,13 @@ void save(QWidget* w, const QString& name) {
 
 Lesson& lesson(Program& p) { return *p.form1.lesson(); }
 QString line(Program& p, int n) { return lesson(p).line(n)->whole(); }
+// Every line the band says, whole, one a row: what the sentences are,
+// whatever rows the band lays them out in.
+QString said(Program& p) {
+    QStringList out;
+    for (const bitlayout::explain::Line& l : lesson(p).view().lines) out << QString::fromStdString(l.full());
+    return out.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -55,6 +62,7 @@ private slots:
     void stepStopsAtTheEnds();
     void controlLinesRevealNothingUntilAsked();
     void wrongAnswerNamesTheMistake();
+    void refusedTextIsExplainedBesideTheBox();
     void showAnswerSaysWhyNoTextGivesTheBits();
     void linesCopyTheirWholeText();
     void explanationFollowsTheWindow();
@@ -189,12 +197,12 @@ void TestLesson::cellsDescribeTheirBit_data() {
     QTest::addColumn<QString>("about");
     QTest::newRow("double sign") << 2 << 8 << 0 << "байт 7, бит 63 · знак";
     QTest::newRow("double lowest exponent bit") << 2 << 7 << 3 << "байт 6, бит 52 · порядок · вес 2^0";
-    QTest::newRow("double first significand bit") << 2 << 7 << 4 << "байт 6, бит 51 · мантисса · вес 2^−1";
-    QTest::newRow("single last significand bit") << 0 << 1 << 7 << "байт 0, бит 0 · мантисса · вес 2^−23";
+    QTest::newRow("double first significand bit") << 2 << 7 << 4 << "байт 6, бит 51 · мантисса · вес 2^-1";
+    QTest::newRow("single last significand bit") << 0 << 1 << 7 << "байт 0, бит 0 · мантисса · вес 2^-23";
     QTest::newRow("extended integer bit") << 3 << 8 << 0 << "байт 7, бит 63 · целый бит · вес 2^0";
     QTest::newRow("real exponent in byte 0") << 1 << 1 << 0 << "байт 0, бит 7 · порядок · вес 2^7";
     QTest::newRow("real sign") << 1 << 6 << 0 << "байт 5, бит 47 · знак";
-    QTest::newRow("shortint sign weighs -128") << 5 << 1 << 0 << "байт 0, бит 7 · знак · вес −2^7";
+    QTest::newRow("shortint sign weighs -128") << 5 << 1 << 0 << "байт 0, бит 7 · знак · вес -2^7";
     QTest::newRow("byte top bit") << 4 << 1 << 0 << "байт 0, бит 7 · вес 2^7";
     QTest::newRow("word high byte") << 6 << 2 << 7 << "байт 1, бит 8 · вес 2^8";
 }
@@ -216,29 +224,29 @@ void TestLesson::cellsDescribeTheirBit() {
 void TestLesson::fieldsSayWhatTheBitsMean_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("hex");
-    QTest::addColumn<QString>("value");      // line 1 starts so
-    QTest::addColumn<QString>("exponent");   // in line 2 and in the table
+    QTest::addColumn<QString>("value");      // the first line
+    QTest::addColumn<QString>("exponent");   // in the exponent's line and in the table
     QTest::addColumn<QStringList>("never");  // in neither line nor the window
-    const QStringList noPower{QStringLiteral("− 127 = 128"), QStringLiteral("1.000"), QStringLiteral("1,000")};
-    QTest::newRow("single zero: field 0 counts as 1") << 0 << "00000000" << "Хранится: 0"
-                                                      << "0, считается как 1 − 127 = -126" << QStringList{"0 − 127", "нуль"};
-    QTest::newRow("single smallest subnormal") << 0 << "00000001" << "Хранится: 0.000000000000000000000000000000000000000000001401298464"
-                                               << "0, считается как 1 − 127 = -126"
-                                               << QStringList{"0 − 127", "денормализованное"};
-    QTest::newRow("single infinity is no NaN") << 0 << "7F800000" << "Хранится: +∞ (бесконечность)"
+    const QStringList noPower{QStringLiteral("- 127 = 128"), QStringLiteral("1.000"), QStringLiteral("1,000")};
+    QTest::newRow("single zero: field 0 counts as 1") << 0 << "00000000" << "значение: 0"
+                                                      << "0, считается как 1: степень двойки 1 - 127 = -126" << QStringList{"0 - 127", "нуль"};
+    QTest::newRow("single smallest subnormal") << 0 << "00000001" << "значение: 0.000000000000000000000000000000000000000000001401298464"
+                                               << "0, считается как 1: степень двойки 1 - 127 = -126"
+                                               << QStringList{"0 - 127", "денормализованное"};
+    QTest::newRow("single infinity is no NaN") << 0 << "7F800000" << "значение: +∞"
                                                << "255: все единицы, степени двойки нет"
                                                << noPower + QStringList{"нечисло", "NaN"};
-    QTest::newRow("single quiet NaN") << 0 << "7FC00000" << "Хранится: тихое нечисло (NaN)"
+    QTest::newRow("single quiet NaN") << 0 << "7FC00000" << "значение: нет, эти биты не хранят числа"
                                       << "255: все единицы, степени двойки нет" << noPower;
-    QTest::newRow("double minus infinity") << 2 << "FFF0000000000000" << "Хранится: −∞ (бесконечность)"
+    QTest::newRow("double minus infinity") << 2 << "FFF0000000000000" << "значение: -∞"
                                            << "2047: все единицы, степени двойки нет"
-                                           << QStringList{"− 1023 = 1024", "1.000", "1,000", "нечисло"};
-    QTest::newRow("extended infinity, integer bit stored") << 3 << "7FFF8000000000000000" << "Хранится: +∞ (бесконечность)"
+                                           << QStringList{"- 1023 = 1024", "1.000", "1,000", "нечисло"};
+    QTest::newRow("extended infinity, integer bit stored") << 3 << "7FFF8000000000000000" << "значение: +∞"
                                                            << "32767: все единицы, степени двойки нет"
-                                                           << QStringList{"− 16383 = 16384", "1.000", "1,000"};
-    QTest::newRow("real exponent byte 0: zero") << 1 << "000000000100" << "Хранится: 0"
-                                                << "0: ноль, какой бы ни была мантисса" << QStringList{"0 − 129", "нуль", "не нулев"};
-    QTest::newRow("single one, a normal") << 0 << "3F800000" << "Хранится: 1" << "127 − 127 = 0" << QStringList{};
+                                                           << QStringList{"- 16383 = 16384", "1.000", "1,000"};
+    QTest::newRow("real exponent byte 0: zero") << 1 << "000000000100" << "значение: 0"
+                                                << "0: при порядке 0 число равно нулю, какими бы ни были остальные биты" << QStringList{"0 - 129", "нуль", "не нулев"};
+    QTest::newRow("single one, a normal") << 0 << "3F800000" << "значение: 1" << "127, степень двойки 127 - 127 = 0" << QStringList{};
 }
 
 void TestLesson::fieldsSayWhatTheBitsMean() {
@@ -249,8 +257,8 @@ void TestLesson::fieldsSayWhatTheBitsMean() {
     QFETCH(QStringList, never);
     Program p;
     clickBits(p, type, hex);
-    QVERIFY2(line(p, 1).startsWith(value.replace(QLatin1Char('.'), p.local("."))), qPrintable(line(p, 1)));
-    QVERIFY2(line(p, 2).contains(QStringLiteral("₂ = ") + exponent), qPrintable(line(p, 2)));
+    QVERIFY2(said(p).startsWith(value.replace(QLatin1Char('.'), p.local("."))), qPrintable(said(p)));
+    QVERIFY2(said(p).contains(QStringLiteral(" = ") + exponent), qPrintable(said(p)));
     lesson(p).openExplanation();
     const QString page = lesson(p).explanation()->text();
     QVERIFY2(page.contains(exponent), qPrintable(page));
@@ -278,8 +286,7 @@ void TestLesson::figuresAreNeverListedWithCommas() {
     }
     p.select(2);
     p.convert(QStringLiteral("1"));
-    QVERIFY2(line(p, 1).endsWith(QStringLiteral("ошибка перевода 0 (0; относительная 0; 0 ед. последнего разряда)")),
-             qPrintable(line(p, 1)));
+    QVERIFY2(said(p).contains(QStringLiteral("ошибка перевода: 0 — хранится само введённое число")), qPrintable(said(p)));
     lesson(p).explanation()->close();
 }
 
@@ -291,7 +298,7 @@ void TestLesson::learningFlipsBitsByClickAndSpace() {
     clickCell(p, 4, 0);  // the sign
     QCOMPARE(p.row(4), QStringLiteral("10111111"));
     QCOMPARE(lesson(p).byteLabel(4)->text(), QStringLiteral("байт 3: BF"));
-    QVERIFY(line(p, 2).startsWith(QStringLiteral("знак 1 ")));
+    QVERIFY2(said(p).contains(QStringLiteral("\nзнак: 1 (минус)\n")), qPrintable(said(p)));
     // Space flips the focused grid's current cell.
     p.grid(1)->setFocus();
     p.grid(1)->setCurrentCell(0, 7);
@@ -362,8 +369,8 @@ void TestLesson::linesDescribeOnlyBitsOnScreen() {
     QCOMPARE(line(p, 1), hidden);
     p.select(0);
     p.select(2);
-    QVERIFY2(line(p, 1).startsWith(p.local("Хранится: 0.1000000000000000055511151231257827021181583404541015625")),
-             qPrintable(line(p, 1)));
+    QVERIFY2(said(p).startsWith(p.local("значение: 0.1000000000000000055511151231257827021181583404541015625")),
+             qPrintable(said(p)));
     QVERIFY(!line(p, 2).isEmpty());
     lesson(p).explanation()->close();
 }
@@ -374,13 +381,13 @@ void TestLesson::ctrlArrowsStepToTheNeighbours() {
     p.convert(QStringLiteral("1"));
     QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(bits(p, 4), QStringLiteral("00111111100000000000000000000001"));
-    QVERIFY2(line(p, 1).contains(p.local("шаг +2^−23 = 1.1920928955078125e-7")), qPrintable(line(p, 1)));
+    QVERIFY2(said(p).contains(p.local("шаг +2^-23 = 1.1920928955078125e-7")), qPrintable(said(p)));
     p.grid(3)->setFocus();
     QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(p.grid(3), Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(bits(p, 4), QStringLiteral("00111111011111111111111111111111"));
     // The gap's value carries the step's sign too.
-    QVERIFY2(line(p, 1).contains(p.local("шаг −2^−24 = -5.9604644775390625e-8")), qPrintable(line(p, 1)));
+    QVERIFY2(said(p).contains(p.local("шаг -2^-24 = -5.9604644775390625e-8")), qPrintable(said(p)));
     // Plain arrows still move the current cell.
     p.grid(3)->setCurrentCell(0, 2);
     QTest::keyClick(p.grid(3), Qt::Key_Right);
@@ -450,7 +457,31 @@ void TestLesson::wrongAnswerNamesTheMistake() {
     p.select(5);
     p.convert(QStringLiteral("195"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
-    QCOMPARE(line(p, 1), QStringLiteral("195 не помещается в ShortInt (-128…127): хранится 195 − 256 = -61"));
+    QVERIFY2(said(p).contains(QStringLiteral("195 не помещается в ShortInt (-128…127): хранится 195 - 256 = -61")),
+             qPrintable(said(p)));
+    // Beside the verdict: right by the bits, but these bits are another number.
+    QVERIFY2(said(p).endsWith(QStringLiteral("Биты те же, но 195 не помещается в ShortInt (-128…127): эти биты хранят -61.")),
+             qPrintable(said(p)));
+}
+
+// The box keeps the designed English message; the lines say in Russian
+// what the type takes, and drop the error of the conversion before.
+void TestLesson::refusedTextIsExplainedBesideTheBox() {
+    Program p;
+    p.select(2);
+    p.convert(p.local("0.1"));
+    QVERIFY(said(p).contains(QStringLiteral("ошибка перевода")));
+    p.convert(QStringLiteral("0x1"));
+    QCOMPARE(p.lastError(), QStringLiteral("'0x1' is not a valid floating point value."));
+    QVERIFY2(said(p).contains(QStringLiteral("Не число: дробную часть отделяет «") + p.local(".") + QStringLiteral("»")),
+             qPrintable(said(p)));
+    QVERIFY2(!said(p).contains(QStringLiteral("ошибка перевода")), qPrintable(said(p)));
+    p.select(4);
+    p.convert(QStringLiteral("1.5"));
+    QVERIFY2(said(p).contains(QStringLiteral("Не целое число: Byte принимает")), qPrintable(said(p)));
+    p.select(0);
+    p.convert(QStringLiteral("1e39"));
+    QVERIFY2(said(p).contains(QStringLiteral("Число слишком велико для Single")), qPrintable(said(p)));
 }
 
 void TestLesson::linesCopyTheirWholeText() {
@@ -476,7 +507,8 @@ void TestLesson::showAnswerSaysWhyNoTextGivesTheBits() {
         if (p.form1.ComboBox1->currentIndex() == 3 && p.row(8).startsWith(QLatin1Char('0'))) break;
     }
     QCOMPARE(p.form1.ComboBox1->currentIndex(), 3);
-    QCOMPARE(line(p, 1), QStringLiteral("Какое число хранят эти биты?"));
+    // No text gives these bits: said as soon as they are drawn, why stays behind the answer.
+    QCOMPARE(said(p), QStringLiteral("Какое число хранят эти биты?\nЭти биты не даёт ни одно число; почему — скажет «Показать ответ»."));
     p.click(lesson(p).answerButton());
     QVERIFY2(line(p, 1).contains(QStringLiteral("сопроцессор отвергает")), qPrintable(line(p, 1)));
     QVERIFY(line(p, 2).contains(QStringLiteral("целый бит 0")));
@@ -511,7 +543,7 @@ void TestLesson::explanationFollowsTheWindow() {
     QVERIFY(w->text().contains(QStringLiteral("Byte хранит младшие 8 бит: 11111111")));
     p.select(0);
     p.convert(p.local("0.1"));
-    QVERIFY2(w->text().contains(QStringLiteral("Порядок: −4 + 127 (смещение) = 123 = 01111011₂")), qPrintable(w->text()));
+    QVERIFY2(w->text().contains(QStringLiteral("Порядок: -4 + 127 (смещение) = 123 = 01111011₂")), qPrintable(w->text()));
     QVERIFY(w->text().contains(QStringLiteral("Итог (старший байт слева): 3D CC CC CD")));
     QVERIFY(w->text().contains(QStringLiteral("Перевод этой программы даёт те же биты.")));
     p.select(2);
@@ -591,7 +623,7 @@ void TestLesson::explanationSaysTheRightAnswersValueOnce() {
     p.convert(QStringLiteral("173578e-33"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили правильно!"));
     const QString page = lesson(p).explanation()->text();
-    QCOMPARE(page.count(QStringLiteral("Хранится:")), 1);
+    QCOMPARE(page.count(QStringLiteral("значение:")), 1);
     QVERIFY2(page.contains(QStringLiteral("Итог (старший байт слева): 11 5C 09 48")), qPrintable(page));
     lesson(p).explanation()->close();
 }

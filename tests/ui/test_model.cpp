@@ -138,7 +138,9 @@ struct Model {
     void showAnswer() {
         if (!learning) shown = Shown::Answer;
     }
-    // What the first meaning line must be, where the model knows it exactly.
+    // What the first meaning line must start with, where the model knows it:
+    // the line itself, or it and a note after " · " (that no text gives an
+    // exercise's bits, why a text was refused, why nothing stepped).
     std::optional<QString> line1() const {
         if (type < 0) return QString();
         if (!visible[static_cast<size_t>(size(type))]) return QStringLiteral("Ячейки скрыты: выберите тип данных, чтобы их показать.");
@@ -149,13 +151,13 @@ struct Model {
             for (int c = 0; c < 8; ++c) empty += cells[static_cast<size_t>(k)][static_cast<size_t>(c)].isEmpty() ? 1 : 0;
         if (empty == 8 * size(type)) return QStringLiteral("Ячейки пусты.");
         static const char* names[] = {"Single", "Real", "Double", "Extended", "Byte", "ShortInt", "Word", "Integer", "LongInt"};
-        if (empty > 0) return QStringLiteral("Ячейки не хранят целого значения типа %1.").arg(QLatin1String(names[type]));
+        if (empty > 0) return QStringLiteral("Ячейки не хранят полного значения типа %1.").arg(QLatin1String(names[type]));
         return std::nullopt;
     }
     // Learning mode, whole cells: the line reads them as a value, or says
     // that they hold none, or what did not fit.
     bool readsAValue(const QString& line) const {
-        return line.startsWith(QStringLiteral("Хранится: ")) || line.contains(QStringLiteral(" не помещается в "));
+        return line.startsWith(QStringLiteral("значение: ")) || line.contains(QStringLiteral(" не помещается в "));
     }
     // Whether the second line (the fields) may show anything.
     bool fieldsMayShow() const {
@@ -277,7 +279,7 @@ void TestModel::randomSessionsMatchTheModel() {
         if (!m.errors.empty()) QCOMPARE(p.lastError(), m.errors.back());
         const bitlayout::ui::Lesson& lesson = *p.form1.lesson();
         if (const std::optional<QString> line1 = m.line1())
-            if (lesson.line(1)->whole() != *line1)
+            if (lesson.line(1)->whole() != *line1 && (line1->isEmpty() || !lesson.line(1)->whole().startsWith(*line1 + QStringLiteral(" · "))))
                 QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3', want '%4'").arg(event).arg(action, lesson.line(1)->whole(), *line1)));
         if (m.learning && m.type >= 0 && !m.line1() && !m.readsAValue(lesson.line(1)->whole()))
             QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3' reads no value").arg(event).arg(action, lesson.line(1)->whole())));
@@ -285,7 +287,7 @@ void TestModel::randomSessionsMatchTheModel() {
             QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 2 reveals '%3'").arg(event).arg(action, lesson.line(2)->whole())));
         // "Разбор" shows no more than the lines do.
         if (const auto* w = lesson.explanation(); w && w->isVisible() && m.line1() && !m.line1()->isEmpty() &&
-                                                   w->text().trimmed() != *m.line1())
+                                                   w->text().trimmed() != lesson.line(1)->whole())
             QFAIL(qPrintable(QStringLiteral("event %1 (%2): the explanation reveals '%3'").arg(event).arg(action, w->text())));
     }
     // The session reached both verdicts and plenty of errors.
