@@ -441,8 +441,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.execute_script("return window.bitlayout.show('Double', '0.5')") + '\n',
                          cli('show', '--format', 'hex', '--decimal-separator', '.', 'Double', '0.5')[1])
 
-    def assert_fits(self, d, where):
-        self.assertEqual(d.execute_script(LAYOUT_FAULTS), {'overflow': [], 'small': [], 'broken': []}, where)
+    def assert_fits_every_width(self, d, mode):
+        """At each width nothing sticks out, every target is big enough, and every byte is whole."""
+        for width in TOUCH_WIDTHS:
+            chromium.resize(d, width, 800)
+            self.assertEqual(d.execute_script(LAYOUT_FAULTS), {'overflow': [], 'small': [], 'broken': []},
+                             f'{mode}, {width} px')
+            if width in SHOT_WIDTHS:
+                self.screenshot(d, f'touch-{mode}-{width}.png')
 
     def test_every_width_fits_and_every_target_takes_a_finger(self):
         # The widest bytes (an Extended's ten) with the types table and a whole value open; then control
@@ -452,18 +458,10 @@ class PageTest(unittest.TestCase):
         self.press(d, '0,1')
         d.find_element(By.CSS_SELECTOR, '#types summary').click()
         d.find_element(By.CSS_SELECTOR, '#meaning .expand').click()
-        for width in TOUCH_WIDTHS:
-            chromium.resize(d, width, 800)
-            self.assert_fits(d, f'learning, {width} px')
-            if width in SHOT_WIDTHS:
-                self.screenshot(d, f'touch-learning-{width}.png')
+        self.assert_fits_every_width(d, 'learning')
         d.find_element(By.ID, 'N2').click()
         d.find_element(By.ID, 'Button2').click()
-        for width in TOUCH_WIDTHS:
-            chromium.resize(d, width, 800)
-            self.assert_fits(d, f'control, {width} px')
-            if width in SHOT_WIDTHS:
-                self.screenshot(d, f'touch-control-{width}.png')
+        self.assert_fits_every_width(d, 'control')
 
     def test_touch_reaches_steps_bit_details_and_whole_values(self):
         d = self.browser('ru-RU', size=(360, 740))
@@ -590,6 +588,7 @@ class PageTest(unittest.TestCase):
             self.assertIn(f"(всего знаков: {len(text)})", message.text)
             self.assertTrue(message.text.endswith(full.rsplit("'", 1)[1]), message.text)
             self.assertLess(message.rect['height'], 100, message.text)
+        self.screenshot(d, 'refused-long-phone.png')
         # The cells keep the bits of 0,1, but the lines no longer set them beside another text.
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.assertEqual(self.meaning(d), before)
