@@ -12,6 +12,18 @@ const SIGN_LABELS = 0x3f;         // Label1..Label6 stand over sign bits
 const SIGNIFICAND_LABELS = 0x1c0; // Label7..Label9 lie under the significand
 const FIELD_NAMES = { s: 'знак', e: 'порядок', i: 'целый бит', f: 'мантисса', v: 'значение' };
 
+// The page's own words, kept together so that they move in one step.
+const WORDS = {
+  next: 'Следующее значение',
+  previous: 'Предыдущее значение',
+  whole: 'Показать целиком',
+};
+
+// The phone layout of style.css: the lines stand under the bits there.
+const PHONE_LAYOUT = '(max-width: 32rem)';
+// A refused text longer than this is quoted in the message by its two ends.
+const QUOTE_LIMIT = 60;
+
 const $ = (id) => document.getElementById(id);
 
 // What a bit is worth in its field: exponent bits count up from 2^0, the
@@ -45,7 +57,23 @@ function browserDecimalSymbol() {
 // A long answer (an Extended may need thousands of digits) cut for the
 // line, with its length; the whole text goes into the line's tooltip.
 function shortened(text) {
-  return text.length <= 60 ? text : `${text.slice(0, 40)}… (всего знаков: ${text.length})`;
+  return text.length <= 60 ? text : `${text.slice(0, 40)}… ${lengthNote(text.length)}`;
+}
+
+function lengthNote(count) {
+  return `(всего знаков: ${count})`;
+}
+
+// A message that quotes a long refused text (a pasted page of digits) with
+// the text's start and end and its length, so that the message stays a line
+// or two and a screen reader does not read the text out whole.
+function quotedShort(message, text) {
+  if (text.length <= QUOTE_LIMIT) return message;
+  const cut = `${text.slice(0, 24)}…${text.slice(-12)}`;
+  const quoted = `'${text}'`;
+  // Replaced through functions: a text may hold "$", which a replacement string reads as a pattern.
+  return message.includes(quoted) ? message.replace(quoted, () => `'${cut}' ${lengthNote(text.length)}`)
+    : message.replace(text, () => `${cut} ${lengthNote(text.length)}`);
 }
 
 class Page {
@@ -64,8 +92,11 @@ class Page {
       showAnswer: $('show-answer'),
       panel: $('Panel1'), message: $('message'), meaning: $('meaning'), bits: $('bits'), legend: $('legend'),
       variant: $('variant'), variantField: $('variant-field'), learning: $('N1'), control: $('N2'),
-      separator: $('separator-symbol'),
+      separator: $('separator-symbol'), stepUp: $('step-up'), stepDown: $('step-down'),
+      bitDetails: $('bit-details'),
     };
+    this.el.stepUp.querySelector('.word').textContent = WORDS.next;
+    this.el.stepDown.querySelector('.word').textContent = WORDS.previous;
     this.buildTypeList();
     this.buildGrids();
     this.buildTypesTable();
@@ -148,6 +179,14 @@ class Page {
     e.panel.addEventListener('submit', (ev) => {
       ev.preventDefault();
       this.guard(() => this.Button1Click());
+      if (this.learning && this.converted) this.linesIntoView();
+    });
+    // The same steps as Ctrl+Up and Ctrl+Down, for a touch screen.
+    e.stepUp.addEventListener('click', () => this.guard(() => this.step(true)));
+    e.stepDown.addEventListener('click', () => this.guard(() => this.step(false)));
+    e.meaning.addEventListener('click', (ev) => {
+      const toggle = ev.target.closest('.expand');
+      if (toggle) showWhole(toggle, toggle.getAttribute('aria-expanded') !== 'true');
     });
     e.button2.addEventListener('click', () => this.guard(() => this.Button2Click()));
     e.showAnswer.addEventListener('click', () => this.guard(() => this.showAnswer()));
@@ -295,6 +334,14 @@ class Page {
     return out;
   }
 
+  // On a phone the lines stand under the bits, below the screen after
+  // "Перевод": they are brought up, without motion where it is not wanted.
+  linesIntoView() {
+    if (!window.matchMedia(PHONE_LAYOUT).matches) return;
+    const still = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    this.el.meaning.scrollIntoView({ block: 'nearest', behavior: still ? 'auto' : 'smooth' });
+  }
+
   // The window's guard: a failure is shown and the page goes on.
   guard(action) {
     try {
@@ -329,7 +376,9 @@ class Page {
     const r = this.learning ? this.session.show(this.type, text, this.separator)
       : this.session.check(this.type, text, this.separator);
     if (r.status !== DONE && r.status !== WRONG) {
-      this.say(r.text, 'error');
+      // The cells keep their bits, but no longer the text they were converted from.
+      this.converted = null;
+      this.say(quotedShort(r.text, text), 'error');
       return;
     }
     if (this.learning) {
@@ -404,16 +453,13 @@ class Page {
     // The lines are a live region: they are written only when they change,
     // or a screen reader reads them again on every arrow along the bits.
     const lines = this.lines().map((line) => (typeof line === 'string' ? { text: line, title: '' } : line));
-    const shown = [...e.meaning.children];
-    if (lines.length !== shown.length ||
-        lines.some((l, i) => l.text !== shown[i].textContent || (l.title || '') !== shown[i].title)) {
-      e.meaning.replaceChildren(...lines.map(({ text, title }) => {
-        const p = document.createElement('p');
-        p.textContent = text;
-        if (title) p.title = title;
-        return p;
-      }));
+    const key = JSON.stringify(lines.map(({ text, title }) => [text, title || '']));
+    if (key !== this.linesKey) {
+      this.linesKey = key;
+      e.meaning.replaceChildren(...lines.map(lineElement));
     }
+    e.stepUp.parentElement.hidden = !this.learning;
+    e.stepUp.disabled = e.stepDown.disabled = this.type < 0 || !this.visible[1];
     e.button2.hidden = this.learning;
     e.showAnswer.hidden = this.learning;
     e.variantField.hidden = this.learning;
@@ -434,6 +480,7 @@ class Page {
         if (f === 'f' || f === 'i') topSignificandGrid = k;
       }
     }
+    let details = '';
     for (let k = 1; k <= GRID_COUNT; ++k) {
       const g = this.grids[k];
       g.root.hidden = !this.visible[k];
@@ -452,6 +499,8 @@ class Page {
         cell.setAttribute('aria-label', `${cell.title}: ${text || 'пусто'}`);
         cell.setAttribute('aria-disabled', String(!(flippable && k <= n)));
         cell.tabIndex = cell === this.current ? 0 : -1;
+        cell.classList.toggle('current', cell === this.current && k <= n);
+        if (cell === this.current) details = k <= n ? `байт ${k - 1} · ${cell.title}` : '';
         if (f === 's') signHere = true;
         if (text === '0' || text === '1') hex = hex * 2 + Number(text);
         else complete = false;
@@ -460,10 +509,40 @@ class Page {
       g.significand.classList.toggle('shown', significandShown && k === topSignificandGrid);
       g.hex.textContent = complete ? hex.toString(16).toUpperCase().padStart(2, '0') : '';
     }
+    // A touch screen shows no tooltips: the current cell's are spelt out here.
+    e.bitDetails.textContent = details;
     e.legend.hidden = !(type >= 0 && this.core.isFloating(type) && this.visible[1]);
     const parts = fields.includes('i') ? ['s', 'e', 'i', 'f'] : ['s', 'e', 'f'];
     e.legend.innerHTML = parts.map((f) => `<span class="f-${f}">${FIELD_NAMES[f]}</span>`).join(' · ');
   }
+}
+
+// A line of the meaning; one cut short is a button that shows the whole
+// under it. The whole is no live region: shown, it is read only on demand.
+function lineElement({ text, title }) {
+  const p = document.createElement('p');
+  if (!title) {
+    p.textContent = text;
+    return p;
+  }
+  p.title = title;
+  const toggle = document.createElement('button');
+  toggle.type = 'button';
+  toggle.className = 'expand';
+  toggle.textContent = text;
+  toggle.setAttribute('aria-description', WORDS.whole);
+  const whole = document.createElement('span');
+  whole.className = 'whole';
+  whole.setAttribute('aria-live', 'off');
+  whole.textContent = title;
+  p.append(toggle, whole);
+  showWhole(toggle, false);
+  return p;
+}
+
+function showWhole(toggle, shown) {
+  toggle.setAttribute('aria-expanded', String(shown));
+  toggle.nextElementSibling.hidden = !shown;
 }
 
 async function start() {

@@ -22,7 +22,7 @@ import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import chromium
 
@@ -38,6 +38,36 @@ SIGNED = {'ShortInt', 'Integer', 'LongInt'}
 PHONE = (390, 844)
 NARROW_PHONE = (320, 640)  # the narrowest screen the page is laid out for
 LAPTOP = (1366, 800)
+# A phone, a tablet and a laptop, and the widths between them where a layout could tip over.
+TOUCH_WIDTHS = [360, 390, 768, 1024, 1280]
+SHOT_WIDTHS = {360, 768, 1280}
+
+# What sticks out sideways (outside a box that scrolls on its own), what takes a tap in a box smaller
+# than 24 by 24 CSS pixels, and each byte whose cells break over two lines or that lost its number or
+# hex caption; each as a short description of the element.
+LAYOUT_FAULTS = """
+  const name = (el) => el.id || `${el.tagName.toLowerCase()}.${el.className}:${el.textContent.slice(0, 20)}`;
+  const shown = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+  const scrolls = (el) => {
+    for (let p = el.parentElement; p; p = p.parentElement) if (getComputedStyle(p).overflowX !== 'visible') return true;
+    return false;
+  };
+  const width = document.documentElement.clientWidth;
+  const overflow = [...document.body.querySelectorAll('*')].filter((el) => {
+    const r = el.getBoundingClientRect();
+    return shown(el) && (r.left < -0.5 || r.right > width + 0.5) && !scrolls(el);
+  }).map(name);
+  const small = [...document.querySelectorAll('button, select, input, summary, a[href], [role="button"], [tabindex]')]
+    .filter((el) => {
+      const r = el.getBoundingClientRect();
+      return shown(el) && (r.width < 24 || r.height < 24);
+    }).map((el) => `${name(el)} ${el.getBoundingClientRect().width}x${el.getBoundingClientRect().height}`);
+  const broken = [...document.querySelectorAll('#bits .byte:not([hidden])')].filter((g) => {
+    const tops = new Set([...g.querySelectorAll('.cell')].map((c) => c.getBoundingClientRect().top));
+    return tops.size !== 1 || !shown(g.querySelector('.byte-number')) || !g.querySelector('.hex').textContent;
+  }).map(name);
+  return {overflow, small, broken};
+"""
 
 
 def cli(*args):
@@ -130,7 +160,7 @@ class PageTest(unittest.TestCase):
         """The whole page, not only the part in view; nothing may stick out sideways."""
         self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'),
                              d.execute_script('return document.documentElement.clientWidth'), name)
-        height = d.execute_script('return Math.ceil(document.body.getBoundingClientRect().bottom)')
+        height = d.execute_script('return Math.ceil(document.body.getBoundingClientRect().bottom + scrollY)')
         width = d.execute_script('return document.documentElement.clientWidth')
         shot = d.execute_cdp_cmd('Page.captureScreenshot', {
             'format': 'png', 'captureBeyondViewport': True,
@@ -411,6 +441,158 @@ class PageTest(unittest.TestCase):
         self.assertEqual(d.execute_script("return window.bitlayout.show('Double', '0.5')") + '\n',
                          cli('show', '--format', 'hex', '--decimal-separator', '.', 'Double', '0.5')[1])
 
+    def assert_fits_every_width(self, d, mode):
+        """At each width nothing sticks out, every target is big enough, and every byte is whole."""
+        for width in TOUCH_WIDTHS:
+            chromium.resize(d, width, 800)
+            self.assertEqual(d.execute_script(LAYOUT_FAULTS), {'overflow': [], 'small': [], 'broken': []},
+                             f'{mode}, {width} px')
+            if width in SHOT_WIDTHS:
+                self.screenshot(d, f'touch-{mode}-{width}.png')
+
+    def test_every_width_fits_and_every_target_takes_a_finger(self):
+        # The widest bytes (an Extended's ten) with the types table and a whole value open; then control
+        # mode's three buttons and variant field over an exercise.
+        d = self.browser('ru-RU')
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Extended')
+        self.press(d, '0,1')
+        d.find_element(By.CSS_SELECTOR, '#types summary').click()
+        d.find_element(By.CSS_SELECTOR, '#meaning .expand').click()
+        self.assert_fits_every_width(d, 'learning')
+        d.find_element(By.ID, 'N2').click()
+        d.find_element(By.ID, 'Button2').click()
+        self.assert_fits_every_width(d, 'control')
+
+    def test_touch_reaches_steps_bit_details_and_whole_values(self):
+        d = self.browser('ru-RU', size=(360, 740))
+        field = d.find_element(By.ID, 'Edit1')
+        up, down = d.find_element(By.ID, 'step-up'), d.find_element(By.ID, 'step-down')
+        self.assertEqual((up.accessible_name, down.accessible_name), ('Следующее значение', 'Предыдущее значение'))
+
+        # The buttons do what Ctrl+Up and Ctrl+Down do, to the bits, the number field and the lines:
+        # a step inside a binade, one across it, and the two ends of an integer type.
+        def state():
+            return self.shown_bits(d), field.get_attribute('value'), self.meaning(d), \
+                d.find_element(By.ID, 'message').text
+        for type_name, text, key, button in [('Single', '1', Keys.ARROW_UP, up),
+                                             ('Single', '1', Keys.ARROW_DOWN, down),
+                                             ('Double', '-0,1', Keys.ARROW_UP, up),
+                                             ('Byte', '0', Keys.ARROW_DOWN, down),
+                                             ('Byte', '255', Keys.ARROW_UP, up)]:
+            Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
+            self.press(d, text)
+            field.send_keys(Keys.CONTROL, key)
+            by_key = state()
+            self.press(d, text)
+            button.click()
+            self.assertEqual(state(), by_key, (type_name, text))
+        self.assertEqual(self.meaning(d)[0], 'Большего значения в типе Byte нет.')
+
+        # From the keyboard: the bits are one Tab stop, the two buttons the next two; Enter steps.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        self.press(d, '1')
+        d.execute_script("document.querySelector('#bits .cell[tabindex=\"0\"]').focus()")
+        d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'step-down')
+        d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'step-up')
+        d.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(self.shown_bits(d), '00111111 10000000 00000000 00000001')
+
+        # A tapped cell flips as before, and the line beside the bits says what its tooltip says.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.press(d, '0,1')
+        details = d.find_element(By.ID, 'bit-details')
+        d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="3"]').click()
+        self.assertEqual(details.text, 'байт 6 · бит 52 · порядок · вес 2^0')
+        self.assertEqual(self.shown_bits(d)[9:17], '10101001')  # B9 with bit 52 turned over
+        d.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(details.text, 'байт 6 · бит 51 · мантисса · вес 2^−1')
+
+        # A line cut short opens by a tap to the whole value, and stays open while the cursor moves
+        # along the bits; a second tap closes it.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        self.press(d, '1e-45')
+        smallest = format(Decimal(struct.unpack('<f', bytes.fromhex('01000000'))[0]), 'f').replace('.', ',')
+        toggle = d.find_element(By.CSS_SELECTOR, '#meaning p .expand')
+        whole = d.find_element(By.CSS_SELECTOR, '#meaning p .whole')
+        self.assertFalse(whole.is_displayed())
+        toggle.click()
+        self.assertEqual((toggle.get_attribute('aria-expanded'), whole.text), ('true', smallest))
+        d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.ARROW_LEFT)
+        self.assertTrue(whole.is_displayed())
+        toggle.click()
+        self.assertFalse(whole.is_displayed())
+
+        # Control mode: no steps; a tapped cell keeps its bit and shows its details all the same.
+        d.find_element(By.ID, 'N2').click()
+        d.find_element(By.ID, 'Button2').click()
+        self.assertFalse(up.is_displayed() or down.is_displayed())
+        bits = self.shown_bits(d)
+        d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell[data-column="7"]').click()
+        self.assertEqual(self.shown_bits(d), bits)
+        self.assertTrue(details.text.startswith('байт 0 · бит 0'), details.text)
+
+    def test_after_a_conversion_a_phone_brings_the_lines_into_view(self):
+        # The reduced motion a reader asked for jumps at once; otherwise the page scrolls smoothly, so
+        # that right after the click it has not yet arrived. A laptop shows the lines above the bits.
+        click = """
+            document.getElementById('Button1').click();
+            const r = document.getElementById('meaning').getBoundingClientRect();
+            return [scrollY, r.top >= 0 && r.bottom <= innerHeight + 1];"""
+        in_view = "const r = document.getElementById('meaning').getBoundingClientRect(); " \
+                  "return r.top >= 0 && r.bottom <= innerHeight + 1;"
+        for size, motion, want in [((360, 640), 'reduce', 'at once'), ((360, 640), 'no-preference', 'smoothly'),
+                                   (LAPTOP, 'reduce', 'not at all')]:
+            d = self.browser('ru-RU', size=size)
+            d.execute_cdp_cmd('Emulation.setEmulatedMedia', {
+                'features': [{'name': 'prefers-reduced-motion', 'value': motion}]})
+            Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Extended')
+            d.find_element(By.ID, 'Edit1').send_keys('0,1')
+            scrolled, seen = d.execute_script(click)
+            if want == 'at once':
+                self.assertTrue(scrolled > 0 and seen, (size, motion))
+            elif want == 'smoothly':
+                self.assertFalse(seen, (size, motion))
+                WebDriverWait(d, 5).until(lambda d: d.execute_script(in_view))
+            else:
+                self.assertEqual((scrolled, seen), (0, True), (size, motion))
+
+    def test_a_long_refused_text_is_quoted_by_its_ends(self):
+        d = self.browser('ru-RU', size=PHONE)
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.press(d, '0,1')
+        self.assertTrue(self.meaning(d)[-1].startswith('Ошибка перевода'))
+        before = self.meaning(d)[:-1]
+        # Up to 60 characters a text is quoted whole, past that by its ends and its length; a pasted
+        # page of digits the same, and a "$" in a text is quoted as it is.
+        for type_name, text in [('Double', '1' * 59 + 'x'), ('Double', '1' * 60 + 'x'),
+                                ('Double', '1' * 100000), ('Byte', '$' + '9' * 99 + '$&')]:
+            Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
+            d.execute_script("document.getElementById('Edit1').value = arguments[0];"
+                             "document.getElementById('Button1').click();", text)
+            code, _, full = cli('show', '--decimal-separator', ',', type_name, text)
+            full = full.strip()
+            self.assertEqual(code, 2)
+            # Scripts get the companion's whole message.
+            self.assertEqual(d.execute_script(
+                "try { window.bitlayout.show(arguments[0], arguments[1]); } catch (e) { return e.message; }",
+                type_name, text), full)
+            message = d.find_element(By.ID, 'message')
+            if len(text) <= 60:
+                self.assertEqual(message.text, full)
+                continue
+            quoted = message.text.split("'")[1]
+            self.assertTrue(quoted.startswith(text[:20]) and '…' in quoted and quoted.endswith(text[-10:]),
+                            message.text)
+            self.assertIn(f"(всего знаков: {len(text)})", message.text)
+            self.assertTrue(message.text.endswith(full.rsplit("'", 1)[1]), message.text)
+            self.assertLess(message.rect['height'], 100, message.text)
+        self.screenshot(d, 'refused-long-phone.png')
+        # The cells keep the bits of 0,1, but the lines no longer set them beside another text.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.assertEqual(self.meaning(d), before)
+
     def test_control_mode_session(self):
         d = self.browser(size=PHONE)
         d.find_element(By.ID, 'N2').click()
@@ -469,6 +651,9 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
             self.assertTrue(any(m.startswith('Ошибка перевода') for m in self.meaning(d)), self.meaning(d))
             self.screenshot(d, 'control-right-phone.png')
+            # A refused text after it: the cells keep their bits, the lines lose the right answer's error.
+            self.press(d, 'abc')
+            self.assertFalse(any(m.startswith('Ошибка перевода') for m in self.meaning(d)), self.meaning(d))
         else:
             self.assertIn('текст', line.text)
 
