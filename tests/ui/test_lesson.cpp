@@ -19,6 +19,8 @@
 #include "ui/meaning_line.h"
 #include "ui_fixture.h"
 
+using bitlayout::test::clickBits;
+using bitlayout::test::clickCell;
 using bitlayout::test::Program;
 using bitlayout::ui::Lesson;
 
@@ -78,10 +80,6 @@ namespace {
 
 QTableWidgetItem* cell(Program& p, int grid, int column) { return p.grid(grid)->item(0, column); }
 
-void clickCell(Program& p, int grid, int column) {
-    QTableWidget* g = p.grid(grid);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->model()->index(0, column)).center());
-}
 
 // All shown cells from the most significant grid down ("0011...").
 QString bits(Program& p, int n) {
@@ -90,19 +88,6 @@ QString bits(Program& p, int n) {
     return out;
 }
 
-// Puts a pattern into the type's cells by clicking them, as a student
-// would: "Перевод" of 0, then a click on each cell that differs. `hex` is
-// most significant byte first.
-void clickBits(Program& p, int type, const QString& hex) {
-    p.select(type);
-    p.convert(QStringLiteral("0"));
-    const int n = int(hex.size()) / 2;
-    for (int k = 1; k <= n; ++k) {
-        const int byte = hex.mid((n - k) * 2, 2).toInt(nullptr, 16);
-        for (int c = 0; c < 8; ++c)
-            if (((byte >> (7 - c)) & 1) != (p.row(k).at(c) == QLatin1Char('1') ? 1 : 0)) clickCell(p, k, c);
-    }
-}
 
 }  // namespace
 

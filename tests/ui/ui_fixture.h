@@ -118,4 +118,23 @@ struct Program {
     QString lastError() const { return errors.shown.empty() ? QString() : QString::fromStdString(errors.shown.back()); }
 };
 
+inline void clickCell(Program& p, int grid, int column) {
+    QTableWidget* g = p.grid(grid);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->model()->index(0, column)).center());
+}
+
+// Puts a pattern into the type's cells by clicking them, as a student
+// would: "Перевод" of 0, then a click on each cell that differs. `hex` is
+// most significant byte first.
+inline void clickBits(Program& p, int type, const QString& hex) {
+    p.select(type);
+    p.convert(QStringLiteral("0"));
+    const int n = int(hex.size()) / 2;
+    for (int k = 1; k <= n; ++k) {
+        const int byte = hex.mid((n - k) * 2, 2).toInt(nullptr, 16);
+        for (int c = 0; c < 8; ++c)
+            if (((byte >> (7 - c)) & 1) != (p.row(k).at(c) == QLatin1Char('1') ? 1 : 0)) clickCell(p, k, c);
+    }
+}
+
 }  // namespace bitlayout::test
