@@ -1,12 +1,13 @@
 // bitlayout-cli: the desktop program's conversions and exercises in a
-// terminal.
-//
-// Exit codes: 0 done (or a right answer), 1 a wrong answer, 2 the number was
-// rejected (its message on stderr), 64 a usage mistake (a hint on stderr).
+// terminal, as a function of its command line (cli/run.h).
+#include "cli/run.h"
+
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <ostream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -32,9 +33,6 @@
 namespace bitlayout::cli {
 namespace {
 
-constexpr int kExitWrong = 1;
-constexpr int kExitRejected = 2;
-constexpr int kExitUsage = 64;
 constexpr long kMaxExercises = 1'000'000;
 
 constexpr std::string_view kUsage =
@@ -166,31 +164,31 @@ void expectPositional(const Arguments& a, size_t n, std::string_view what) {
 
 // What show and decode print of the bytes in `state` and the cells in
 // `grids`; `text` is show's typed number (decode has none).
-void printValue(int type, const std::string& format, const std::optional<std::string>& text, DecimalSeparator sep,
-                const ProgramState& state, const ByteGrids& grids) {
+void printValue(std::ostream& out, int type, const std::string& format, const std::optional<std::string>& text,
+                DecimalSeparator sep, const ProgramState& state, const ByteGrids& grids) {
     const int n = typeSize(type);
     if (format == "hex") {
-        std::cout << hexBytes(state.ValueBytes, n) << "\n";
+        out << hexBytes(state.ValueBytes, n) << "\n";
         return;
     }
     const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
     const Decoded d = decode(*typeAt(type), shown);
     const Answer answer = findAnswer(type, shown, sep);
     if (format == "json") {
-        std::cout << "{\"type\": " << jsonString(typeName(type));
-        if (text) std::cout << ", \"text\": " << jsonString(*text);
-        std::cout << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
+        out << "{\"type\": " << jsonString(typeName(type));
+        if (text) out << ", \"text\": " << jsonString(*text);
+        out << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
                   << ", \"bits\": " << jsonString(screenBits(grids, n)) << meaningJson(d, sep);
-        if (text) std::cout << errorJson(d, *text, sep);
-        std::cout << answerJson(answer) << "}\n";
+        if (text) out << errorJson(d, *text, sep);
+        out << answerJson(answer) << "}\n";
     } else {
-        std::cout << picture(type, grids, state.ValueBytes) << meaningLines(d, sep);
-        if (text) std::cout << errorLine(d, *text, sep);
-        std::cout << answerLine(answer);
+        out << picture(type, grids, state.ValueBytes) << meaningLines(d, sep);
+        if (text) out << errorLine(d, *text, sep);
+        out << answerLine(answer);
     }
 }
 
-int show(const std::vector<std::string>& args) {
+int show(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--format"});
     expectPositional(a, 2, "TYPE NUMBER");
     const int type = typeFrom(a.positional[0]);
@@ -201,7 +199,7 @@ int show(const std::vector<std::string>& args) {
     ProgramState state;
     MemoryGrids grids;
     ShowBits(state, {type, text, sep}, grids);
-    printValue(type, format, text, sep, state, grids);
+    printValue(out, type, format, text, sep, state, grids);
     return 0;
 }
 
@@ -231,7 +229,11 @@ void readBits(const std::string& bits, int n, MemoryGrids& grids) {
 
 class PrintingDisplay final : public MessageDisplay {
 public:
-    void showMessage(std::string_view text) override { std::cout << text << "\n"; }
+    explicit PrintingDisplay(std::ostream& out) : out_(out) {}
+    void showMessage(std::string_view text) override { out_ << text << "\n"; }
+
+private:
+    std::ostream& out_;
 };
 
 // The bytes the grids show, memory order: byte i from grid i+1.
@@ -240,7 +242,7 @@ std::vector<uint8_t> shownBytes(const ByteGrids& grids, int n) {
     return {s.bytes.begin(), s.bytes.begin() + n};
 }
 
-int check(const std::vector<std::string>& args) {
+int check(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--explain"});
     expectPositional(a, 3, "TYPE NUMBER BITS");
     const int type = typeFrom(a.positional[0]);
@@ -248,12 +250,12 @@ int check(const std::vector<std::string>& args) {
     MemoryGrids grids;
     readBits(a.positional[2], typeSize(type), grids);
     ProgramState state;
-    PrintingDisplay display;
+    PrintingDisplay display(out);
     const NumberInput answer{type, a.positional[1], sep};
     if (CheckAnswer(state, answer, grids, display) == Verdict::Right) return 0;
     if (a.explain) {
         if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
-            std::cout << explainMistake(type, *m, sep) << "\n";
+            out << explainMistake(type, *m, sep) << "\n";
     }
     return kExitWrong;
 }
@@ -268,7 +270,7 @@ uint32_t seedFrom(const std::string& text) {
     return static_cast<uint32_t>(v);
 }
 
-int exercise(const std::vector<std::string>& args) {
+int exercise(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--count", "--seed", "--format", "--answers", "--decimal-separator"});
     expectPositional(a, 0, "no arguments besides the options");
     const std::string format = formatFrom(a, {"text", "json"});
@@ -284,7 +286,7 @@ int exercise(const std::vector<std::string>& args) {
     ProgramState state;
     if (a.seed) state.RandomSeed = seedFrom(*a.seed);
     MemoryGrids grids;
-    if (format == "json") std::cout << "[\n";
+    if (format == "json") out << "[\n";
     for (long i = 0; i < count; ++i) {
         const int type = drawExerciseType(state);
         const int n = typeSize(type);
@@ -292,15 +294,15 @@ int exercise(const std::vector<std::string>& args) {
         std::optional<Answer> answer;
         if (a.answers) answer = findAnswer(type, shownBytes(grids, n), sep);
         if (format == "json") {
-            std::cout << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
+            out << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
                       << (answer ? answerJson(*answer) : std::string()) << (i + 1 < count ? "},\n" : "}\n");
         } else {
-            std::cout << typeName(type) << '\t' << screenBits(grids, n);
-            if (answer) std::cout << '\t' << answerCell(*answer);
-            std::cout << '\n';
+            out << typeName(type) << '\t' << screenBits(grids, n);
+            if (answer) out << '\t' << answerCell(*answer);
+            out << '\n';
         }
     }
-    if (format == "json") std::cout << "]\n";
+    if (format == "json") out << "]\n";
     return 0;
 }
 
@@ -348,7 +350,7 @@ std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
     return bytes;
 }
 
-int decode(const std::vector<std::string>& args) {
+int decode(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--format", "--hex"});
     expectPositional(a, 2, "TYPE BITS");
     const int type = typeFrom(a.positional[0]);
@@ -359,52 +361,49 @@ int decode(const std::vector<std::string>& args) {
     state.ValueBytes.write(bytes);
     MemoryGrids grids;
     writeShownBytes(grids, bytes, static_cast<int>(bytes.size()));
-    printValue(type, format, std::nullopt, sep, state, grids);
+    printValue(out, type, format, std::nullopt, sep, state, grids);
     return 0;
 }
 
-int run(const std::vector<std::string>& args) {
+int dispatch(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") throw HelpRequest{};
     if (command == "--version") {
-        std::cout << "bitlayout-cli " BITLAYOUT_VERSION "\n";
+        out << "bitlayout-cli " BITLAYOUT_VERSION "\n";
         return 0;
     }
-    if (command == "show") return show(rest);
-    if (command == "check") return check(rest);
-    if (command == "exercise") return exercise(rest);
-    if (command == "decode") return decode(rest);
+    if (command == "show") return show(rest, out);
+    if (command == "check") return check(rest, out);
+    if (command == "exercise") return exercise(rest, out);
+    if (command == "decode") return decode(rest, out);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
-        std::cout << typesTable();
+        out << typesTable();
         return 0;
     }
     throw UsageError{"unknown subcommand '" + command + "' (see --help)"};
 }
 
 }  // namespace
-}  // namespace bitlayout::cli
 
-int main(int argc, char** argv) {
-    using namespace bitlayout;
-    std::ios::sync_with_stdio(false);
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
-        const int code = cli::run(std::vector<std::string>(argv + 1, argv + argc));
-        std::cout.flush();
-        return code;
-    } catch (const cli::HelpRequest&) {
-        std::cout << cli::kUsage;
-        return 0;
-    } catch (const cli::UsageError& e) {
-        std::cerr << "bitlayout-cli: " << e.hint << "\n";
-        return cli::kExitUsage;
+        return dispatch(std::vector<std::string>(argv + 1, argv + argc), out);
+    } catch (const HelpRequest&) {
+        out << kUsage;
+        return kExitDone;
+    } catch (const UsageError& e) {
+        err << "bitlayout-cli: " << e.hint << "\n";
+        return kExitUsage;
     } catch (const Error& e) {
-        std::cerr << withFullStop(e.message()) << "\n";
-        return cli::kExitRejected;
-    } catch (const cli::InputError& e) {
-        std::cerr << "bitlayout-cli: " << e.message << "\n";
-        return cli::kExitRejected;
+        err << withFullStop(e.message()) << "\n";
+        return kExitRejected;
+    } catch (const InputError& e) {
+        err << "bitlayout-cli: " << e.message << "\n";
+        return kExitRejected;
     }
 }
+
+}  // namespace bitlayout::cli
