@@ -22,7 +22,6 @@
 #include "core/formats/decode.h"
 #include "core/program/errors.h"
 #include "core/program/exercise.h"
-#include "core/formats/integers.h"
 #include "core/meaning/mistake.h"
 #include "core/program/shown_bytes.h"
 
@@ -33,7 +32,7 @@
 namespace bitlayout::cli {
 namespace {
 
-constexpr long kMaxExercises = 1'000'000;
+constexpr uint64_t kMaxExercises = 1'000'000;
 
 constexpr std::string_view kUsage =
     "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
@@ -49,10 +48,11 @@ constexpr std::string_view kUsage =
     "show --format hex prints the bytes in memory order, byte 0 first.\n"
     "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
     "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
-    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n"
+    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one:\n"
+    "any one character but a digit, a sign, e, E or a blank.\n"
     "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
-    "exercise --count N (1 to 1000000, default 1) prints N exercises; --format json, as a JSON array.\n"
-    "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n"
+    "exercise --count N (digits, 1 to 1000000, default 1) prints N exercises; --format json, as a JSON array.\n"
+    "exercise --seed N (digits, 0 to 4294967295) starts the sequence from another seed; without it, from 0.\n"
     "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
     "show and decode print, under the picture, the value, the class, the fields, show's error and the answer.\n"
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
@@ -134,10 +134,20 @@ DecimalSeparator localeSeparator() {
     return DecimalSeparator::fromLocaleSymbol(symbol);
 }
 
+// A separator that the floating syntax could also read as a digit, a sign,
+// the exponent's letter or a blank would make a text ambiguous ("1e5" with
+// "e"), and a control character would not show in the printed numbers.
+bool readableSeparator(std::string_view s) {
+    if (s.size() != 1) return true;
+    const auto c = static_cast<unsigned char>(s[0]);
+    return !(c < 0x21 || c == 0x7F || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E');
+}
+
 DecimalSeparator separatorFrom(const Arguments& a) {
     if (!a.separator) return localeSeparator();
     const std::optional<DecimalSeparator> s = DecimalSeparator::fromCharacter(*a.separator);
-    if (!s) throw UsageError{"--decimal-separator takes exactly one character"};
+    if (!s || !readableSeparator(s->text()))
+        throw UsageError{"--decimal-separator takes one character, not a digit, a sign, e, E or a blank"};
     return *s;
 }
 
@@ -260,34 +270,38 @@ int check(const std::vector<std::string>& args, std::ostream& out) {
     return kExitWrong;
 }
 
-// A seed as the generator holds it: a decimal number 0..2^32-1, digits only.
-uint32_t seedFrom(const std::string& text) {
+// An option's number: decimal digits only (no sign, blank or "$"), from
+// `low` to `high`; nothing otherwise.
+std::optional<uint64_t> wholeNumber(const std::string& text, uint64_t low, uint64_t high) {
     uint64_t v = 0;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || text.front() == '+' ||
-        v > std::numeric_limits<uint32_t>::max())
-        throw UsageError{"--seed takes a whole number from 0 to 4294967295"};
-    return static_cast<uint32_t>(v);
+    if (text.empty() || ec != std::errc{} || v < low || v > high) return std::nullopt;
+    return v;
 }
 
 int exercise(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--count", "--seed", "--format", "--answers", "--decimal-separator"});
     expectPositional(a, 0, "no arguments besides the options");
     const std::string format = formatFrom(a, {"text", "json"});
-    long count = 1;
+    uint64_t count = 1;
     if (a.count) {
-        const std::optional<int32_t> v = parseInteger(*a.count);
-        if (!v || *v < 1 || *v > kMaxExercises || a.count->front() == ' ' || a.count->front() == '$')
-            throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxExercises)};
+        const std::optional<uint64_t> v = wholeNumber(*a.count, 1, kMaxExercises);
+        if (!v) throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxExercises)};
         count = *v;
     }
     // Streamed line by line: a sheet of a million exercises needs no memory.
     const DecimalSeparator sep = separatorFrom(a);
     ProgramState state;
-    if (a.seed) state.RandomSeed = seedFrom(*a.seed);
+    if (a.seed) {
+        const std::optional<uint64_t> v = wholeNumber(*a.seed, 0, std::numeric_limits<uint32_t>::max());
+        if (!v) throw UsageError{"--seed takes a whole number from 0 to 4294967295"};
+        state.RandomSeed = static_cast<uint32_t>(*v);
+    }
     MemoryGrids grids;
     if (format == "json") out << "[\n";
-    for (long i = 0; i < count; ++i) {
+    for (uint64_t i = 0; i < count; ++i) {
         const int type = drawExerciseType(state);
         const int n = typeSize(type);
         fillRandomBits(state, n, grids);

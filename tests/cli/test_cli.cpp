@@ -332,6 +332,41 @@ TEST_F(Cli, Contract) {
     }
 }
 
+// Option values that a looser reading would take: --count and --seed are
+// digits only, and a separator that the syntax could read as part of a
+// number is refused. Each is a usage mistake: one line, nothing on stdout.
+TEST_F(Cli, OptionValuesAreTakenStrictly) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string hint;
+    };
+    const std::string count = "bitlayout-cli: --count takes a whole number from 1 to 1000000\n";
+    const std::string seed = "bitlayout-cli: --seed takes a whole number from 0 to 4294967295\n";
+    const std::string sep = "bitlayout-cli: --decimal-separator takes one character, not a digit, a sign, e, E or a blank\n";
+    std::vector<Row> rows;
+    for (const char* v : {"+5", " 5", "5 ", "$5", "-1", "5x", "", "1000001", "99999999999999999999999"})
+        rows.push_back({{"exercise", "--count", v}, count});
+    for (const char* v : {"+1", " 1", "1 ", "$1", "", "18446744073709551617"}) rows.push_back({{"exercise", "--seed", v}, seed});
+    // "1e5" would read two ways with "e"; "1 5" with a blank, "-5" with a sign.
+    for (const char* v : {"5", "0", "-", "+", "e", "E", " ", "\t", "\r", ""}) {
+        rows.push_back({{"show", "--decimal-separator", v, "Single", "1"}, sep});
+        rows.push_back({{"exercise", "--answers", "--decimal-separator", v}, sep});
+    }
+    rows.push_back({{"check", "--decimal-separator", "..", "Byte", "5", "00000101"}, sep});
+    for (const Row& r : rows) {
+        const Outcome o = runCli(r.args, env());
+        std::string what;
+        for (const std::string& a : r.args) what += "[" + a + "]";
+        EXPECT_EQ(o.code, 64) << what;
+        EXPECT_EQ(o.out, "") << what;
+        EXPECT_EQ(o.err, r.hint) << what;
+    }
+    // What stays accepted: leading zeros, the ends of the ranges, a separator of two bytes.
+    EXPECT_EQ(runCli({"exercise", "--count", "007"}, env()).out, runCli({"exercise", "--count", "7"}, env()).out);
+    EXPECT_EQ(runCli({"show", "--format", "hex", "--decimal-separator", "\xC2\xB7", "Single", "1\xC2\xB7" "5"}, env()).out,
+              "00 00 C0 3F\n");
+}
+
 // The value the conversion steps over: decode names the texts of the two
 // values beside it that texts do reach, and each of them shows those bytes'
 // neighbours, not the stepped-over bytes.
