@@ -46,7 +46,7 @@ constexpr std::string_view kUsage =
     "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
     "that begins with --.\n"
     "show --format hex prints the bytes in memory order, byte 0 first.\n"
-    "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
+    "BITS are the shown bits, most significant byte first, 8 per byte; one blank between two bytes is allowed.\n"
     "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
     "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one:\n"
     "any one character but a digit, a sign, e, E or a blank.\n"
@@ -213,28 +213,52 @@ int show(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-// BITS in screen order into grids n..1: 8*n digits, at most one blank
-// between two bytes.
-void readBits(const std::string& bits, int n, MemoryGrids& grids) {
-    std::string digits;
-    for (size_t i = 0; i < bits.size(); ++i) {
-        const char c = bits[i];
-        if (c == '0' || c == '1') {
-            digits += c;
-        } else if (c == ' ' && !digits.empty() && digits.size() % 8 == 0 && i + 1 < bits.size() &&
-                   bits[i + 1] != ' ') {
+// BITS as check and decode take them: the digits, 8 a byte (2 with --hex),
+// and at most one blank, only between two bytes. Gives the digits' values,
+// or what is wrong with the first character that does not fit.
+struct ScannedDigits {
+    std::vector<int> digits;
+    std::string problem;
+};
+
+ScannedDigits scanDigits(std::string_view bits, bool hex) {
+    const size_t perByte = hex ? 2 : 8;
+    ScannedDigits s;
+    for (size_t at = 0; at < bits.size(); ++at) {
+        const char c = bits[at];
+        if (c == ' ') {
+            if (at > 0 && bits[at - 1] == ' ')
+                s.problem = "at most one blank may stand between two bytes";
+            else if (s.digits.empty() || s.digits.size() % perByte != 0 || at + 1 == bits.size())
+                s.problem = "a blank may stand only between two bytes";
+            if (!s.problem.empty()) return s;
             continue;
-        } else {
-            digits.clear();
-            break;
         }
+        int d = -1;
+        if (c == '0' || c == '1') d = c - '0';
+        if (hex && c >= '2' && c <= '9') d = c - '0';
+        if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (d < 0) {
+            // The whole UTF-8 character, so the message shows what was typed.
+            const size_t len = std::max<size_t>(1, utf8SequenceLength(bits.substr(at)));
+            s.problem = "'" + std::string(bits.substr(at, len)) + "' is not " + (hex ? "a hex digit" : "a bit (0 or 1)");
+            return s;
+        }
+        s.digits.push_back(d);
     }
-    if (digits.size() != static_cast<size_t>(8 * n))
+    return s;
+}
+
+// check's BITS in screen order into grids n..1.
+void readBits(const std::string& bits, int n, MemoryGrids& grids) {
+    const ScannedDigits s = scanDigits(bits, false);
+    if (!s.problem.empty() || s.digits.size() != static_cast<size_t>(8 * n))
         throw UsageError{"BITS must be " + std::to_string(8 * n) +
                          " digits 0 or 1, most significant byte first, at most one blank between bytes"};
     for (int j = 0; j < n; ++j)
         for (int c = 0; c < kGridColumns; ++c)
-            grids.setCellText(n - j, c, std::string_view(digits).substr(static_cast<size_t>(8 * j + c), 1));
+            grids.setCellText(n - j, c, s.digits[static_cast<size_t>(8 * j + c)] != 0 ? "1" : "0");
 }
 
 class PrintingDisplay final : public MessageDisplay {
@@ -320,32 +344,14 @@ int exercise(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-// decode's BITS: 8*n digits 0 or 1, most significant byte first, blanks
-// only between bytes; with --hex, 2*n hex digits in memory order, byte 0
-// first, blanks only between bytes. Gives the bytes in memory order.
+// decode's BITS as check takes them, or with --hex 2*n hex digits in
+// memory order, byte 0 first. Gives the bytes in memory order.
 std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
     const int n = typeSize(type);
     const int digitsPerByte = hex ? 2 : 8;
-    std::vector<int> digits;
-    for (size_t at = 0; at < bits.size(); ++at) {
-        const char c = bits[at];
-        if (c == ' ') {
-            if (digits.size() % static_cast<size_t>(digitsPerByte) != 0)
-                throw InputError{"a blank may stand only between two bytes"};
-            continue;
-        }
-        int d = -1;
-        if (c == '0' || c == '1') d = c - '0';
-        if (hex && c >= '2' && c <= '9') d = c - '0';
-        if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        if (d < 0) {
-            // The whole UTF-8 character, so the message shows what was typed.
-            const size_t len = std::max<size_t>(1, utf8SequenceLength(std::string_view(bits).substr(at)));
-            throw InputError{"'" + bits.substr(at, len) + "' is not " + (hex ? "a hex digit" : "a bit (0 or 1)")};
-        }
-        digits.push_back(d);
-    }
+    const ScannedDigits scanned = scanDigits(bits, hex);
+    if (!scanned.problem.empty()) throw InputError{scanned.problem};
+    const std::vector<int>& digits = scanned.digits;
     if (digits.size() != static_cast<size_t>(digitsPerByte * n)) {
         const std::string want = hex ? std::to_string(n) + (n == 1 ? " byte (" : " bytes (") + std::to_string(2 * n) +
                                            " hex digits)"
@@ -379,6 +385,31 @@ int decode(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+// A message as a terminal should show it: a control character of a quoted
+// input (the carriage return of a file with CRLF endings would move back
+// over the message) as an escape, \r, \n, \t or \xNN, C1 controls as the
+// escapes of their two UTF-8 bytes; the rest as it stands.
+std::string visible(std::string_view message) {
+    std::string out;
+    char escape[5];
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        const bool c1 = c == 0xC2 && i + 1 < message.size() && (static_cast<unsigned char>(message[i + 1]) & 0xE0) == 0x80;
+        if (c == '\r' || c == '\n' || c == '\t') {
+            out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
+        } else if (c < 0x20 || c == 0x7F || c1) {
+            for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(message[i + k]));
+                out += escape;
+            }
+            i += c1 ? 1 : 0;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 int dispatch(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise or types (see --help)"};
     const std::string& command = args[0];
@@ -409,13 +440,13 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         out << kUsage;
         return kExitDone;
     } catch (const UsageError& e) {
-        err << "bitlayout-cli: " << e.hint << "\n";
+        err << "bitlayout-cli: " << visible(e.hint) << "\n";
         return kExitUsage;
     } catch (const Error& e) {
-        err << withFullStop(e.message()) << "\n";
+        err << visible(withFullStop(e.message())) << "\n";
         return kExitRejected;
     } catch (const InputError& e) {
-        err << "bitlayout-cli: " << e.message << "\n";
+        err << "bitlayout-cli: " << visible(e.message) << "\n";
         return kExitRejected;
     }
 }

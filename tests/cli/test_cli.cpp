@@ -291,6 +291,20 @@ TEST_F(Cli, Contract) {
          "bitlayout-cli: 'Я' is not a hex digit\n"},
         {"decode: a blank inside a byte", {"decode", "Byte", "0000 0101"}, 2, "",
          "bitlayout-cli: a blank may stand only between two bytes\n"},
+        // A homework file with CRLF endings: the carriage return shows as \r
+        // instead of moving back over the message; the core's text is kept.
+        {"a control character in a rejected number", {"show", "Byte", "5\r"}, 2, "",
+         "'5\\r' is not a valid integer value.\n"},
+        {"a control character in a rejected answer", {"check", "Single", "0.5\x1b", "00111111 00000000 00000000 00000000"},
+         2, "", "'0.5\\x1B' is not a valid floating point value.\n"},
+        {"a control character in decode's bits", {"decode", "Byte", "0000010\r"}, 2, "",
+         "bitlayout-cli: '\\r' is not a bit (0 or 1)\n"},
+        {"a C1 control as its two bytes", {"decode", "--hex", "Byte", "0\xC2\x9B"}, 2, "",
+         "bitlayout-cli: '\\xC2\\x9B' is not a hex digit\n"},
+        {"a control character in a usage hint", {"show", "Single\t", "1"}, 64, "",
+         "bitlayout-cli: unknown type 'Single\\t' (see bitlayout-cli types)\n"},
+        {"a control character in an option's name", {"show", "--format\x7f=hex", "Byte", "1"}, 64, "",
+         "bitlayout-cli: unknown option --format\\x7F\n"},
         {"decode: no hex format", {"decode", "--format", "hex", "Byte", "00000000"}, 64, "",
          "bitlayout-cli: unknown format 'hex'\n"},
         {"decode: missing bits", {"decode", "Byte"}, 64, "", "bitlayout-cli: expected TYPE BITS\n"},
@@ -329,6 +343,43 @@ TEST_F(Cli, Contract) {
         EXPECT_EQ(o.code, c.code) << c.what;
         expectText(o.out, c.out, c.what, "stdout");
         expectText(o.err, c.err, c.what, "stderr");
+    }
+}
+
+// decode takes BITS exactly as check does: what check refuses as a usage
+// mistake, decode refuses with its reason, and what check reads, decode
+// reads to the same bits.
+TEST_F(Cli, DecodeTakesBitsAsCheckDoes) {
+    struct Row {
+        const char* bits;
+        const char* reason;  // decode's message; empty when both take the bits
+    };
+    const Row rows[] = {
+        {"0000000000000101", ""},
+        {"00000000 00000101", ""},
+        {" 00000000 00000101", "a blank may stand only between two bytes"},
+        {"00000000 00000101 ", "a blank may stand only between two bytes"},
+        {"00000000  00000101", "at most one blank may stand between two bytes"},
+        {"0000000 000000101", "a blank may stand only between two bytes"},
+        {"00000000\t00000101", "'\\t' is not a bit (0 or 1)"},
+        {"00000000 00000101\r", "'\\r' is not a bit (0 or 1)"},
+        {"00000000 0000010", "Word takes 16 bits, not 15"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.bits);
+        const Outcome c = runCli({"check", "Word", "5", r.bits}, env());
+        const Outcome d = runCli({"decode", "--format", "json", "Word", r.bits}, env());
+        if (*r.reason == 0) {
+            EXPECT_EQ(c.code, 0) << c.err;
+            EXPECT_EQ(d.code, 0) << d.err;
+            EXPECT_NE(d.out.find("\"bits\": \"00000000 00000101\""), std::string::npos) << d.out;
+        } else {
+            EXPECT_EQ(c.code, 64);
+            EXPECT_EQ(c.err.rfind("bitlayout-cli: BITS must be 16 digits", 0), 0u) << c.err;
+            EXPECT_EQ(d.code, 2);
+            EXPECT_EQ(d.out, "");
+            EXPECT_EQ(d.err, "bitlayout-cli: " + std::string(r.reason) + "\n");
+        }
     }
 }
 
