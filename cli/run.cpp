@@ -433,7 +433,9 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+int guarded(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
         return dispatch(std::vector<std::string>(argv + 1, argv + argc), out);
     } catch (const HelpRequest&) {
@@ -449,6 +451,28 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         err << "bitlayout-cli: " << visible(e.message) << "\n";
         return kExitRejected;
     }
+}
+
+}  // namespace
+
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // A sheet that did not reach the disk is not done. The first failed write
+    // throws, so the rest is not computed and errno still holds the reason.
+    const std::ios::iostate thrown = out.exceptions();
+    out.exceptions(std::ios::badbit);
+    int code = kExitDone;
+    try {
+        code = guarded(argc, argv, out, err);
+        out.flush();
+    } catch (const std::ios::failure&) {
+        const int reason = errno;
+        // Before err is written to: std::cerr flushes its tied std::cout.
+        out.exceptions(thrown);
+        err << "bitlayout-cli: the output could not be written: " << std::strerror(reason) << "\n";
+        return kExitWriteError;
+    }
+    out.exceptions(thrown);
+    return code;
 }
 
 }  // namespace bitlayout::cli

@@ -32,15 +32,17 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs the binary with exactly these arguments and environment.
-Outcome runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Runs the binary with exactly these arguments and environment; stdout goes
+// to `stdoutFile` when one is given (its content is then not read).
+Outcome runCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const char* stdoutFile = nullptr) {
     const fs::path dir = fs::path(BITLAYOUT_TEST_TMP);
     fs::create_directories(dir);
     const fs::path outPath = dir / ("out." + std::to_string(getpid()));
     const fs::path errPath = dir / ("err." + std::to_string(getpid()));
     const pid_t pid = fork();
     if (pid == 0) {
-        const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int o = open(stdoutFile != nullptr ? stdoutFile : outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(o, 1);
         dup2(e, 2);
@@ -55,7 +57,7 @@ Outcome runCli(const std::vector<std::string>& args, const std::vector<std::stri
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, stdoutFile != nullptr ? "" : slurp(outPath), slurp(errPath)};
 }
 
 // Locales compiled into the build tree, so no system locale is needed.
@@ -344,6 +346,34 @@ TEST_F(Cli, Contract) {
         expectText(o.out, c.out, c.what, "stdout");
         expectText(o.err, c.err, c.what, "stderr");
     }
+}
+
+// Output that does not reach the disk is not done: every subcommand that
+// prints, into a full device, exits 74 with the reason; a million exercises
+// stop at the first failed write. A usage mistake prints nothing, so it
+// stays what it was.
+TEST_F(Cli, WriteErrorIsReported) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::vector<std::vector<std::string>> printing = {
+        {"exercise", "--count", "3"},
+        {"exercise", "--count", "1000000", "--answers"},
+        {"show", "Double", "1"},
+        {"show", "--format", "json", "Single", "1"},
+        {"decode", "--hex", "Byte", "05"},
+        {"check", "Byte", "5", "00000101"},
+        {"check", "Byte", "6", "00000101"},
+        {"types"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const std::vector<std::string>& args : printing) {
+        const Outcome o = runCli(args, env(), "/dev/full");
+        EXPECT_EQ(o.code, 74) << args[0];
+        EXPECT_EQ(o.err, "bitlayout-cli: the output could not be written: No space left on device\n") << args[0];
+    }
+    const Outcome usage = runCli({"exercise", "--count", "+5"}, env(), "/dev/full");
+    EXPECT_EQ(usage.code, 64);
+    EXPECT_EQ(usage.err.rfind("bitlayout-cli: --count", 0), 0u) << usage.err;
 }
 
 // decode takes BITS exactly as check does: what check refuses as a usage
