@@ -41,14 +41,64 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 updated=0
 
+# A new desktop often runs its automatic updates at the first boot, holding
+# apt's and dpkg's locks for minutes; apt-get would fail at once. The locks
+# are fcntl locks of root's files, which /proc/locks lists for anyone, by
+# device and inode, so waiting needs neither root nor psmisc's fuser.
+IFS=: read -r -a apt_locks <<<"${BITLAYOUT_APT_LOCKS:-/var/lib/dpkg/lock-frontend:/var/lib/dpkg/lock:/var/lib/apt/lists/lock:/var/cache/apt/archives/lock}"
+apt_wait="${BITLAYOUT_APT_WAIT:-1800}"
+said_waiting=0
+
+apt_lock_held() {
+  local f dev key
+  for f in "${apt_locks[@]}"; do
+    dev=$(stat -L -c '%D %i' "$f" 2>/dev/null) || continue
+    read -r dev key <<<"$dev"
+    # st_dev as glibc encodes it; /proc/locks prints major:minor in hex.
+    dev=$((16#$dev))
+    key=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$key")
+    if grep -q " $key " /proc/locks 2>/dev/null; then return 0; fi
+  done
+  return 1
+}
+
+wait_for_apt() {
+  local waited=0
+  while apt_lock_held; do
+    if [ "$said_waiting" -eq 0 ]; then
+      echo "waiting for another apt/dpkg to finish..."
+      said_waiting=1
+    fi
+    if [ "$waited" -ge "$apt_wait" ]; then
+      echo "apt or dpkg still busy after ${apt_wait} s; run this again when it is done" >&2
+      return 1
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+}
+
+# apt-get once the locks are free. Its own lock timeout covers the frontend
+# lock taken between the check and the start; a failure while another apt
+# holds a lock again is that race too, and is retried.
+apt_get() {
+  local try
+  for try in 1 2 3; do
+    wait_for_apt || return 1
+    if "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$apt_wait" "$@"; then return 0; fi
+    apt_lock_held || return 1
+  done
+  return 1
+}
+
 install_packages() {
   [ "$#" -eq 0 ] && return 0
   if [ "$updated" -eq 0 ]; then
-    "${sudo_cmd[@]}" apt-get update -q
+    apt_get update -q
     updated=1
   fi
   echo "Installing missing packages: $*"
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@"
+  apt_get install -y -q --no-install-recommends "$@"
 }
 
 mapfile -t required < <(missing_packages "${BITLAYOUT_PACKAGES[@]}" "$@")
@@ -59,7 +109,7 @@ if [ "$web" -eq 1 ]; then wanted+=("${BITLAYOUT_WEB[@]}"); fi
 mapfile -t optional < <(missing_packages "${wanted[@]}")
 if [ "${#optional[@]}" -ne 0 ]; then
   if [ "$updated" -eq 0 ]; then
-    "${sudo_cmd[@]}" apt-get update -q
+    apt_get update -q
     updated=1
   fi
   available=()

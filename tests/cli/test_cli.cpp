@@ -32,15 +32,17 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs the binary with exactly these arguments and environment.
-Outcome runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Runs the binary with exactly these arguments and environment; stdout goes
+// to `stdoutFile` when one is given (its content is then not read).
+Outcome runCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const char* stdoutFile = nullptr) {
     const fs::path dir = fs::path(BITLAYOUT_TEST_TMP);
     fs::create_directories(dir);
     const fs::path outPath = dir / ("out." + std::to_string(getpid()));
     const fs::path errPath = dir / ("err." + std::to_string(getpid()));
     const pid_t pid = fork();
     if (pid == 0) {
-        const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int o = open(stdoutFile != nullptr ? stdoutFile : outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(o, 1);
         dup2(e, 2);
@@ -55,7 +57,7 @@ Outcome runCli(const std::vector<std::string>& args, const std::vector<std::stri
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, stdoutFile != nullptr ? "" : slurp(outPath), slurp(errPath)};
 }
 
 // Locales compiled into the build tree, so no system locale is needed.
@@ -292,6 +294,20 @@ TEST_F(Cli, Contract) {
          "bitlayout-cli: 'Я' is not a hex digit\n"},
         {"decode: a blank inside a byte", {"decode", "Byte", "0000 0101"}, 2, "",
          "bitlayout-cli: a blank may stand only between two bytes\n"},
+        // A homework file with CRLF endings: the carriage return shows as \r
+        // instead of moving back over the message; the core's text is kept.
+        {"a control character in a rejected number", {"show", "Byte", "5\r"}, 2, "",
+         "'5\\r' is not a valid integer value.\n"},
+        {"a control character in a rejected answer", {"check", "Single", "0.5\x1b", "00111111 00000000 00000000 00000000"},
+         2, "", "'0.5\\x1B' is not a valid floating point value.\n"},
+        {"a control character in decode's bits", {"decode", "Byte", "0000010\r"}, 2, "",
+         "bitlayout-cli: '\\r' is not a bit (0 or 1)\n"},
+        {"a C1 control as its two bytes", {"decode", "--hex", "Byte", "0\xC2\x9B"}, 2, "",
+         "bitlayout-cli: '\\xC2\\x9B' is not a hex digit\n"},
+        {"a control character in a usage hint", {"show", "Single\t", "1"}, 64, "",
+         "bitlayout-cli: unknown type 'Single\\t' (see bitlayout-cli types)\n"},
+        {"a control character in an option's name", {"show", "--format\x7f=hex", "Byte", "1"}, 64, "",
+         "bitlayout-cli: unknown option --format\\x7F\n"},
         {"decode: no hex format", {"decode", "--format", "hex", "Byte", "00000000"}, 64, "",
          "bitlayout-cli: unknown format 'hex'\n"},
         {"decode: missing bits", {"decode", "Byte"}, 64, "", "bitlayout-cli: expected TYPE BITS\n"},
@@ -331,6 +347,106 @@ TEST_F(Cli, Contract) {
         expectText(o.out, c.out, c.what, "stdout");
         expectText(o.err, c.err, c.what, "stderr");
     }
+}
+
+// Output that does not reach the disk is not done: every subcommand that
+// prints, into a full device, exits 74 with the reason; a million exercises
+// stop at the first failed write. A usage mistake prints nothing, so it
+// stays what it was.
+TEST_F(Cli, WriteErrorIsReported) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::vector<std::vector<std::string>> printing = {
+        {"exercise", "--count", "3"},
+        {"exercise", "--count", "1000000", "--answers"},
+        {"show", "Double", "1"},
+        {"show", "--format", "json", "Single", "1"},
+        {"decode", "--hex", "Byte", "05"},
+        {"check", "Byte", "5", "00000101"},
+        {"check", "Byte", "6", "00000101"},
+        {"types"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const std::vector<std::string>& args : printing) {
+        const Outcome o = runCli(args, env(), "/dev/full");
+        EXPECT_EQ(o.code, 74) << args[0];
+        EXPECT_EQ(o.err, "bitlayout-cli: the output could not be written: No space left on device\n") << args[0];
+    }
+    const Outcome usage = runCli({"exercise", "--count", "+5"}, env(), "/dev/full");
+    EXPECT_EQ(usage.code, 64);
+    EXPECT_EQ(usage.err.rfind("bitlayout-cli: --count", 0), 0u) << usage.err;
+}
+
+// decode takes BITS exactly as check does: what check refuses as a usage
+// mistake, decode refuses with its reason, and what check reads, decode
+// reads to the same bits.
+TEST_F(Cli, DecodeTakesBitsAsCheckDoes) {
+    struct Row {
+        const char* bits;
+        const char* reason;  // decode's message; empty when both take the bits
+    };
+    const Row rows[] = {
+        {"0000000000000101", ""},
+        {"00000000 00000101", ""},
+        {" 00000000 00000101", "a blank may stand only between two bytes"},
+        {"00000000 00000101 ", "a blank may stand only between two bytes"},
+        {"00000000  00000101", "at most one blank may stand between two bytes"},
+        {"0000000 000000101", "a blank may stand only between two bytes"},
+        {"00000000\t00000101", "'\\t' is not a bit (0 or 1)"},
+        {"00000000 00000101\r", "'\\r' is not a bit (0 or 1)"},
+        {"00000000 0000010", "Word takes 16 bits, not 15"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.bits);
+        const Outcome c = runCli({"check", "Word", "5", r.bits}, env());
+        const Outcome d = runCli({"decode", "--format", "json", "Word", r.bits}, env());
+        if (*r.reason == 0) {
+            EXPECT_EQ(c.code, 0) << c.err;
+            EXPECT_EQ(d.code, 0) << d.err;
+            EXPECT_NE(d.out.find("\"bits\": \"00000000 00000101\""), std::string::npos) << d.out;
+        } else {
+            EXPECT_EQ(c.code, 64);
+            EXPECT_EQ(c.err.rfind("bitlayout-cli: BITS must be 16 digits", 0), 0u) << c.err;
+            EXPECT_EQ(d.code, 2);
+            EXPECT_EQ(d.out, "");
+            EXPECT_EQ(d.err, "bitlayout-cli: " + std::string(r.reason) + "\n");
+        }
+    }
+}
+
+// Option values that a looser reading would take: --count and --seed are
+// digits only, and a separator that the syntax could read as part of a
+// number is refused. Each is a usage mistake: one line, nothing on stdout.
+TEST_F(Cli, OptionValuesAreTakenStrictly) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string hint;
+    };
+    const std::string count = "bitlayout-cli: --count takes a whole number from 1 to 1000000\n";
+    const std::string seed = "bitlayout-cli: --seed takes a whole number from 0 to 4294967295\n";
+    const std::string sep = "bitlayout-cli: --decimal-separator takes one character, not a digit, a sign, e, E or a blank\n";
+    std::vector<Row> rows;
+    for (const char* v : {"+5", " 5", "5 ", "$5", "-1", "5x", "", "1000001", "99999999999999999999999"})
+        rows.push_back({{"exercise", "--count", v}, count});
+    for (const char* v : {"+1", " 1", "1 ", "$1", "", "18446744073709551617"}) rows.push_back({{"exercise", "--seed", v}, seed});
+    // "1e5" would read two ways with "e"; "1 5" with a blank, "-5" with a sign.
+    for (const char* v : {"5", "0", "-", "+", "e", "E", " ", "\t", "\r", ""}) {
+        rows.push_back({{"show", "--decimal-separator", v, "Single", "1"}, sep});
+        rows.push_back({{"exercise", "--answers", "--decimal-separator", v}, sep});
+    }
+    rows.push_back({{"check", "--decimal-separator", "..", "Byte", "5", "00000101"}, sep});
+    for (const Row& r : rows) {
+        const Outcome o = runCli(r.args, env());
+        std::string what;
+        for (const std::string& a : r.args) what += "[" + a + "]";
+        EXPECT_EQ(o.code, 64) << what;
+        EXPECT_EQ(o.out, "") << what;
+        EXPECT_EQ(o.err, r.hint) << what;
+    }
+    // What stays accepted: leading zeros, the ends of the ranges, a separator of two bytes.
+    EXPECT_EQ(runCli({"exercise", "--count", "007"}, env()).out, runCli({"exercise", "--count", "7"}, env()).out);
+    EXPECT_EQ(runCli({"show", "--format", "hex", "--decimal-separator", "\xC2\xB7", "Single", "1\xC2\xB7" "5"}, env()).out,
+              "00 00 C0 3F\n");
 }
 
 // The value the conversion steps over: decode names the texts of the two

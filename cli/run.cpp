@@ -1,12 +1,13 @@
 // bitlayout-cli: the desktop program's conversions and exercises in a
-// terminal.
-//
-// Exit codes: 0 done (or a right answer), 1 a wrong answer, 2 the number was
-// rejected (its message on stderr), 64 a usage mistake (a hint on stderr).
+// terminal, as a function of its command line (cli/run.h).
+#include "cli/run.h"
+
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <ostream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -25,7 +26,6 @@
 #include "core/formats/decode.h"
 #include "core/program/errors.h"
 #include "core/program/exercise.h"
-#include "core/formats/integers.h"
 #include "core/meaning/mistake.h"
 #include "core/program/shown_bytes.h"
 
@@ -36,10 +36,7 @@
 namespace bitlayout::cli {
 namespace {
 
-constexpr int kExitWrong = 1;
-constexpr int kExitRejected = 2;
-constexpr int kExitUsage = 64;
-constexpr long kMaxExercises = 1'000'000;
+constexpr uint64_t kMaxExercises = 1'000'000;
 
 constexpr std::string_view kUsage =
     "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
@@ -53,12 +50,13 @@ constexpr std::string_view kUsage =
     "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
     "that begins with --.\n"
     "show --format hex prints the bytes in memory order, byte 0 first.\n"
-    "BITS are the shown bits, most significant byte first, 8 per byte; a blank between bytes is allowed.\n"
+    "BITS are the shown bits, most significant byte first, 8 per byte; one blank between two bytes is allowed.\n"
     "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
-    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one.\n"
+    "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one:\n"
+    "any one character but a digit, a sign, e, E or a blank.\n"
     "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
-    "exercise --count N (1 to 1000000, default 1) prints N exercises; --format json, as a JSON array.\n"
-    "exercise --seed N (0 to 4294967295) starts the sequence from another seed; without it, from 0.\n"
+    "exercise --count N (digits, 1 to 1000000, default 1) prints N exercises; --format json, as a JSON array.\n"
+    "exercise --seed N (digits, 0 to 4294967295) starts the sequence from another seed; without it, from 0.\n"
     "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
     "show and decode print, under the picture, the value, the class, the fields, show's error and the answer.\n"
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
@@ -140,10 +138,20 @@ DecimalSeparator localeSeparator() {
     return DecimalSeparator::fromLocaleSymbol(symbol);
 }
 
+// A separator that the floating syntax could also read as a digit, a sign,
+// the exponent's letter or a blank would make a text ambiguous ("1e5" with
+// "e"), and a control character would not show in the printed numbers.
+bool readableSeparator(std::string_view s) {
+    if (s.size() != 1) return true;
+    const auto c = static_cast<unsigned char>(s[0]);
+    return !(c < 0x21 || c == 0x7F || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E');
+}
+
 DecimalSeparator separatorFrom(const Arguments& a) {
     if (!a.separator) return localeSeparator();
     const std::optional<DecimalSeparator> s = DecimalSeparator::fromCharacter(*a.separator);
-    if (!s) throw UsageError{"--decimal-separator takes exactly one character"};
+    if (!s || !readableSeparator(s->text()))
+        throw UsageError{"--decimal-separator takes one character, not a digit, a sign, e, E or a blank"};
     return *s;
 }
 
@@ -170,33 +178,33 @@ void expectPositional(const Arguments& a, size_t n, std::string_view what) {
 
 // What show and decode print of the bytes in `state` and the cells in
 // `grids`; `text` is show's typed number (decode has none).
-void printValue(int type, const std::string& format, const std::optional<std::string>& text, DecimalSeparator sep,
-                const ProgramState& state, const ByteGrids& grids) {
+void printValue(std::ostream& out, int type, const std::string& format, const std::optional<std::string>& text,
+                DecimalSeparator sep, const ProgramState& state, const ByteGrids& grids) {
     const int n = typeSize(type);
     if (format == "hex") {
-        std::cout << hexBytes(state.ValueBytes, n) << "\n";
+        out << hexBytes(state.ValueBytes, n) << "\n";
         return;
     }
     const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
     const Decoded d = decode(*typeAt(type), shown);
     const Answer answer = findAnswer(type, shown, sep);
     if (format == "json") {
-        std::cout << "{\"type\": " << jsonString(typeName(type));
-        if (text) std::cout << ", \"text\": " << jsonString(*text);
-        std::cout << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
+        out << "{\"type\": " << jsonString(typeName(type));
+        if (text) out << ", \"text\": " << jsonString(*text);
+        out << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
                   << ", \"bits\": " << jsonString(screenBits(grids, n)) << meaningJson(d, sep);
-        if (text) std::cout << errorJson(d, *text, sep);
-        std::cout << answerJson(answer) << "}\n";
+        if (text) out << errorJson(d, *text, sep);
+        out << answerJson(answer) << "}\n";
     } else {
         explain::Lines lines = explain::meaningLines(d, sep);
         if (text)
             for (explain::Line& l : explain::errorLines(d, *text, sep)) lines.push_back(std::move(l));
         lines.push_back(explain::answerLine(answer));
-        std::cout << picture(type, grids, state.ValueBytes) << rows(lines);
+        out << picture(type, grids, state.ValueBytes) << rows(lines);
     }
 }
 
-int show(const std::vector<std::string>& args) {
+int show(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--format"});
     expectPositional(a, 2, "TYPE NUMBER");
     const int type = typeFrom(a.positional[0]);
@@ -207,121 +215,29 @@ int show(const std::vector<std::string>& args) {
     ProgramState state;
     MemoryGrids grids;
     ShowBits(state, {type, text, sep}, grids);
-    printValue(type, format, text, sep, state, grids);
+    printValue(out, type, format, text, sep, state, grids);
     return 0;
 }
 
-// BITS in screen order into grids n..1: 8*n digits, at most one blank
-// between two bytes.
-void readBits(const std::string& bits, int n, MemoryGrids& grids) {
-    std::string digits;
-    for (size_t i = 0; i < bits.size(); ++i) {
-        const char c = bits[i];
-        if (c == '0' || c == '1') {
-            digits += c;
-        } else if (c == ' ' && !digits.empty() && digits.size() % 8 == 0 && i + 1 < bits.size() &&
-                   bits[i + 1] != ' ') {
-            continue;
-        } else {
-            digits.clear();
-            break;
-        }
-    }
-    if (digits.size() != static_cast<size_t>(8 * n))
-        throw UsageError{"BITS must be " + std::to_string(8 * n) +
-                         " digits 0 or 1, most significant byte first, at most one blank between bytes"};
-    for (int j = 0; j < n; ++j)
-        for (int c = 0; c < kGridColumns; ++c)
-            grids.setCellText(n - j, c, std::string_view(digits).substr(static_cast<size_t>(8 * j + c), 1));
-}
-
-class PrintingDisplay final : public MessageDisplay {
-public:
-    void showMessage(std::string_view text) override { std::cout << text << "\n"; }
+// BITS as check and decode take them: the digits, 8 a byte (2 with --hex),
+// and at most one blank, only between two bytes. Gives the digits' values,
+// or what is wrong with the first character that does not fit.
+struct ScannedDigits {
+    std::vector<int> digits;
+    std::string problem;
 };
 
-// The bytes the grids show, memory order: byte i from grid i+1.
-std::vector<uint8_t> shownBytes(const ByteGrids& grids, int n) {
-    const ShownBytes s = readShownBytes(grids, n);
-    return {s.bytes.begin(), s.bytes.begin() + n};
-}
-
-int check(const std::vector<std::string>& args) {
-    const Arguments a = parseArguments(args, {"--decimal-separator", "--explain"});
-    expectPositional(a, 3, "TYPE NUMBER BITS");
-    const int type = typeFrom(a.positional[0]);
-    const DecimalSeparator sep = separatorFrom(a);
-    MemoryGrids grids;
-    readBits(a.positional[2], typeSize(type), grids);
-    ProgramState state;
-    PrintingDisplay display;
-    const NumberInput answer{type, a.positional[1], sep};
-    if (CheckAnswer(state, answer, grids, display) == Verdict::Right) return 0;
-    if (a.explain) {
-        if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
-            std::cout << explain::mistakeLine(type, m, sep).text << "\n";
-    }
-    return kExitWrong;
-}
-
-// A seed as the generator holds it: a decimal number 0..2^32-1, digits only.
-uint32_t seedFrom(const std::string& text) {
-    uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || text.front() == '+' ||
-        v > std::numeric_limits<uint32_t>::max())
-        throw UsageError{"--seed takes a whole number from 0 to 4294967295"};
-    return static_cast<uint32_t>(v);
-}
-
-int exercise(const std::vector<std::string>& args) {
-    const Arguments a = parseArguments(args, {"--count", "--seed", "--format", "--answers", "--decimal-separator"});
-    expectPositional(a, 0, "no arguments besides the options");
-    const std::string format = formatFrom(a, {"text", "json"});
-    long count = 1;
-    if (a.count) {
-        const std::optional<int32_t> v = parseInteger(*a.count);
-        if (!v || *v < 1 || *v > kMaxExercises || a.count->front() == ' ' || a.count->front() == '$')
-            throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxExercises)};
-        count = *v;
-    }
-    // Streamed line by line: a sheet of a million exercises needs no memory.
-    const DecimalSeparator sep = separatorFrom(a);
-    ProgramState state;
-    if (a.seed) state.RandomSeed = seedFrom(*a.seed);
-    MemoryGrids grids;
-    if (format == "json") std::cout << "[\n";
-    for (long i = 0; i < count; ++i) {
-        const int type = drawExerciseType(state);
-        const int n = typeSize(type);
-        fillRandomBits(state, n, grids);
-        std::optional<Answer> answer;
-        if (a.answers) answer = findAnswer(type, shownBytes(grids, n), sep);
-        if (format == "json") {
-            std::cout << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
-                      << (answer ? answerJson(*answer) : std::string()) << (i + 1 < count ? "},\n" : "}\n");
-        } else {
-            std::cout << typeName(type) << '\t' << screenBits(grids, n);
-            if (answer) std::cout << '\t' << explain::answerCell(*answer);
-            std::cout << '\n';
-        }
-    }
-    if (format == "json") std::cout << "]\n";
-    return 0;
-}
-
-// decode's BITS: 8*n digits 0 or 1, most significant byte first, blanks
-// only between bytes; with --hex, 2*n hex digits in memory order, byte 0
-// first, blanks only between bytes. Gives the bytes in memory order.
-std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
-    const int n = typeSize(type);
-    const int digitsPerByte = hex ? 2 : 8;
-    std::vector<int> digits;
+ScannedDigits scanDigits(std::string_view bits, bool hex) {
+    const size_t perByte = hex ? 2 : 8;
+    ScannedDigits s;
     for (size_t at = 0; at < bits.size(); ++at) {
         const char c = bits[at];
         if (c == ' ') {
-            if (digits.size() % static_cast<size_t>(digitsPerByte) != 0)
-                throw InputError{"a blank may stand only between two bytes"};
+            if (at > 0 && bits[at - 1] == ' ')
+                s.problem = "at most one blank may stand between two bytes";
+            else if (s.digits.empty() || s.digits.size() % perByte != 0 || at + 1 == bits.size())
+                s.problem = "a blank may stand only between two bytes";
+            if (!s.problem.empty()) return s;
             continue;
         }
         int d = -1;
@@ -331,11 +247,117 @@ std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
         if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
         if (d < 0) {
             // The whole UTF-8 character, so the message shows what was typed.
-            const size_t len = std::max<size_t>(1, utf8SequenceLength(std::string_view(bits).substr(at)));
-            throw InputError{"'" + bits.substr(at, len) + "' is not " + (hex ? "a hex digit" : "a bit (0 or 1)")};
+            const size_t len = std::max<size_t>(1, utf8SequenceLength(bits.substr(at)));
+            s.problem = "'" + std::string(bits.substr(at, len)) + "' is not " + (hex ? "a hex digit" : "a bit (0 or 1)");
+            return s;
         }
-        digits.push_back(d);
+        s.digits.push_back(d);
     }
+    return s;
+}
+
+// check's BITS in screen order into grids n..1.
+void readBits(const std::string& bits, int n, MemoryGrids& grids) {
+    const ScannedDigits s = scanDigits(bits, false);
+    if (!s.problem.empty() || s.digits.size() != static_cast<size_t>(8 * n))
+        throw UsageError{"BITS must be " + std::to_string(8 * n) +
+                         " digits 0 or 1, most significant byte first, at most one blank between bytes"};
+    for (int j = 0; j < n; ++j)
+        for (int c = 0; c < kGridColumns; ++c)
+            grids.setCellText(n - j, c, s.digits[static_cast<size_t>(8 * j + c)] != 0 ? "1" : "0");
+}
+
+class PrintingDisplay final : public MessageDisplay {
+public:
+    explicit PrintingDisplay(std::ostream& out) : out_(out) {}
+    void showMessage(std::string_view text) override { out_ << text << "\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+// The bytes the grids show, memory order: byte i from grid i+1.
+std::vector<uint8_t> shownBytes(const ByteGrids& grids, int n) {
+    const ShownBytes s = readShownBytes(grids, n);
+    return {s.bytes.begin(), s.bytes.begin() + n};
+}
+
+int check(const std::vector<std::string>& args, std::ostream& out) {
+    const Arguments a = parseArguments(args, {"--decimal-separator", "--explain"});
+    expectPositional(a, 3, "TYPE NUMBER BITS");
+    const int type = typeFrom(a.positional[0]);
+    const DecimalSeparator sep = separatorFrom(a);
+    MemoryGrids grids;
+    readBits(a.positional[2], typeSize(type), grids);
+    ProgramState state;
+    PrintingDisplay display(out);
+    const NumberInput answer{type, a.positional[1], sep};
+    if (CheckAnswer(state, answer, grids, display) == Verdict::Right) return 0;
+    if (a.explain) {
+        if (const std::optional<Mistake> m = findMistake(answer, shownBytes(grids, typeSize(type))))
+            out << explain::mistakeLine(type, m, sep).text << "\n";
+    }
+    return kExitWrong;
+}
+
+// An option's number: decimal digits only (no sign, blank or "$"), from
+// `low` to `high`; nothing otherwise.
+std::optional<uint64_t> wholeNumber(const std::string& text, uint64_t low, uint64_t high) {
+    uint64_t v = 0;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc{} || v < low || v > high) return std::nullopt;
+    return v;
+}
+
+int exercise(const std::vector<std::string>& args, std::ostream& out) {
+    const Arguments a = parseArguments(args, {"--count", "--seed", "--format", "--answers", "--decimal-separator"});
+    expectPositional(a, 0, "no arguments besides the options");
+    const std::string format = formatFrom(a, {"text", "json"});
+    uint64_t count = 1;
+    if (a.count) {
+        const std::optional<uint64_t> v = wholeNumber(*a.count, 1, kMaxExercises);
+        if (!v) throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxExercises)};
+        count = *v;
+    }
+    // Streamed line by line: a sheet of a million exercises needs no memory.
+    const DecimalSeparator sep = separatorFrom(a);
+    ProgramState state;
+    if (a.seed) {
+        const std::optional<uint64_t> v = wholeNumber(*a.seed, 0, std::numeric_limits<uint32_t>::max());
+        if (!v) throw UsageError{"--seed takes a whole number from 0 to 4294967295"};
+        state.RandomSeed = static_cast<uint32_t>(*v);
+    }
+    MemoryGrids grids;
+    if (format == "json") out << "[\n";
+    for (uint64_t i = 0; i < count; ++i) {
+        const int type = drawExerciseType(state);
+        const int n = typeSize(type);
+        fillRandomBits(state, n, grids);
+        std::optional<Answer> answer;
+        if (a.answers) answer = findAnswer(type, shownBytes(grids, n), sep);
+        if (format == "json") {
+            out << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
+                      << (answer ? answerJson(*answer) : std::string()) << (i + 1 < count ? "},\n" : "}\n");
+        } else {
+            out << typeName(type) << '\t' << screenBits(grids, n);
+            if (answer) out << '\t' << explain::answerCell(*answer);
+            out << '\n';
+        }
+    }
+    if (format == "json") out << "]\n";
+    return 0;
+}
+
+// decode's BITS as check takes them, or with --hex 2*n hex digits in
+// memory order, byte 0 first. Gives the bytes in memory order.
+std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
+    const int n = typeSize(type);
+    const int digitsPerByte = hex ? 2 : 8;
+    const ScannedDigits scanned = scanDigits(bits, hex);
+    if (!scanned.problem.empty()) throw InputError{scanned.problem};
+    const std::vector<int>& digits = scanned.digits;
     if (digits.size() != static_cast<size_t>(digitsPerByte * n)) {
         const std::string want = hex ? std::to_string(n) + (n == 1 ? " byte (" : " bytes (") + std::to_string(2 * n) +
                                            " hex digits)"
@@ -354,7 +376,7 @@ std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
     return bytes;
 }
 
-int decode(const std::vector<std::string>& args) {
+int decode(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--format", "--hex"});
     expectPositional(a, 2, "TYPE BITS");
     const int type = typeFrom(a.positional[0]);
@@ -365,52 +387,98 @@ int decode(const std::vector<std::string>& args) {
     state.ValueBytes.write(bytes);
     MemoryGrids grids;
     writeShownBytes(grids, bytes, static_cast<int>(bytes.size()));
-    printValue(type, format, std::nullopt, sep, state, grids);
+    printValue(out, type, format, std::nullopt, sep, state, grids);
     return 0;
 }
 
-int run(const std::vector<std::string>& args) {
+// A message as a terminal should show it: a control character of a quoted
+// input (the carriage return of a file with CRLF endings would move back
+// over the message) as an escape, \r, \n, \t or \xNN, C1 controls as the
+// escapes of their two UTF-8 bytes; the rest as it stands.
+std::string visible(std::string_view message) {
+    std::string out;
+    char escape[5];
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        const bool c1 = c == 0xC2 && i + 1 < message.size() && (static_cast<unsigned char>(message[i + 1]) & 0xE0) == 0x80;
+        if (c == '\r' || c == '\n' || c == '\t') {
+            out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
+        } else if (c < 0x20 || c == 0x7F || c1) {
+            for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(message[i + k]));
+                out += escape;
+            }
+            i += c1 ? 1 : 0;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int dispatch(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") throw HelpRequest{};
     if (command == "--version") {
-        std::cout << "bitlayout-cli " BITLAYOUT_VERSION "\n";
+        out << "bitlayout-cli " BITLAYOUT_VERSION "\n";
         return 0;
     }
-    if (command == "show") return show(rest);
-    if (command == "check") return check(rest);
-    if (command == "exercise") return exercise(rest);
-    if (command == "decode") return decode(rest);
+    if (command == "show") return show(rest, out);
+    if (command == "check") return check(rest, out);
+    if (command == "exercise") return exercise(rest, out);
+    if (command == "decode") return decode(rest, out);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
-        std::cout << typesTable();
+        out << typesTable();
         return 0;
     }
     throw UsageError{"unknown subcommand '" + command + "' (see --help)"};
 }
 
 }  // namespace
-}  // namespace bitlayout::cli
 
-int main(int argc, char** argv) {
-    using namespace bitlayout;
-    std::ios::sync_with_stdio(false);
+namespace {
+
+int guarded(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
-        const int code = cli::run(std::vector<std::string>(argv + 1, argv + argc));
-        std::cout.flush();
-        return code;
-    } catch (const cli::HelpRequest&) {
-        std::cout << cli::kUsage;
-        return 0;
-    } catch (const cli::UsageError& e) {
-        std::cerr << "bitlayout-cli: " << e.hint << "\n";
-        return cli::kExitUsage;
+        return dispatch(std::vector<std::string>(argv + 1, argv + argc), out);
+    } catch (const HelpRequest&) {
+        out << kUsage;
+        return kExitDone;
+    } catch (const UsageError& e) {
+        err << "bitlayout-cli: " << visible(e.hint) << "\n";
+        return kExitUsage;
     } catch (const Error&) {
-        std::cerr << explain::failureMessage(std::current_exception()) << "\n";
-        return cli::kExitRejected;
-    } catch (const cli::InputError& e) {
-        std::cerr << "bitlayout-cli: " << e.message << "\n";
-        return cli::kExitRejected;
+        err << visible(explain::failureMessage(std::current_exception())) << "\n";
+        return kExitRejected;
+    } catch (const InputError& e) {
+        err << "bitlayout-cli: " << visible(e.message) << "\n";
+        return kExitRejected;
     }
 }
+
+}  // namespace
+
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // A sheet that did not reach the disk is not done. The first failed write
+    // throws, so the rest is not computed and errno still holds the reason.
+    const std::ios::iostate thrown = out.exceptions();
+    out.exceptions(std::ios::badbit);
+    int code = kExitDone;
+    try {
+        code = guarded(argc, argv, out, err);
+        out.flush();
+    } catch (const std::ios::failure&) {
+        const int reason = errno;
+        // Before err is written to: std::cerr flushes its tied std::cout.
+        out.exceptions(thrown);
+        err << "bitlayout-cli: the output could not be written: " << std::strerror(reason) << "\n";
+        return kExitWriteError;
+    }
+    out.exceptions(thrown);
+    return code;
+}
+
+}  // namespace bitlayout::cli
