@@ -15,6 +15,7 @@
 #include "ui/displays.h"
 #include "ui/explanation_window.h"
 #include "ui/lesson.h"
+#include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
 #include "ui/placement.h"
 #include "screen_image.h"
@@ -417,7 +418,7 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
     f.resize(120, 60);
     QTest::qWait(0);
     QWidget* answer = f.lesson()->answerButton();
-    const QList<QWidget*> controls{f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, f.lesson()->line(1), f.lesson()->line(2)};
+    const QList<QWidget*> controls{f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, f.lesson()->band()};
     for (QWidget* w : controls) {
         QVERIFY2(f.Panel1->contentsRect().contains(w->geometry()), qPrintable(w->objectName()));
         // The designed controls touch (ComboBox1 and Edit1 share a column); the added ones cover none.
@@ -427,8 +428,8 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
     }
     // Learning mode: the lines take the band's whole width, no wider than the panel.
     f.N1->trigger();
-    for (int n : {1, 2}) QVERIFY(f.Panel1->contentsRect().contains(f.lesson()->line(n)->geometry()));
-    QVERIFY(f.lesson()->line(1)->geometry().right() >= answer->geometry().right());
+    QVERIFY(f.Panel1->contentsRect().contains(f.lesson()->band()->geometry()));
+    QVERIFY(f.lesson()->band()->geometry().right() >= answer->geometry().right());
     QVERIFY(f.centralWidget()->rect().contains(f.Panel1->geometry()));
     QCOMPARE(f.Panel1->height(), 73);
     // The row of grids stays in view below the panel, StringGrid1 whole at the right end.
