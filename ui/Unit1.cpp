@@ -196,7 +196,10 @@ void TForm1::setPanelHeight(int height) {
     const int target = this->height() + delta;
     Panel1->setFixedHeight(height);
     if (isMaximized() || isFullScreen()) return;
-    layout()->activate();  // the minimum height follows the panel before the resize
+    // The minimum height follows the panel before the resize: the central
+    // widget's layout first, which tells the window's.
+    centralWidget()->layout()->activate();
+    layout()->activate();
     resize(width(), target);
     if (!isVisible()) return;
     if (const QScreen* s = screen()) {

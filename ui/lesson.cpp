@@ -65,6 +65,7 @@ QString weightText(const BitRole& r) {
 Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     : QObject(&form), form_(form), grids_(grids), guard_(std::move(guard)) {
     band_ = new MeaningBand(form.Panel1);
+    connect(band_, &MeaningBand::linesChanged, this, &Lesson::layOut);
 
     // Reached by its mnemonic (Alt+П), which only a Russian layout types, by
     // Alt+G, the same key on a Latin layout, and by Tab: it follows Button2,
@@ -80,7 +81,7 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     auto* latin = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), &form);
     latin->setObjectName(QStringLiteral("ShowAnswerLatin"));
     connect(latin, &QShortcut::activated, this, [this] {
-        if (answerButton_->isVisible()) answerButton_->animateClick();
+        if (answerButton_->isVisible()) answerButton_->click();
     });
 
     QWidget* contents = form.ScrollBox1->widget();
@@ -406,8 +407,8 @@ void Lesson::refresh() {
     }
     view_.line1 = l1.whole;
     view_.line2 = l2.whole;
+    layOut();  // the answer button first: the band's width follows it
     band_->setLines({l1.whole, l2.whole}, {l1.brief, l2.brief});
-    layOut();
     emit changed();
 }
 

@@ -20,6 +20,7 @@ void MeaningBand::setLines(const QStringList& lines, const QStringList& briefs) 
         rows_[i]->setVisible(!lines[i].isEmpty());
     }
     layOutRows();
+    emit linesChanged();
 }
 
 QStringList MeaningBand::lines() const {

@@ -1,6 +1,7 @@
 // The band of meaning lines under the panel's controls: a column of
 // MeaningLines, one per line given, each wrapped onto the rows it needs.
-// Its height follows the lines; the window makes room for it.
+// Its height follows the lines (heightForWidth); the window makes room for
+// it whenever the lines change.
 #pragma once
 
 #include <QList>
@@ -33,6 +34,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+
+signals:
+    void linesChanged();  // the band may need another height
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
