@@ -793,6 +793,17 @@ void TestLesson::screenshots() {
     p.select(2);
     p.convert(p.local("0.1"));
     save(&p.form1, QStringLiteral("lesson-double-0.1.png"));
+    {
+        // The README's picture: the window widened until every byte of the
+        // Double shows, the sign's byte 7 too.
+        const QSize designed = p.form1.size();
+        QScrollArea* area = p.form1.ScrollBox1;
+        p.form1.resize(area->widget()->width() + 2 * area->frameWidth(), designed.height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(area->viewport()->rect().contains(QRect(p.grid(8)->mapTo(area->viewport(), QPoint(0, 0)), p.grid(8)->size())));
+        save(&p.form1, QStringLiteral("readme-double-0.1.png"));
+        p.form1.resize(designed);
+    }
     clickCell(p, 7, 3);  // the lowest exponent bit: 0.1 becomes 0.2
     save(&p.form1, QStringLiteral("lesson-double-flipped-exponent.png"));
 
