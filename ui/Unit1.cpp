@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/program/bitrows.h"
 #include "explain/failure.h"
@@ -103,6 +105,13 @@ protected:
     }
 };
 
+// Messages kept back to be shown later.
+class HeldMessages final : public MessageDisplay {
+public:
+    void showMessage(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
 QString dashedCaption(int label) {
     switch (label) {
         case 7: return QStringLiteral("---МАНТИССА") + QString(51, QLatin1Char('-'));
@@ -179,6 +188,26 @@ void TForm1::placeWindow(QSize outer) {
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::setPanelHeight(int height) {
+    height = std::max(height, kPanelHeight);
+    const int delta = height - Panel1->height();
+    if (delta == 0) return;
+    const QRect frame = frameGeometry();
+    const int target = this->height() + delta;
+    Panel1->setFixedHeight(height);
+    if (isMaximized() || isFullScreen()) return;
+    // The minimum height follows the panel before the resize: the central
+    // widget's layout first, which tells the window's.
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    resize(width(), target);
+    if (!isVisible()) return;
+    if (const QScreen* s = screen()) {
+        const QPoint at = placeOnScreen(QRect(frame.topLeft(), frame.size() + QSize(0, delta)), s->availableGeometry());
+        if (at != frame.topLeft()) move(at);
+    }
+}
 
 void TForm1::createPanel(QWidget* central) {
     auto* panel = new QFrame(central);
@@ -446,8 +475,12 @@ void TForm1::Button1Click() {
             ShowBits(state_, input(), *grids_);
             lesson_->converted(Edit1->text());
         } else {
-            const Verdict verdict = CheckAnswer(state_, input(), *grids_, *messages_);
+            // The verdict box shows over lines that already read this answer,
+            // not the one before it.
+            HeldMessages verdicts;
+            const Verdict verdict = CheckAnswer(state_, input(), *grids_, verdicts);
             lesson_->answered(Edit1->text(), verdict == Verdict::Right);
+            for (const std::string& text : verdicts.texts) messages_->showMessage(text);
         }
     } catch (const Error&) {
         lesson_->refused(Edit1->text());

@@ -52,6 +52,11 @@ public:
     void TYPES1Click();
     void FormActivate();
 
+    // Panel1 as high as its band of meaning lines needs, never below the
+    // designed height; the window grows or shrinks by as much, so that the
+    // bytes area keeps its size, and stays on the screen.
+    void setPanelHeight(int height);
+
     DecimalSeparator decimalSeparator() const { return separator_; }
     // The meaning lines, the bit flips and steps, the "Разбор" window.
     Lesson* lesson() const { return lesson_.get(); }

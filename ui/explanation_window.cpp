@@ -91,6 +91,16 @@ ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
     connect(&lesson, &Lesson::changed, this, [this] {
         if (isVisible()) update();
     });
+    if (mainWindow) mainWindow->installEventFilter(this);
+}
+
+// The main window grows with its lines, and may be moved: where it now
+// reaches over this window, this one moves aside again.
+bool ExplanationWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == parentWidget() && (e->type() == QEvent::Resize || e->type() == QEvent::Move) && isVisible() &&
+        frameGeometry().intersects(parentWidget()->frameGeometry()))
+        place();
+    return QWidget::eventFilter(watched, e);
 }
 
 QString ExplanationWindow::text() const { return page_->toPlainText(); }
@@ -103,7 +113,8 @@ void ExplanationWindow::place() {
     // be the main window's.
     QSize frame = frameGeometry().size() - size();
     if (frame.isEmpty()) frame = main->frameGeometry().size() - main->size();
-    const QRect outer = placeBeside(kWanted + frame, kLeast + frame, main->frameGeometry(), screen->availableGeometry());
+    const QRect outer = placeBeside(kWanted + frame, kLeast + frame, main->frameGeometry(), screen->availableGeometry(),
+                                    minimumSizeHint().expandedTo(minimumSize()) + frame);
     resize(outer.size() - frame);
     move(outer.topLeft());
 }

@@ -1,8 +1,10 @@
 #include "ui/lesson.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include "core/formats/decode.h"
@@ -19,6 +22,7 @@
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
+#include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
 #include "explain/answer_text.h"
 #include "explain/cells.h"
@@ -28,12 +32,13 @@ namespace bitlayout::ui {
 
 namespace {
 
-// The free band of Panel1 under the controls (they end at 8 + 25): two
-// lines and, in control mode, the button at their right.
+// The band of Panel1 under the controls (they end at 8 + 25): the lines
+// and, in control mode, the button at their right. Its two designed rows
+// (at 37 and 54, 15 high) end 4 pixels above the panel's designed bottom at
+// 73; a band of more rows makes the panel taller by as much.
 constexpr int kBandLeft = 8;
-constexpr int kLine1Top = 37;
-constexpr int kLine2Top = 54;
-constexpr int kLineHeight = 15;
+constexpr int kBandTop = 37;
+constexpr int kBandBottomMargin = 4;
 // The band keeps Panel1's 8-pixel margin at its right end too; the button
 // stands there, at 441 in the designed 553 pixels, and moves with the
 // panel's right edge, so that the narrowest window (Button2's right end)
@@ -75,16 +80,13 @@ LineText joined(const explain::Lines& lines, bool fieldsRow) {
 
 Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     : QObject(&form), form_(form), grids_(grids), guard_(std::move(guard)) {
-    line1_ = new MeaningLine(form.Panel1);
-    line1_->setObjectName(QStringLiteral("MeaningLine1"));
-    line1_->setAccessibleName(QStringLiteral("Значение"));
-    line2_ = new MeaningLine(form.Panel1);
-    line2_->setObjectName(QStringLiteral("MeaningLine2"));
-    line2_->setAccessibleName(QStringLiteral("Поля"));
+    band_ = new MeaningBand(form.Panel1);
+    connect(band_, &MeaningBand::linesChanged, this, &Lesson::layOut);
 
-    // Reached by its mnemonic (Alt+П), which only a Russian layout types, and
-    // by Tab: it follows Button2, the designed order's last stop, and like
-    // Button2 takes part only while shown.
+    // Reached by its mnemonic (Alt+П), which only a Russian layout types, by
+    // Alt+G, the same key on a Latin layout, and by Tab: it follows Button2,
+    // the designed order's last stop, and like Button2 takes part only while
+    // shown.
     answerButton_ = new QPushButton(QStringLiteral("&Показать ответ"), form.Panel1);
     answerButton_->setObjectName(QStringLiteral("ShowAnswer"));
     answerButton_->resize(kAnswerButton);
@@ -92,6 +94,11 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     answerButton_->hide();
     QWidget::setTabOrder(form.Button2, answerButton_);
     connect(answerButton_, &QPushButton::clicked, this, [this] { guard_([this] { showAnswer(); }); });
+    auto* latin = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), &form);
+    latin->setObjectName(QStringLiteral("ShowAnswerLatin"));
+    connect(latin, &QShortcut::activated, this, [this] {
+        if (answerButton_->isVisible()) answerButton_->click();
+    });
 
     QWidget* contents = form.ScrollBox1->widget();
     for (int k = 1; k <= kGridCount; ++k) {
@@ -122,6 +129,8 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
 }
 
 Lesson::~Lesson() = default;
+
+MeaningLine* Lesson::line(int n) const { return band_->line(n - 1); }
 
 int Lesson::type() const { return form_.ComboBox1->currentIndex(); }
 bool Lesson::learning() const { return form_.N1->isChecked(); }
@@ -312,15 +321,29 @@ void Lesson::layOut() {
     const int bandRight = form_.Panel1->width() - kBandMargin;
     answerButton_->move(bandRight - kAnswerButton.width(), kAnswerTop);
     const int right = control ? answerButton_->x() - kBandMargin : bandRight;
-    line1_->setGeometry(kBandLeft, kLine1Top, right - kBandLeft, kLineHeight);
-    line2_->setGeometry(kBandLeft, kLine2Top, right - kBandLeft, kLineHeight);
+    const int width = right - kBandLeft;
+    const int height = band_->heightForWidth(width);
+    band_->setGeometry(kBandLeft, kBandTop, width, height);
+    form_.setPanelHeight(kBandTop + height + kBandBottomMargin);
+}
+
+// Ctrl+C on a grid: the type's whole pattern as the grids show it, most
+// significant byte first, bytes a blank apart, as the companion takes and
+// prints BITS; with no type, or cells not all bits, the grid's own copy.
+void Lesson::copyPattern() const {
+    const int n = typeSize(type());
+    QString out;
+    for (int k = n; k >= 1; --k) {
+        if (k != n) out += QLatin1Char(' ');
+        for (int c = 0; c < kGridColumns; ++c) out += QString::fromStdString(grids_.cellText(k, c));
+    }
+    QGuiApplication::clipboard()->setText(out);
 }
 
 void Lesson::refresh() {
     const int t = type();
     const int n = typeSize(t);
     paintFields();
-    layOut();
 
     view_.type = t;
     view_.learning = learning();
@@ -388,8 +411,14 @@ void Lesson::refresh() {
     const LineText l1 = joined(lines, false), l2 = joined(lines, true);
     view_.line1 = l1.whole;
     view_.line2 = l2.whole;
-    line1_->setLine(l1.whole, l1.brief);
-    line2_->setLine(l2.whole, l2.brief);
+    layOut();  // the answer button first: the band's width follows it
+    // One row a line, each wrapped onto the rows it needs.
+    QStringList wholes, briefs;
+    for (const explain::Line& l : lines) {
+        wholes << text(l.full());
+        briefs << text(l.text);
+    }
+    band_->setLines(wholes, briefs);
     emit changed();
 }
 
@@ -424,6 +453,11 @@ bool Lesson::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const int k = gridOf(watched);
+    if (k != 0 && key->matches(QKeySequence::Copy) && isType(type()) && readShownBytes(grids_, typeSize(type())).hold == CellsHold::Bytes &&
+        grids_.isVisible(k)) {
+        copyPattern();
+        return true;
+    }
     if (k != 0 && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         const QModelIndex cell = gridWidget(form_, k)->currentIndex();
         const int column = cell.isValid() ? cell.column() : 0;

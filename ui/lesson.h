@@ -1,5 +1,5 @@
-// What the main window teaches beside the bits: the two meaning lines and
-// "Показать ответ" in the free band of Panel1, the fields' colours, the
+// What the main window teaches beside the bits: the meaning lines and
+// "Показать ответ" in the band of Panel1 under its controls, the fields' colours, the
 // byte number and hex under each grid, the legend, the cells' tooltips and
 // descriptions, flipping a bit and stepping to the neighbouring values in
 // learning mode, and the "Разбор" window. The window's handlers tell it what
@@ -29,6 +29,7 @@ class QPushButton;
 namespace bitlayout::ui {
 
 class TForm1;
+class MeaningBand;
 class MeaningLine;
 class ExplanationWindow;
 
@@ -67,7 +68,8 @@ public:
     void openExplanation();
 
     const LessonView& view() const { return view_; }
-    MeaningLine* line(int n) const { return n == 1 ? line1_ : line2_; }
+    MeaningBand* band() const { return band_; }
+    MeaningLine* line(int n) const;  // n from 1
     QPushButton* answerButton() const { return answerButton_; }
     QAction* explainAction() const { return explainAction_; }
     ExplanationWindow* explanation() const { return explanation_; }
@@ -89,13 +91,13 @@ private:
     void paintFields();
     void refresh();
     void layOut();
+    void copyPattern() const;
     const Answer& answerFor(int type, const ShownBytes& shown);
 
     TForm1& form_;
     ByteGrids& grids_;
     Guard guard_;
-    MeaningLine* line1_;
-    MeaningLine* line2_;
+    MeaningBand* band_;
     QPushButton* answerButton_;
     QAction* explainAction_;
     QLabel* legend_;

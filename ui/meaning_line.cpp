@@ -5,33 +5,94 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
 
 namespace bitlayout::ui {
 
 MeaningLine::MeaningLine(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setFocusPolicy(Qt::ClickFocus);  // no stop of its own in the tab order
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setFocusPolicy(Qt::ClickFocus);  // no stop of its own in the tab order; Ctrl+C once clicked
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
 void MeaningLine::setLine(const QString& whole, const QString& brief) {
     if (whole == whole_ && brief == brief_) return;
     whole_ = whole;
     brief_ = brief;
-    setToolTip(whole_);
-    setAccessibleDescription(whole_);
     fit();
+    updateGeometry();
 }
 
-void MeaningLine::fit() {
-    const QFontMetrics m = fontMetrics();
-    QString shown = whole_;
-    if (m.horizontalAdvance(shown) > width()) {
-        if (!brief_.isEmpty()) shown = brief_;
-        if (m.horizontalAdvance(shown) > width()) shown = m.elidedText(shown, Qt::ElideRight, width());
+qreal MeaningLine::wrap(QTextLayout& layout, int width) const {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    const qreal leading = fontMetrics().leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(std::max(width, 1));
+        height += leading;
+        row.setPosition(QPointF(0, height));
+        height += row.height();
     }
-    setText(shown);
+    layout.endLayout();
+    return std::max<qreal>(height, 0);
+}
+
+int MeaningLine::textHeight(const QString& text, int width, int* rows) const {
+    if (text.isEmpty()) {
+        if (rows) *rows = 0;
+        return 0;
+    }
+    QTextLayout layout(text);
+    const qreal height = wrap(layout, width);
+    if (rows) *rows = layout.lineCount();
+    return static_cast<int>(std::ceil(height));
+}
+
+const QString& MeaningLine::shownAt(int width) const {
+    if (brief_.isEmpty()) return whole_;
+    int rows = 0;
+    textHeight(whole_, width, &rows);
+    return rows <= kMostRows ? whole_ : brief_;
+}
+
+int MeaningLine::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int inner = width - m.left() - m.right();
+    return textHeight(shownAt(inner), inner) + m.top() + m.bottom();
+}
+
+QSize MeaningLine::sizeHint() const {
+    const int w = width() > 0 ? width() : fontMetrics().horizontalAdvance(whole_);
+    return {w, heightForWidth(w)};
+}
+
+QSize MeaningLine::minimumSizeHint() const { return {0, heightForWidth(width())}; }
+
+void MeaningLine::fit() {
+    const QString& shown = shownAt(contentsRect().width());
+    // The label's text is what a screen reader reads: the line as shown.
+    // Where that is the brief, the description and the tooltip give the whole.
+    const bool brief = &shown == &brief_;
+    if (text() != shown) setText(shown);
+    setToolTip(brief ? whole_ : QString());
+    setAccessibleDescription(brief ? whole_ : QString());
+    update();
+}
+
+void MeaningLine::paintEvent(QPaintEvent*) {
+    const QRect r = contentsRect();
+    QTextLayout layout(text());
+    const qreal height = wrap(layout, r.width());
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    // A single row stands in the middle of the band's row height.
+    layout.draw(&painter, QPointF(r.left(), r.top() + std::max<qreal>(0, (r.height() - height) / 2)));
 }
 
 void MeaningLine::copyWhole() const { QGuiApplication::clipboard()->setText(whole_); }

@@ -15,6 +15,7 @@
 #include "ui/displays.h"
 #include "ui/explanation_window.h"
 #include "ui/lesson.h"
+#include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
 #include "ui/placement.h"
 #include "screen_image.h"
@@ -43,6 +44,8 @@ private slots:
     void minimumSizeKeepsThePanelWhole();
     void placementOnTheScreen_data();
     void placementOnTheScreen();
+    void placementBesideTheMainWindow_data();
+    void placementBesideTheMainWindow();
     void focusedGridIsMarked();
     void currentCellIsMarked();
     void menusFromTheKeyboard();
@@ -418,7 +421,7 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
     f.resize(120, 60);
     QTest::qWait(0);
     QWidget* answer = f.lesson()->answerButton();
-    const QList<QWidget*> controls{f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, f.lesson()->line(1), f.lesson()->line(2)};
+    const QList<QWidget*> controls{f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, f.lesson()->band()};
     for (QWidget* w : controls) {
         QVERIFY2(f.Panel1->contentsRect().contains(w->geometry()), qPrintable(w->objectName()));
         // The designed controls touch (ComboBox1 and Edit1 share a column); the added ones cover none.
@@ -428,8 +431,8 @@ void TestForm1::minimumSizeKeepsThePanelWhole() {
     }
     // Learning mode: the lines take the band's whole width, no wider than the panel.
     f.N1->trigger();
-    for (int n : {1, 2}) QVERIFY(f.Panel1->contentsRect().contains(f.lesson()->line(n)->geometry()));
-    QVERIFY(f.lesson()->line(1)->geometry().right() >= answer->geometry().right());
+    QVERIFY(f.Panel1->contentsRect().contains(f.lesson()->band()->geometry()));
+    QVERIFY(f.lesson()->band()->geometry().right() >= answer->geometry().right());
     QVERIFY(f.centralWidget()->rect().contains(f.Panel1->geometry()));
     QCOMPARE(f.Panel1->height(), 73);
     // The row of grids stays in view below the panel, StringGrid1 whole at the right end.
@@ -455,6 +458,35 @@ void TestForm1::placementOnTheScreen() {
     QFETCH(QRect, available);
     QFETCH(QPoint, placed);
     QCOMPARE(bitlayout::ui::placeOnScreen(QRect(121, 127, 561, 277), available), placed);
+}
+
+// "Разбор": 600 x 440 wanted, 360 x 240 the least that reads well, 80 x 80
+// the least it can be at all.
+void TestForm1::placementBesideTheMainWindow_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("room at the right: the wanted size there")
+        << QRect(0, 0, 1280, 800) << QRect(121, 127, 561, 300) << QRect(682, 127, 598, 440);
+    QTest::newRow("room only at the left") << QRect(0, 0, 1280, 800) << QRect(700, 100, 561, 300) << QRect(100, 100, 600, 440);
+    // 1366 x 768 at 1.5 is 910 x 512: 228 pixels at the right, less elsewhere.
+    QTest::newRow("1366 x 768 at scale 1.5: the narrower room at the right, moved up")
+        << QRect(0, 0, 910, 512) << QRect(121, 127, 561, 310) << QRect(682, 72, 228, 440);
+    // At 2 it is 683 x 384, the main window moved up to fit: 84 pixels above
+    // it reach nearer to the least height than 121 at its left to the least width.
+    QTest::newRow("1366 x 768 at scale 2: the strip above, kept off the main window")
+        << QRect(0, 0, 683, 384) << QRect(121, 84, 561, 300) << QRect(83, 0, 600, 84);
+    QTest::newRow("a main window as large as the area: over it, on the area")
+        << QRect(0, 0, 600, 400) << QRect(0, 0, 600, 400) << QRect(0, 0, 600, 400);
+}
+
+void TestForm1::placementBesideTheMainWindow() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, main);
+    QFETCH(QRect, placed);
+    const QRect r = bitlayout::ui::placeBeside(QSize(600, 440), QSize(360, 240), main, available, QSize(80, 80));
+    QCOMPARE(r, placed);
+    QVERIFY(available.contains(r));
 }
 
 void TestForm1::focusedGridIsMarked() {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBrowser>
@@ -16,6 +18,7 @@
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
 #include "ui/lesson.h"
+#include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
 #include "ui_fixture.h"
 
@@ -32,7 +35,11 @@ void save(QWidget* w, const QString& name) {
 }
 
 Lesson& lesson(Program& p) { return *p.form1.lesson(); }
-QString line(Program& p, int n) { return lesson(p).line(n)->whole(); }
+// The band's row n (from 1), empty where it has fewer rows.
+QString line(Program& p, int n) {
+    const bitlayout::ui::MeaningLine* l = lesson(p).line(n);
+    return l ? l->whole() : QString();
+}
 // Every line the band says, whole, one a row: what the sentences are,
 // whatever rows the band lays them out in.
 QString said(Program& p) {
@@ -67,6 +74,11 @@ private slots:
     void refusedTextIsExplainedBesideTheBox();
     void showAnswerSaysWhyNoTextGivesTheBits();
     void linesCopyTheirWholeText();
+    void bandTakesAnyNumberOfLines();
+    void verdictShowsOverTheLinesOfThisAnswer();
+    void showAnswerFromEitherLayout();
+    void ctrlCOnAGridCopiesTheWholePattern_data();
+    void ctrlCOnAGridCopiesTheWholePattern();
     void explanationFollowsTheWindow();
     void explanationCountsBits_data();
     void explanationCountsBits();
@@ -88,6 +100,28 @@ QString bits(Program& p, int n) {
     return out;
 }
 
+
+// Control mode over the cells learning mode left: choosing the type again
+// shows them.
+void toControl(Program& p) {
+    const int type = p.form1.ComboBox1->currentIndex();
+    p.form1.N2->trigger();
+    p.select(-1);
+    p.select(type);
+}
+
+// A verdict display that notes the first line as the box would show over it.
+class LinesAtVerdict final : public bitlayout::MessageDisplay {
+public:
+    explicit LinesAtVerdict(Lesson& lesson) : lesson_(lesson) {}
+    void showMessage(std::string_view text) override {
+        seen.emplace_back(QString::fromUtf8(text.data(), qsizetype(text.size())), lesson_.line(1) ? lesson_.line(1)->whole() : QString());
+    }
+    std::vector<std::pair<QString, QString>> seen;  // verdict, line 1
+
+private:
+    Lesson& lesson_;
+};
 
 }  // namespace
 
@@ -315,7 +349,7 @@ void TestLesson::flipsAndStepsWriteTheAnswerIntoTheField() {
     clickCell(p, 4, 1);
     QCOMPARE(bits(p, 4), QStringLiteral("01111111100000000000000000000000"));
     QCOMPARE(p.form1.Edit1->text(), QStringLiteral("1"));
-    QVERIFY2(line(p, 1).contains(QStringLiteral("бесконечность")), qPrintable(line(p, 1)));
+    QVERIFY2(said(p).contains(QStringLiteral("бесконечность")), qPrintable(said(p)));
     QVERIFY(p.errors.shown.empty());
 }
 
@@ -385,10 +419,10 @@ void TestLesson::stepStopsAtTheEnds() {
     p.convert(QStringLiteral("255"));
     QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(p.row(1), QStringLiteral("11111111"));
-    QVERIFY(line(p, 1).contains(QStringLiteral("Большего значения в типе Byte нет.")));
+    QVERIFY(said(p).contains(QStringLiteral("Большего значения в типе Byte нет.")));
     p.select(2);  // grids 2..8 are empty: nothing to step from
     QTest::keyClick(p.form1.Edit1, Qt::Key_Down, Qt::ControlModifier);
-    QVERIFY(line(p, 1).contains(QStringLiteral("Шагать не от чего")));
+    QVERIFY(said(p).contains(QStringLiteral("Шагать не от чего")));
     QCOMPARE(p.row(2), QString());
 }
 
@@ -480,6 +514,138 @@ void TestLesson::linesCopyTheirWholeText() {
     l->setFocus();
     QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), l->whole());
+    // A line that wraps onto a few rows shows whole, with no tooltip to read it in.
+    p.convert(QStringLiteral("0.1").replace(QLatin1Char('.'), p.local(".")));
+    QVERIFY(l->whole().contains(p.local("0.1000000000000000000013552527156068805425093160010874271392822265625")));
+    QCOMPARE(l->text(), l->whole());
+    QVERIFY(l->toolTip().isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), l->whole());
+    QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), l->whole());
+}
+
+// The band takes as many lines as it is given, each wrapped onto the rows
+// it needs, an unbroken run of digits too; the window grows by what the
+// band grew and the bytes area moves down whole, and both go back.
+void TestLesson::bandTakesAnyNumberOfLines() {
+    Program p;
+    auto& f = p.form1;
+    const int height = f.height();
+    const QRect bytes = f.ScrollBox1->geometry();
+    bitlayout::ui::MeaningBand* band = lesson(p).band();
+    QStringList lines;
+    for (int i = 1; i <= 4; ++i) lines << QStringLiteral("строка %1:").arg(i) + QStringLiteral(" слово").repeated(12 * i);
+    lines << QString(300, QLatin1Char('7'));
+    band->setLines(lines);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(band->lines(), lines);
+    const int grown = f.Panel1->height() - 73;
+    QVERIFY2(grown > 8 * 15, qPrintable(QString::number(grown)));
+    QCOMPARE(f.height(), height + grown);
+    QCOMPARE(f.ScrollBox1->geometry(), bytes.translated(0, grown));
+    QVERIFY(f.Panel1->contentsRect().contains(band->geometry()));
+    for (int i = 0; i < band->count(); ++i) {
+        const bitlayout::ui::MeaningLine* row = band->line(i);
+        QCOMPARE(row->text(), lines[i]);
+        QVERIFY(band->rect().contains(row->geometry()));
+        QVERIFY(row->heightForWidth(row->width()) <= row->height());
+        if (i > 0) QVERIFY(band->line(i - 1)->geometry().bottom() < row->geometry().top());
+    }
+    QVERIFY(band->line(4)->height() >= 2 * band->line(4)->fontMetrics().height());  // the digits broke onto rows
+    band->setLines({QStringLiteral("одна строка")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(band->count(), 1);
+    QCOMPARE(f.Panel1->height(), 73);
+    QCOMPARE(f.height(), height);
+    QCOMPARE(f.ScrollBox1->geometry(), bytes);
+}
+
+// The verdict box stands over lines that already read this answer: the
+// misreading with "неправильно", the stored value with "правильно", not
+// the misreading of the wrong answer before it.
+void TestLesson::verdictShowsOverTheLinesOfThisAnswer() {
+    Program p;
+    LinesAtVerdict verdicts(lesson(p));
+    p.form1.setDisplays(&verdicts, &p.errors);
+    p.select(0);
+    p.convert(QStringLiteral("1"));
+    toControl(p);
+    p.convert(p.local("1.7014118346046923e38"));  // 2^127: the exponent read without its bias
+    QCOMPARE(verdicts.seen.size(), size_t{1});
+    QCOMPARE(verdicts.seen[0].first, QStringLiteral("Вы ответили неправильно!"));
+    QVERIFY2(verdicts.seen[0].second.contains(QStringLiteral("смещ")), qPrintable(verdicts.seen[0].second));
+    p.convert(QStringLiteral("1"));
+    QCOMPARE(verdicts.seen.size(), size_t{2});
+    QCOMPARE(verdicts.seen[1].first, QStringLiteral("Вы ответили правильно!"));
+    QVERIFY2(verdicts.seen[1].second.startsWith(QStringLiteral("значение: 1")), qPrintable(verdicts.seen[1].second));
+    p.form1.setDisplays(nullptr, nullptr);
+}
+
+// Alt+П on a Russian layout, Alt+G on a Latin one (the same key); no other
+// Alt key of the window is either.
+void TestLesson::showAnswerFromEitherLayout() {
+    Program p;
+    auto& f = p.form1;
+    QList<QKeySequence> alt;
+    for (QAction* a : f.menuBar()->actions()) alt << QKeySequence::mnemonic(a->text());
+    for (QAbstractButton* b : f.findChildren<QAbstractButton*>()) alt << QKeySequence::mnemonic(b->text());
+    for (QShortcut* s : f.findChildren<QShortcut*>()) alt << s->key();
+    for (QAction* a : f.findChildren<QAction*>()) alt << a->shortcuts();
+    alt.removeAll(QKeySequence());
+    QVERIFY(alt.contains(QKeySequence(Qt::ALT | Qt::Key_G)));
+    QVERIFY(alt.contains(QKeySequence::mnemonic(QStringLiteral("&П"))));
+    for (const QKeySequence& k : alt) QVERIFY2(alt.count(k) == 1, qPrintable(k.toString()));
+
+    // Learning mode has no answer to show.
+    QTest::keyClick(f.Edit1, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(p.errors.shown.empty());
+    f.N2->trigger();
+    const QString question = QStringLiteral("Какое число хранят эти биты?");
+    for (const bool latin : {true, false}) {
+        p.click(f.Button2);
+        QCOMPARE(line(p, 1), question);
+        if (latin)
+            QTest::keyClick(f.Edit1, Qt::Key_G, Qt::AltModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, f.Edit1, Qt::Key(QChar(u'П').unicode()), QStringLiteral("п"), Qt::AltModifier);
+        // A mnemonic presses its button with a moment's animation.
+        QTRY_VERIFY2(line(p, 1) != question && !line(p, 2).isEmpty(), latin ? "Alt+G" : "Alt+П");
+    }
+    QVERIFY(p.errors.shown.empty());
+}
+
+// Ctrl+C on any grid of the type: its whole pattern, most significant byte
+// first, as the companion prints BITS.
+void TestLesson::ctrlCOnAGridCopiesTheWholePattern_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("Double 0.1 from byte 0")
+        << 2 << "0.1" << 1 << "00111111 10111001 10011001 10011001 10011001 10011001 10011001 10011010";
+    QTest::newRow("Double 0.1 from byte 7, the sign's")
+        << 2 << "0.1" << 8 << "00111111 10111001 10011001 10011001 10011001 10011001 10011001 10011010";
+    QTest::newRow("Integer -2: its two shown bytes") << 7 << "-2" << 1 << "11111111 11111110";
+    QTest::newRow("Byte 5: one byte, no blank") << 4 << "5" << 1 << "00000101";
+}
+
+void TestLesson::ctrlCOnAGridCopiesTheWholePattern() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(int, grid);
+    QFETCH(QString, pattern);
+    Program p;
+    p.select(type);
+    p.convert(p.local(text.toUtf8().constData()));
+    QGuiApplication::clipboard()->clear();
+    p.grid(grid)->setFocus();
+    QTest::keyClick(p.grid(grid), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pattern);
+    // The same in control mode, over an exercise's bits.
+    toControl(p);
+    p.grid(grid)->setFocus();
+    QTest::keyClick(p.grid(grid), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pattern);
 }
 
 // An Extended exercise whose integer bit is 0: "Показать ответ" says that no
@@ -496,7 +662,7 @@ void TestLesson::showAnswerSaysWhyNoTextGivesTheBits() {
     QCOMPARE(said(p), QStringLiteral("Какое число хранят эти биты?\nЭти биты не даёт ни одно число; почему — скажет «Показать ответ»."));
     p.click(lesson(p).answerButton());
     QVERIFY2(line(p, 1).contains(QStringLiteral("сопроцессор отвергает")), qPrintable(line(p, 1)));
-    QVERIFY(line(p, 2).contains(QStringLiteral("целый бит 0")));
+    QVERIFY(said(p).contains(QStringLiteral("целый бит 0")));
     p.convert(QStringLiteral("1"));
     QCOMPARE(p.lastMessage(), QStringLiteral("Вы ответили неправильно!"));
     QVERIFY(line(p, 1).contains(QStringLiteral("сопроцессор отвергает")));  // the answer stays shown
@@ -648,6 +814,17 @@ void TestLesson::screenshots() {
     p.select(2);
     p.convert(p.local("0.1"));
     save(&p.form1, QStringLiteral("lesson-double-0.1.png"));
+    {
+        // The README's picture: the window widened until every byte of the
+        // Double shows, the sign's byte 7 too.
+        const QSize designed = p.form1.size();
+        QScrollArea* area = p.form1.ScrollBox1;
+        p.form1.resize(area->widget()->width() + 2 * area->frameWidth(), designed.height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(area->viewport()->rect().contains(QRect(p.grid(8)->mapTo(area->viewport(), QPoint(0, 0)), p.grid(8)->size())));
+        save(&p.form1, QStringLiteral("readme-double-0.1.png"));
+        p.form1.resize(designed);
+    }
     clickCell(p, 7, 3);  // the lowest exponent bit: 0.1 becomes 0.2
     save(&p.form1, QStringLiteral("lesson-double-flipped-exponent.png"));
 

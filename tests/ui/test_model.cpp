@@ -279,15 +279,17 @@ void TestModel::randomSessionsMatchTheModel() {
         if (!m.errors.empty()) QCOMPARE(p.lastError(), m.errors.back());
         const bitlayout::ui::Lesson& lesson = *p.form1.lesson();
         if (const std::optional<QString> line1 = m.line1())
-            if (lesson.line(1)->whole() != *line1 && (line1->isEmpty() || !lesson.line(1)->whole().startsWith(*line1 + QStringLiteral(" · "))))
-                QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3', want '%4'").arg(event).arg(action, lesson.line(1)->whole(), *line1)));
-        if (m.learning && m.type >= 0 && !m.line1() && !m.readsAValue(lesson.line(1)->whole()))
-            QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3' reads no value").arg(event).arg(action, lesson.line(1)->whole())));
-        if (!m.fieldsMayShow() && !lesson.line(2)->whole().isEmpty())
-            QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 2 reveals '%3'").arg(event).arg(action, lesson.line(2)->whole())));
+            if (lesson.view().line1 != *line1 && (line1->isEmpty() || !lesson.view().line1.startsWith(*line1 + QStringLiteral(" · "))))
+                QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3', want '%4'").arg(event).arg(action, lesson.view().line1, *line1)));
+        if (m.learning && m.type >= 0 && !m.line1() && !m.readsAValue(lesson.view().line1))
+            QFAIL(qPrintable(QStringLiteral("event %1 (%2): line 1 '%3' reads no value").arg(event).arg(action, lesson.view().line1)));
+        if (!m.fieldsMayShow())
+            for (const bitlayout::explain::Line& l : lesson.view().lines)
+                if (l.kind == bitlayout::explain::LineKind::Value || l.kind == bitlayout::explain::LineKind::Field)
+                    QFAIL(qPrintable(QStringLiteral("event %1 (%2): the lines reveal '%3'").arg(event).arg(action, QString::fromStdString(l.text))));
         // "Разбор" shows no more than the lines do.
         if (const auto* w = lesson.explanation(); w && w->isVisible() && m.line1() && !m.line1()->isEmpty() &&
-                                                   w->text().trimmed() != lesson.line(1)->whole())
+                                                   w->text().trimmed() != lesson.view().line1)
             QFAIL(qPrintable(QStringLiteral("event %1 (%2): the explanation reveals '%3'").arg(event).arg(action, w->text())));
     }
     // The session reached both verdicts and plenty of errors.
