@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "core/text/pow10.h"
 #include "core/arith/rounding.h"
+#include "core/text/floating_scan.h"
+#include "core/text/pow10.h"
 
 namespace bitlayout {
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
 
-// The exponent is read only while it stays below this before its last digit.
-constexpr int kExponentStop = 500;
 // At or below this scale the value is zero whatever its digits were.
 constexpr int64_t kScaleCut = -5120;
 // Significant digits that always fit in 64 bits: 10^19 - 1 < 2^64 - 1.
@@ -25,15 +24,8 @@ constexpr int kFastDigits = 19;
 constexpr int64_t kFastScale = 511;
 constexpr int64_t kOneEntry = 31;
 
-bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10u; }
-unsigned digitOf(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
-
-bool startsWith(const char* p, const char* end, std::string_view prefix) {
-    if (static_cast<size_t>(end - p) < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (p[i] != prefix[i]) return false;
-    return true;
-}
+using syntax::digitOf;
+using syntax::isDigit;
 
 // Leading zeros leave the value at 0 whatever the path, so a run of them
 // is passed over sixteen bytes at a time (compared as two words, so the
@@ -237,12 +229,8 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     if (kPath == Path::Short && text.size() > static_cast<size_t>(kFastDigits)) return parseLong(text, separator);
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p != end && *p == ' ') ++p;
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    p = syntax::readSign(syntax::skipBlanks(p, end), end, negative);
     const char* const mantissa = p;
 
     // w holds the significant digits gathered so far and `budget` how many
@@ -265,7 +253,7 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     }
     if (many && !(p = accumulateDigits(p, end, acc))) return detail::kNoFloating;
     int64_t fractionDigits = 0;
-    if (startsWith(p, end, separator.text())) {
+    if (syntax::startsWith(p, end, separator.text())) {
         p += separator.text().size();
         const char* const fraction = p;
         // The integer part's steps again, written out: as one shared function
@@ -288,20 +276,7 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     if (p == mantissa) return detail::kNoFloating;  // neither digits nor separator
 
     int64_t exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            negativeExponent = *p == '-';
-            ++p;
-        }
-        while (p != end && isDigit(*p)) {
-            exponent = exponent * 10 + digitOf(*p++);
-            if (exponent >= kExponentStop) break;
-        }
-        if (negativeExponent) exponent = -exponent;
-    }
-    while (p != end && *p == ' ') ++p;
+    p = syntax::skipBlanks(syntax::readExponent(p, end, exponent), end);
     if (p != end) return detail::kNoFloating;
 
     const int64_t k = exponent - fractionDigits;
@@ -354,6 +329,28 @@ Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
     return v;
 }
 
+
+std::optional<FloatingText> scanFloating(std::string_view text, DecimalSeparator separator) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    FloatingText t;
+    p = syntax::readSign(syntax::skipBlanks(p, end), end, t.negative);
+    const char* const mantissa = p;
+    const auto digits = [&] {
+        const char* const first = p;
+        while (p != end && isDigit(*p)) ++p;
+        return std::string_view(first, static_cast<size_t>(p - first));
+    };
+    t.integerDigits = digits();
+    if (syntax::startsWith(p, end, separator.text())) {
+        p += separator.text().size();
+        t.fractionDigits = digits();
+    }
+    if (p == mantissa) return std::nullopt;  // neither digits nor separator
+    p = syntax::skipBlanks(syntax::readExponent(p, end, t.exponent), end);
+    if (p != end) return std::nullopt;
+    return t;
+}
 
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator) {
     return valueOrNothing(parse<Path::Short>(text, separator));
