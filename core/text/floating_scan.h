@@ -1,7 +1,8 @@
 // The rules of the floating syntax, one piece a function: what counts as a
-// blank, a sign, a digit, the separator and the exponent. The conversion
-// (core/text/floating_syntax.cpp) reads a text with them as it gathers the
-// digits; scanFloating reads one into its parts for the exact value.
+// blank, a sign, a digit, the separator and the exponent. scanFloating reads
+// a text with them into its parts, for the exact value of a typed text; the
+// conversion (core/text/floating_syntax.cpp) takes the digit, separator and
+// exponent-stop rules from here and reads the rest in its own hot loop.
 #pragma once
 
 #include <cstdint>

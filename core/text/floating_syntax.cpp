@@ -26,6 +26,8 @@ constexpr int64_t kOneEntry = 31;
 
 using syntax::digitOf;
 using syntax::isDigit;
+using syntax::kExponentStop;
+using syntax::startsWith;
 
 // Leading zeros leave the value at 0 whatever the path, so a run of them
 // is passed over sixteen bytes at a time (compared as two words, so the
@@ -229,8 +231,15 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     if (kPath == Path::Short && text.size() > static_cast<size_t>(kFastDigits)) return parseLong(text, separator);
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Blanks, sign and exponent as syntax:: reads them (scanFloating, held
+    // to the same texts by the tests), spelt out: called, they cost a short
+    // text a tenth more and a run of a million zeros a third.
+    while (p != end && *p == ' ') ++p;
     bool negative = false;
-    p = syntax::readSign(syntax::skipBlanks(p, end), end, negative);
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
     const char* const mantissa = p;
 
     // w holds the significant digits gathered so far and `budget` how many
@@ -253,7 +262,7 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     }
     if (many && !(p = accumulateDigits(p, end, acc))) return detail::kNoFloating;
     int64_t fractionDigits = 0;
-    if (syntax::startsWith(p, end, separator.text())) {
+    if (startsWith(p, end, separator.text())) {
         p += separator.text().size();
         const char* const fraction = p;
         // The integer part's steps again, written out: as one shared function
@@ -276,7 +285,20 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     if (p == mantissa) return detail::kNoFloating;  // neither digits nor separator
 
     int64_t exponent = 0;
-    p = syntax::skipBlanks(syntax::readExponent(p, end, exponent), end);
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        while (p != end && isDigit(*p)) {
+            exponent = exponent * 10 + digitOf(*p++);
+            if (exponent >= kExponentStop) break;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    while (p != end && *p == ' ') ++p;
     if (p != end) return detail::kNoFloating;
 
     const int64_t k = exponent - fractionDigits;
@@ -329,28 +351,6 @@ Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
     return v;
 }
 
-
-std::optional<FloatingText> scanFloating(std::string_view text, DecimalSeparator separator) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    FloatingText t;
-    p = syntax::readSign(syntax::skipBlanks(p, end), end, t.negative);
-    const char* const mantissa = p;
-    const auto digits = [&] {
-        const char* const first = p;
-        while (p != end && isDigit(*p)) ++p;
-        return std::string_view(first, static_cast<size_t>(p - first));
-    };
-    t.integerDigits = digits();
-    if (syntax::startsWith(p, end, separator.text())) {
-        p += separator.text().size();
-        t.fractionDigits = digits();
-    }
-    if (p == mantissa) return std::nullopt;  // neither digits nor separator
-    p = syntax::skipBlanks(syntax::readExponent(p, end, t.exponent), end);
-    if (p != end) return std::nullopt;
-    return t;
-}
 
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator) {
     return valueOrNothing(parse<Path::Short>(text, separator));
