@@ -145,16 +145,9 @@ Decoded decodeExtended(Ext80 x) {
     d.integerBit = (x.sig & T::kIntegerBit) != 0 ? 1 : 0;
     d.fraction = x.sig & kFracMask;
     d.significand = x.sig;
-    d.fields = {{{FieldKind::Sign, 79, 79, d.negative ? 1u : 0u},
-                 {FieldKind::Exponent, 64, 78, d.biasedExponent},
-                 {FieldKind::IntegerBit, 63, 63, d.integerBit},
-                 {FieldKind::Fraction, 0, 62, d.fraction}}};
-    d.fieldCount = 4;
-    d.bias = T::kBias;
-    d.fractionBits = 63;
-    d.precision = 64;
-    d.exponent = x.exp() == 0 ? 1 - T::kBias : int32_t{x.exp()} - T::kBias;
-    d.ulpExp2 = d.exponent - 63;
+    setFields(d, kExtended80);
+    d.exponent = x.exp() == 0 ? kExtended80.minExponent() : int32_t{x.exp()} - T::kBias;
+    d.ulpExp2 = d.exponent - kExtended80.fracBits();
     const bool integerBit = d.integerBit != 0;
     if (x.exp() == T::kMaxExp) {
         d.payload = d.fraction & (kQuiet - 1);

@@ -21,19 +21,28 @@
 
 #include "core/formats/conversion.h"
 #include "core/formats/decoded.h"
+#include "core/formats/layout.h"
 #include "core/arith/dyadic.h"
 #include "core/arith/rounding.h"
 
 namespace bitlayout {
 
+inline constexpr FloatLayout kExtended80{.bytes = 10, .signBit = 79, .expLow = 64, .expBits = 15, .fracLow = 0,
+                                         .sigBits = 64, .bias = 16383, .explicitInteger = true, .subnormals = true,
+                                         .specials = true};
+static_assert(detail::tiles(kExtended80));
+
+// The layout as the arithmetic uses it: the sign and exponent as one 16-bit
+// word above the 64-bit significand.
 struct Ext80Traits {
-    static constexpr int kBytes = 10;
-    static constexpr int kExpBits = 15;
-    static constexpr int kBias = 16383;
-    static constexpr uint16_t kMaxExp = 0x7FFF;  // infinities and NaNs
-    static constexpr uint16_t kSignMask = 0x8000;
-    static constexpr uint64_t kIntegerBit = 0x8000000000000000u;
+    static constexpr int kBytes = kExtended80.bytes;
+    static constexpr int kExpBits = kExtended80.expBits;
+    static constexpr int kBias = kExtended80.bias;
+    static constexpr auto kMaxExp = static_cast<uint16_t>(kExtended80.maxExp());  // infinities and NaNs
+    static constexpr auto kSignMask = static_cast<uint16_t>(1u << (kExtended80.signBit - kExtended80.expLow));
+    static constexpr uint64_t kIntegerBit = uint64_t{1} << kExtended80.integerBit();
 };
+static_assert(kExtended80.expLow == 64, "the sign and exponent word follows the significand's eight bytes");
 
 // Exception flags of one computation; sticky, like the x87 status word, but
 // owned by the caller instead of living in a global.
@@ -72,6 +81,19 @@ Ext80 loadExtended(std::span<const uint8_t> bytes);
 // The fields, class and value of an extended pattern; see ValueClass for
 // the x87's names of the patterns outside IEEE 754.
 Decoded decodeExtended(Ext80 x);
+
+// The codec (core/formats/codec.h). Every value fits: the significand goes
+// into bytes 0..7, sign and exponent into 8 and 9.
+struct Extended80Codec {
+    static constexpr const FloatLayout& kLayout = kExtended80;
+    static Decoded decode(std::span<const uint8_t> bytes) { return decodeExtended(loadExtended(bytes)); }
+    template <class Out>
+    [[gnu::always_inline]] static void store(Ext80 x, Out& out) {
+        out.template put<8>(x.sig, 0);
+        out.template put<2>(x.signExp, 8);
+        out.done(kExtended80.bytes);
+    }
+};
 
 // The extended value nearest d (ties to even, with gradual underflow into
 // the denormals); nothing when d lies beyond the largest finite value.

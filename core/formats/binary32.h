@@ -14,6 +14,11 @@
 
 namespace bitlayout {
 
-inline constexpr IeeeTraits kBinary32{24, 8, 127, 4};
+inline constexpr FloatLayout kBinary32{.bytes = 4, .signBit = 31, .expLow = 23, .expBits = 8, .fracLow = 0,
+                                       .sigBits = 24, .bias = 127, .explicitInteger = false, .subnormals = true,
+                                       .specials = true};
+static_assert(detail::tiles(kBinary32));
+
+using Binary32Codec = IeeeCodec<kBinary32, roundToBinary32>;
 
 }  // namespace bitlayout

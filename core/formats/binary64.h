@@ -14,6 +14,11 @@
 
 namespace bitlayout {
 
-inline constexpr IeeeTraits kBinary64{53, 11, 1023, 8};
+inline constexpr FloatLayout kBinary64{.bytes = 8, .signBit = 63, .expLow = 52, .expBits = 11, .fracLow = 0,
+                                       .sigBits = 53, .bias = 1023, .explicitInteger = false, .subnormals = true,
+                                       .specials = true};
+static_assert(detail::tiles(kBinary64));
+
+using Binary64Codec = IeeeCodec<kBinary64, roundToBinary64>;
 
 }  // namespace bitlayout

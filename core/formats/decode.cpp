@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "core/formats/binary32.h"
-#include "core/formats/binary64.h"
-#include "core/program/convert.h"
-#include "core/formats/ieee_binary.h"
+#include "core/formats/codec.h"
 #include "core/formats/integers.h"
-#include "core/formats/real6.h"
+#include "core/program/convert.h"
 
 namespace bitlayout {
 
@@ -45,14 +42,8 @@ std::string_view valueClassName(ValueClass c) {
 namespace {
 
 Decoded decodeForm(const TypeRow& row, std::span<const uint8_t> shown) {
-    switch (row.form) {
-        case StoredForm::Binary32: return decodeIeee(shown, kBinary32);
-        case StoredForm::Real6: return decodeReal6(shown);
-        case StoredForm::Binary64: return decodeIeee(shown, kBinary64);
-        case StoredForm::Extended80: return decodeExtended(loadExtended(shown));
-        case StoredForm::Integer: break;
-    }
-    return decodeInteger(shown, row.shown, row.signedRead);
+    if (row.form == StoredForm::Integer) return decodeInteger(shown, row.shown, row.signedRead);
+    return withFloatingCodec(row.form, [&](auto codec) { return codec.decode(shown); });
 }
 
 }  // namespace
@@ -110,21 +101,16 @@ Conversion encode(TypeIndex type, const Dyadic& value) {
 
 Conversion encode(TypeIndex type, Ext80 value) {
     Conversion c;
-    switch (storedForm(type)) {
-        case StoredForm::Binary32:
-        case StoredForm::Real6:
-        case StoredForm::Binary64:
-        case StoredForm::Extended80: storeFloatingValue(storedForm(type), value, c); break;
-        case StoredForm::Integer: {
-            const std::optional<Dyadic> v = decodeExtended(value).value;
-            if (!v) {
-                reject(c, ConversionStatus::InvalidInteger);
-                break;
-            }
-            return encode(type, *v);
-        }
+    if (storedForm(type) != StoredForm::Integer) {
+        storeFloatingValue(storedForm(type), value, c);
+        return c;
     }
-    return c;
+    const std::optional<Dyadic> v = decodeExtended(value).value;
+    if (!v) {
+        reject(c, ConversionStatus::InvalidInteger);
+        return c;
+    }
+    return encode(type, *v);
 }
 
 }  // namespace bitlayout

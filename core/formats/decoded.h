@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/formats/layout.h"
 #include "core/program/catalogue.h"
 #include "core/arith/dyadic.h"
 
@@ -133,6 +134,48 @@ constexpr uint64_t littleEndian(std::span<const uint8_t> bytes, size_t from, siz
 // the inverse of littleEndian.
 constexpr void putLittleEndian(uint64_t v, std::span<uint8_t> out, size_t from, size_t count) {
     for (size_t i = 0; i < count; ++i) out[from + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Bits low..low+width-1 of `bytes`, right-aligned (bit 0 the lowest bit of
+// byte 0); the field must lie within eight bytes once shifted down to its
+// first byte, as every layout's fields do.
+constexpr uint64_t bitsAt(std::span<const uint8_t> bytes, int low, int width) {
+    const auto from = static_cast<size_t>(low / 8);
+    const uint64_t word = littleEndian(bytes, from, static_cast<size_t>((low % 8 + width + 7) / 8));
+    return (word >> (low % 8)) & (width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1);
+}
+
+// The inverse: `value` into bits low..low+width-1, the other bits kept.
+constexpr void putBitsAt(std::span<uint8_t> bytes, int low, int width, uint64_t value) {
+    const auto from = static_cast<size_t>(low / 8);
+    const auto count = static_cast<size_t>((low % 8 + width + 7) / 8);
+    const uint64_t mask = (width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1) << (low % 8);
+    const uint64_t word = (littleEndian(bytes, from, count) & ~mask) | ((value << (low % 8)) & mask);
+    putLittleEndian(word, bytes, from, count);
+}
+
+// A floating decoding's fields, where the layout puts them and holding its
+// sign, exponent, integer bit and fraction, with the layout's bias and
+// widths.
+constexpr void setFields(Decoded& d, const FloatLayout& f) {
+    std::array<BitField, kMaxFields> fields{};
+    int n = 0;
+    const auto add = [&](FieldKind kind, int low, int width, uint64_t raw) {
+        // Most significant first: in front of every field below it.
+        int at = n++;
+        for (; at > 0 && fields[static_cast<size_t>(at - 1)].lowBit < low; --at)
+            fields[static_cast<size_t>(at)] = fields[static_cast<size_t>(at - 1)];
+        fields[static_cast<size_t>(at)] = {kind, low, low + width - 1, raw};
+    };
+    add(FieldKind::Sign, f.signBit, 1, d.negative ? 1u : 0u);
+    add(FieldKind::Exponent, f.expLow, f.expBits, d.biasedExponent);
+    if (f.explicitInteger) add(FieldKind::IntegerBit, f.integerBit(), 1, d.integerBit);
+    add(FieldKind::Fraction, f.fracLow, f.fracBits(), d.fraction);
+    d.fields = fields;
+    d.fieldCount = n;
+    d.bias = f.bias;
+    d.fractionBits = f.fracBits();
+    d.precision = f.sigBits;
 }
 
 }  // namespace bitlayout

@@ -72,24 +72,15 @@ IeeeRounding roundToBinary32(Ext80 x) { return roundWith(x, kBinary32); }
 IeeeRounding roundToBinary64(Ext80 x) { return roundWith(x, kBinary64); }
 
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& f) {
-    const int total = 8 * f.bytes;
     const int fracBits = f.fracBits();
-    const uint64_t bits = littleEndian(bytes, 0, static_cast<size_t>(f.bytes));
     const uint64_t hidden = uint64_t{1} << fracBits;
     Decoded d;
-    d.negative = (bits >> (total - 1)) != 0;
-    d.biasedExponent = static_cast<uint32_t>((bits >> fracBits) & f.maxExp());
-    d.fraction = bits & (hidden - 1);
-    d.fields = {{{FieldKind::Sign, total - 1, total - 1, d.negative ? 1u : 0u},
-                 {FieldKind::Exponent, fracBits, total - 2, d.biasedExponent},
-                 {FieldKind::Fraction, 0, fracBits - 1, d.fraction}}};
-    d.fieldCount = 3;
-    d.bias = f.bias;
-    d.fractionBits = fracBits;
-    d.precision = f.sigBits;
-
+    d.negative = bitsAt(bytes, f.signBit, 1) != 0;
+    d.biasedExponent = static_cast<uint32_t>(bitsAt(bytes, f.expLow, f.expBits));
+    d.fraction = bitsAt(bytes, f.fracLow, fracBits);
     const bool fieldZero = d.biasedExponent == 0;
     d.integerBit = fieldZero ? 0 : 1;
+    setFields(d, f);
     d.significand = fieldZero ? d.fraction : hidden | d.fraction;
     d.exponent = fieldZero ? 1 - f.bias : static_cast<int32_t>(d.biasedExponent) - f.bias;
     d.ulpExp2 = d.exponent - fracBits;

@@ -10,19 +10,10 @@
 
 #include "core/formats/conversion.h"
 #include "core/formats/decoded.h"
+#include "core/formats/layout.h"
 #include "core/arith/ext80.h"
 
 namespace bitlayout {
-
-// Per-format constants; the binary32 and binary64 headers hold one each.
-struct IeeeTraits {
-    int sigBits;   // significand bits including the hidden integer bit
-    int expBits;
-    int bias;
-    int bytes;
-    constexpr int fracBits() const { return sigBits - 1; }
-    constexpr uint64_t maxExp() const { return (uint64_t{1} << expBits) - 1; }
-};
 
 struct IeeeRounding {
     uint64_t bits;   // the format's bit pattern in the low `bytes * 8` bits
@@ -36,5 +27,20 @@ IeeeRounding roundToBinary64(Ext80 x);
 
 // The fields, class and value of the format's bytes (memory order).
 Decoded decodeIeee(std::span<const uint8_t> bytes, const IeeeTraits& format);
+
+// The codec of one binary format (core/formats/codec.h): its layout, its
+// decoding and its store, the rounding with the format's constants folded in.
+template <const FloatLayout& F, IeeeRounding (*Round)(Ext80)>
+struct IeeeCodec {
+    static constexpr const FloatLayout& kLayout = F;
+    static Decoded decode(std::span<const uint8_t> bytes) { return decodeIeee(bytes, F); }
+    template <class Out>
+    [[gnu::always_inline]] static void store(Ext80 x, Out& out) {
+        const IeeeRounding r = Round(x);
+        if (r.overflow) return out.overflow();
+        out.template put<static_cast<size_t>(F.bytes)>(r.bits, 0);
+        out.done(F.bytes);
+    }
+};
 
 }  // namespace bitlayout

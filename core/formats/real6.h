@@ -18,14 +18,20 @@
 
 #include "core/formats/conversion.h"
 #include "core/formats/decoded.h"
+#include "core/formats/layout.h"
 #include "core/arith/ext80.h"
 
 namespace bitlayout {
 
+inline constexpr FloatLayout kReal6{.bytes = 6, .signBit = 47, .expLow = 0, .expBits = 8, .fracLow = 8,
+                                    .sigBits = 40, .bias = 129, .explicitInteger = false, .subnormals = false,
+                                    .specials = false};
+static_assert(detail::tiles(kReal6));
+
 struct Real6Traits {
-    static constexpr int kBytes = 6;
-    static constexpr int kFracBits = 39;
-    static constexpr int kBias = 129;
+    static constexpr int kBytes = kReal6.bytes;
+    static constexpr int kFracBits = kReal6.fracBits();
+    static constexpr int kBias = kReal6.bias;
     // Extended exponent minus this gives the 6-byte exponent: 16383 - 129.
     static constexpr int kRebias = Ext80Traits::kBias - kBias;
 };
@@ -46,5 +52,18 @@ std::optional<std::array<uint8_t, 6>> StoreReal6(Ext80 x);
 // whatever the other bits hold (ZeroWithFraction when the fraction is not
 // 0); there are no infinities or NaNs.
 Decoded decodeReal6(std::span<const uint8_t> bytes);
+
+// The codec (core/formats/codec.h).
+struct Real6Codec {
+    static constexpr const FloatLayout& kLayout = kReal6;
+    static Decoded decode(std::span<const uint8_t> bytes) { return decodeReal6(bytes); }
+    template <class Out>
+    [[gnu::always_inline]] static void store(Ext80 x, Out& out) {
+        const uint64_t bits = real6Bits(x);
+        if (bits == kReal6Overflow) return out.overflow();
+        out.template put<kReal6.bytes>(bits, 0);
+        out.done(kReal6.bytes);
+    }
+};
 
 }  // namespace bitlayout

@@ -4,13 +4,10 @@
 #include <array>
 #include <functional>
 
-#include "core/formats/binary32.h"
-#include "core/formats/binary64.h"
-#include "core/program/catalogue.h"
-#include "core/formats/decode.h"
 #include "core/arith/dyadic.h"
-#include "core/arith/ext80.h"
-#include "core/formats/real6.h"
+#include "core/formats/codec.h"
+#include "core/formats/decode.h"
+#include "core/program/catalogue.h"
 
 namespace bitlayout {
 
@@ -48,6 +45,8 @@ private:
         return stored && std::equal(typed_.begin(), typed_.end(), stored->begin());
     }
     std::optional<Mistake> realAsIeee(const std::function<bool(const Dyadic&)>& explains) const;
+    std::optional<Mistake> realZeroExponent(const Decoded& d,
+                                            const std::function<bool(const Dyadic&)>& explains) const;
 
     TypeIndex type_;
     std::span<const uint8_t> shown_;
@@ -75,21 +74,23 @@ std::optional<Mistake> Finder::floating() const {
         v.negative = !v.negative;
         return v;
     };
-    const bool explicitIntegerBit = storedForm(type_) == StoredForm::Extended80;
-    // A normal exponent field (an Extended's unnormals have one too).
-    const bool normalField = d.value && d.biasedExponent != 0;
+    const FloatLayout& layout = *floatLayout(type_);
     const int32_t F = d.fractionBits;
     const auto biased = static_cast<int32_t>(d.biasedExponent);
+    // Where the exponent field is 0, a format with subnormals gives the
+    // significand the power 1 - bias; Real gives the pattern no power at all.
+    const bool fieldPower = d.value && (biased != 0 || layout.subnormals);
 
     if (d.value && d.negative && explains(negated(*d.value))) return Mistake{Misreading::SignIgnored};
     if (d.value && !d.negative && explains(negated(*d.value))) return Mistake{Misreading::SignInverted};
     if (const std::optional<Dyadic> v = decode(type_, reversed(shown_)).value; v && explains(*v))
         return Mistake{Misreading::BytesReversed};
-    if (normalField) {
+    if (fieldPower) {
         if (explains(Dyadic{d.negative, d.significand, biased - F})) return Mistake{Misreading::NoBias, 0, d.bias};
-        for (const int32_t bias : {kBinary32.bias, Real6Traits::kBias, kBinary64.bias, Ext80Traits::kBias}) {
-            if (bias != d.bias && explains(Dyadic{d.negative, d.significand, biased - bias - F}))
-                return Mistake{Misreading::WrongBias, bias, d.bias};
+        const int32_t field = biased == 0 ? 1 : biased;
+        for (const FloatLayout* other : {&kBinary32, &kReal6, &kBinary64, &kExtended80}) {
+            if (other->bias != d.bias && explains(Dyadic{d.negative, d.significand, field - other->bias - F}))
+                return Mistake{Misreading::WrongBias, other->bias, d.bias};
         }
     }
     if (d.value && !d.value->isZero()) {
@@ -99,9 +100,10 @@ std::optional<Mistake> Finder::floating() const {
             if (explains(v)) return Mistake{Misreading::ExponentOffByOne, d.exponent + step, d.exponent};
         }
     }
-    if (!explicitIntegerBit && normalField && explains(Dyadic{d.negative, d.fraction, d.exponent - F}))
+    const bool normalField = d.value && biased != 0;  // an Extended's unnormals have one too
+    if (!layout.explicitInteger && normalField && explains(Dyadic{d.negative, d.fraction, d.exponent - F}))
         return Mistake{Misreading::NoHiddenBit};
-    if (explicitIntegerBit && normalField) {
+    if (layout.explicitInteger && d.value) {
         // 1 followed by all 64 significand bits: 65 bits, rounded to the
         // nearest 64-bit significand (ties to even), as a typed text would be.
         uint64_t q = (uint64_t{1} << 63) | (d.significand >> 1);
@@ -111,6 +113,10 @@ std::optional<Mistake> Finder::floating() const {
             ++exp2;
         }
         if (explains(Dyadic{d.negative, q, exp2})) return Mistake{Misreading::HiddenBitAdded};
+        // A stored integer bit of 0 taken as the 1 of a normal number.
+        const uint64_t integer = uint64_t{1} << F;
+        if (d.integerBit == 0 && explains(Dyadic{d.negative, d.significand | integer, d.exponent - F}))
+            return Mistake{Misreading::HiddenBitAdded};
     }
     if (d.valueClass == ValueClass::Subnormal) {
         // A subnormal read as a normal number: 1.f, with the power 0 - bias
@@ -119,23 +125,40 @@ std::optional<Mistake> Finder::floating() const {
         for (const int32_t p : {-d.bias, 1 - d.bias})
             if (explains(Dyadic{d.negative, sig, p - F})) return Mistake{Misreading::HiddenBitAdded};
     }
-    if (storedForm(type_) == StoredForm::Real6) return realAsIeee(explains);
+    if (&layout == &kReal6) {
+        if (const std::optional<Mistake> m = realAsIeee(explains)) return m;
+        if (biased == 0) return realZeroExponent(d, explains);
+    }
+    return std::nullopt;
+}
+
+// A Real with exponent byte 0 read as another format reads its fields: 1.f
+// or 0.f, times 2 to the power of the field (0, or 1 as for subnormals) less
+// Real's bias, binary32's or none.
+std::optional<Mistake> Finder::realZeroExponent(const Decoded& d,
+                                                const std::function<bool(const Dyadic&)>& explains) const {
+    const int32_t F = d.fractionBits;
+    for (const int32_t bias : {kReal6.bias, kBinary32.bias, 0})
+        for (const uint64_t integer : {uint64_t{1} << F, uint64_t{0}})
+            for (const int32_t field : {0, 1})
+                if (explains(Dyadic{d.negative, integer | d.fraction, field - bias - F}))
+                    return Mistake{Misreading::RealZeroExponent};
     return std::nullopt;
 }
 
 // The 48 bits of a Real as sign, 8-bit exponent and 39-bit fraction, top to
 // bottom, with binary32's bias or Real's own.
 std::optional<Mistake> Finder::realAsIeee(const std::function<bool(const Dyadic&)>& explains) const {
-    constexpr int kFrac = Real6Traits::kFracBits;
-    const uint64_t bits = littleEndian(shown_, 0, 6);
-    const bool sign = (bits >> 47) != 0;
-    const auto e = static_cast<int32_t>((bits >> kFrac) & 0xFF);
-    const uint64_t frac = bits & ((uint64_t{1} << kFrac) - 1);
-    if (e == 0xFF) return std::nullopt;  // an infinity or NaN in that reading
-    for (const int32_t bias : {kBinary32.bias, Real6Traits::kBias}) {
+    constexpr int kFrac = kReal6.fracBits();
+    const uint64_t bits = littleEndian(shown_, 0, static_cast<size_t>(kReal6.bytes));
+    const bool sign = bitsAt(shown_, kReal6.signBit, 1) != 0;
+    const auto e = static_cast<int32_t>((bits >> kFrac) & kBinary32.maxExp());
+    const uint64_t frac = bits & kReal6.fracMask();
+    if (e == static_cast<int32_t>(kBinary32.maxExp())) return std::nullopt;  // an infinity or NaN in that reading
+    for (const int32_t bias : {kBinary32.bias, kReal6.bias}) {
         const Dyadic v = e == 0 ? Dyadic{sign, frac, 1 - bias - kFrac}
                                 : Dyadic{sign, (uint64_t{1} << kFrac) | frac, e - bias - kFrac};
-        if (explains(v)) return Mistake{Misreading::RealAsIeee, bias, Real6Traits::kBias};
+        if (explains(v)) return Mistake{Misreading::RealAsIeee, bias, kReal6.bias};
     }
     return std::nullopt;
 }
@@ -217,6 +240,9 @@ std::string explainMistake(int typeIndex, const Mistake& m, DecimalSeparator sep
             return "Похоже, вы прочитали Real как число IEEE со смещением " + std::to_string(m.used) +
                    ": у Real порядок со смещением 129 хранится в младшем байте, а за знаковым битом сразу идёт "
                    "мантисса.";
+        case Misreading::RealZeroExponent:
+            return "Похоже, вы прочитали мантиссу как обычно, а у типа Real нулевой байт порядка означает ноль, "
+                   "какие бы биты ни стояли в остальных байтах.";
         case Misreading::SignAndMagnitude:
             if (!readsSigned) return "Похоже, вы прочитали старший бит как знак, а " + noSign;
             return "Похоже, вы прочитали старший бит как знак, а остальные биты как модуль числа; отрицательные "

@@ -23,12 +23,14 @@ enum class Misreading {
     SignInverted,      // floating: a clear sign bit read as minus
     BytesReversed,     // the bytes read least significant first
     NoBias,            // the exponent field taken as the power of two itself
-    WrongBias,         // another format's bias (127, 129, 1023, 16383) subtracted
+    WrongBias,         // another format's bias (127, 129, 1023, 16383) subtracted; with the
+                       // exponent field 0, from 1 as for a subnormal
     ExponentOffByOne,  // the power of two one too high or too low
     NoHiddenBit,       // a normal number read as 0.f instead of 1.f
     HiddenBitAdded,    // an Extended's explicit integer bit read as a fraction bit
-                       // after a hidden 1, or a subnormal read as 1.f
+                       // after a hidden 1, or as 1 where it is 0, or a subnormal read as 1.f
     RealAsIeee,        // a Real read as sign, 8-bit exponent, 39-bit fraction
+    RealZeroExponent,  // a Real with exponent byte 0 (zero whatever the rest) read as 1.f or 0.f
     SignAndMagnitude,  // integer: the top bit as a sign, the rest as the magnitude
     OnesComplement,    // integer: the bits inverted without adding 1
 };

@@ -4,12 +4,9 @@
 #include <bit>
 #include <optional>
 
-#include "core/formats/binary32.h"
-#include "core/formats/binary64.h"
-#include "core/program/catalogue.h"
+#include "core/formats/codec.h"
 #include "core/formats/decoded.h"
-#include "core/arith/ext80.h"
-#include "core/formats/real6.h"
+#include "core/program/catalogue.h"
 
 namespace bitlayout {
 
@@ -23,46 +20,33 @@ struct Key {
     friend constexpr auto operator<=>(const Key&, const Key&) = default;
 };
 
-// What the stepping needs to know of a floating format.
-struct Layout {
-    int fracBits;      // stored fraction bits (Extended: the 63 below the integer bit)
-    int bias;
-    uint32_t maxExp;   // the largest exponent field
-    bool infinity;     // the key (maxExp, 0) is the infinity and the last key
-    bool subnormals;   // exponent field 0 holds values other than zero
-    constexpr uint64_t fracMask() const { return (uint64_t{1} << fracBits) - 1; }
-    constexpr Key last() const { return infinity ? Key{maxExp, 0} : Key{maxExp, fracMask()}; }
-    constexpr bool isInfinity(Key k) const { return infinity && k.exp == maxExp; }
-};
-
 struct Signed {
     bool negative = false;
     Key key;
 };
 
-constexpr Layout kSingleLayout{kBinary32.fracBits(), kBinary32.bias, static_cast<uint32_t>(kBinary32.maxExp()), true,
-                               true};
-constexpr Layout kDoubleLayout{kBinary64.fracBits(), kBinary64.bias, static_cast<uint32_t>(kBinary64.maxExp()), true,
-                               true};
-constexpr Layout kExtendedLayout{63, Ext80Traits::kBias, Ext80Traits::kMaxExp, true, true};
-constexpr Layout kRealLayout{Real6Traits::kFracBits, Real6Traits::kBias, 255, false, false};
+// The key after the largest finite value: the infinity, where there is one.
+constexpr Key lastKey(const FloatLayout& f) {
+    return {static_cast<uint32_t>(f.maxExp()), f.specials ? 0 : f.fracMask()};
+}
+constexpr bool isInfinity(Key k, const FloatLayout& f) { return f.specials && k.exp == f.maxExp(); }
 
-std::optional<Key> next(Key k, const Layout& f) {
-    if (k == f.last()) return std::nullopt;
+std::optional<Key> next(Key k, const FloatLayout& f) {
+    if (k == lastKey(f)) return std::nullopt;
     if (!f.subnormals && k.exp == 0) return Key{1, 0};
     if (k.frac == f.fracMask()) return Key{k.exp + 1, 0};
     return Key{k.exp, k.frac + 1};
 }
 
 // k is not zero.
-Key previous(Key k, const Layout& f) {
+Key previous(Key k, const FloatLayout& f) {
     if (!f.subnormals && k == Key{1, 0}) return Key{};
     if (k.frac == 0) return Key{k.exp - 1, f.fracMask()};
     return Key{k.exp, k.frac - 1};
 }
 
 // The neighbour of `from` into `to`, with the gap; AtEnd past the last key.
-Step stepKey(Signed from, const Layout& f, StepDirection direction, Signed& to) {
+Step stepKey(Signed from, const FloatLayout& f, StepDirection direction, Signed& to) {
     const bool away = (direction == StepDirection::Up) != from.negative;  // away from zero
     to = from;
     if (away) {
@@ -74,71 +58,51 @@ Step stepKey(Signed from, const Layout& f, StepDirection direction, Signed& to) 
     } else {
         to.key = previous(from.key, f);
     }
-    Step s{StepOutcome::Stepped, {}, f.isInfinity(from.key) || f.isInfinity(to.key), 0};
+    Step s{StepOutcome::Stepped, {}, isInfinity(from.key, f) || isInfinity(to.key, f), 0};
     const Key smaller = std::min(from.key, to.key);
     if (!f.subnormals && smaller == Key{})
         s.gapExp2 = 1 - f.bias;  // zero to the value of (1, 0)
     else
-        s.gapExp2 = static_cast<int32_t>(std::max<uint32_t>(smaller.exp, 1)) - f.bias - f.fracBits;
+        s.gapExp2 = static_cast<int32_t>(std::max<uint32_t>(smaller.exp, 1)) - f.bias - f.fracBits();
     return s;
 }
 
-Step stepIeee(const IeeeTraits& t, const Layout& f, std::span<const uint8_t> shown, StepDirection direction) {
-    const uint64_t bits = littleEndian(shown, 0, static_cast<size_t>(t.bytes));
-    const int signShift = t.bytes * 8 - 1;
-    const Signed from{(bits >> signShift) != 0, {static_cast<uint32_t>((bits >> f.fracBits) & t.maxExp()),
-                                                 bits & f.fracMask()}};
-    if (from.key.exp == f.maxExp && from.key.frac != 0) return {};  // NaN
-    Signed to;
-    Step s = stepKey(from, f, direction, to);
-    if (s.outcome != StepOutcome::Stepped) return s;
-    const uint64_t out = (uint64_t{to.negative} << signShift) | (uint64_t{to.key.exp} << f.fracBits) | to.key.frac;
-    putLittleEndian(out, s.bytes, 0, static_cast<size_t>(t.bytes));
-    return s;
+// The key of a pattern, or nothing for one that holds no value: a NaN, and
+// in Extended a pseudo-infinity or pseudo-NaN. Only the patterns a
+// conversion writes are keys as they stand; the others get the key of the
+// value they hold.
+std::optional<Signed> keyOf(const FloatLayout& f, std::span<const uint8_t> shown) {
+    const bool negative = bitsAt(shown, f.signBit, 1) != 0;
+    const auto exp = static_cast<uint32_t>(bitsAt(shown, f.expLow, f.expBits));
+    const uint64_t frac = bitsAt(shown, f.fracLow, f.fracBits());
+    const bool integerBit = f.explicitInteger ? bitsAt(shown, f.integerBit(), 1) != 0 : exp != 0;
+    if (f.specials && exp == f.maxExp() && (frac != 0 || !integerBit)) return std::nullopt;
+    if (!f.subnormals && exp == 0) return Signed{};  // zero whatever the other bits, and zero has no sign
+    if (exp == 0 || integerBit)
+        // Exponent 0 with the integer bit set (a pseudo-denormal) weighs as
+        // much as exponent 1.
+        return Signed{negative, {exp == 0 && integerBit ? 1u : exp, frac}};
+    // An unnormal (only a stored integer bit can be 0 here): shift the
+    // significand, whose integer bit is 0, up to its leading 1, or as far
+    // as the exponent allows, which leaves a denormal.
+    const uint64_t sig = frac;
+    if (sig == 0) return Signed{negative, {}};
+    const auto lead = static_cast<uint32_t>(std::countl_zero(sig << (64 - f.sigBits)));
+    if (exp > lead) return Signed{negative, {exp - lead, (sig << lead) & f.fracMask()}};
+    return Signed{negative, {0, sig << (exp - 1)}};
 }
 
-Step stepExtended(std::span<const uint8_t> shown, StepDirection direction) {
-    const Layout& f = kExtendedLayout;
-    const uint64_t sig = littleEndian(shown, 0, 8);
-    const auto signExp = static_cast<uint16_t>(littleEndian(shown, 8, 2));
-    const bool integerBit = (sig & Ext80Traits::kIntegerBit) != 0;
-    Signed from{(signExp & Ext80Traits::kSignMask) != 0, {}};
-    const uint32_t exp = signExp & Ext80Traits::kMaxExp;
-    if (exp == Ext80Traits::kMaxExp) {
-        if (!integerBit || (sig & f.fracMask()) != 0) return {};  // NaNs, pseudo-infinities, pseudo-NaNs
-        from.key = {exp, 0};
-    } else if (exp == 0 || integerBit) {
-        // Denormals, normals, and pseudo-denormals: exponent 0 with the
-        // integer bit set weighs as much as exponent 1.
-        from.key = {exp == 0 && integerBit ? 1u : exp, sig & f.fracMask()};
-    } else if (sig != 0) {
-        // An unnormal: shift the significand up to its integer bit, or as
-        // far as the exponent allows, which leaves a denormal.
-        const auto lead = static_cast<uint32_t>(std::countl_zero(sig));
-        if (exp > lead)
-            from.key = {exp - lead, (sig << lead) & f.fracMask()};
-        else
-            from.key = {0, sig << (exp - 1)};
-    }
+Step stepFloating(const FloatLayout& f, std::span<const uint8_t> shown, StepDirection direction) {
+    const std::optional<Signed> from = keyOf(f, shown);
+    if (!from) return {};
     Signed to;
-    Step s = stepKey(from, f, direction, to);
+    Step s = stepKey(*from, f, direction, to);
     if (s.outcome != StepOutcome::Stepped) return s;
-    const uint64_t outSig = (to.key.exp != 0 ? Ext80Traits::kIntegerBit : 0) | to.key.frac;
-    putLittleEndian(outSig, s.bytes, 0, 8);
-    putLittleEndian((to.negative ? Ext80Traits::kSignMask : 0u) | to.key.exp, s.bytes, 8, 2);
-    return s;
-}
-
-Step stepReal(std::span<const uint8_t> shown, StepDirection direction) {
-    const Layout& f = kRealLayout;
-    const uint64_t bits = littleEndian(shown, 0, 6);
-    Signed from{(bits >> 47) != 0, {static_cast<uint32_t>(bits & 0xFF), (bits >> 8) & f.fracMask()}};
-    if (from.key.exp == 0) from = {};  // every exponent-0 pattern is zero, and zero has no sign
-    Signed to;
-    Step s = stepKey(from, f, direction, to);
-    if (s.outcome != StepOutcome::Stepped) return s;
-    if (to.key != Key{})
-        putLittleEndian((uint64_t{to.negative} << 47) | (to.key.frac << 8) | to.key.exp, s.bytes, 0, 6);
+    if (!f.subnormals && to.key == Key{}) return s;  // zero is all zero bytes
+    putBitsAt(s.bytes, f.signBit, 1, to.negative ? 1u : 0u);
+    putBitsAt(s.bytes, f.expLow, f.expBits, to.key.exp);
+    putBitsAt(s.bytes, f.fracLow, f.fracBits(), to.key.frac);
+    if (f.explicitInteger) putBitsAt(s.bytes, f.integerBit(), 1, to.key.exp != 0 ? 1u : 0u);
     return s;
 }
 
@@ -162,13 +126,7 @@ Step stepInteger(int bytes, bool isSigned, std::span<const uint8_t> shown, StepD
 Step stepValue(int typeIndex, std::span<const uint8_t> shown, StepDirection direction) {
     const std::optional<TypeIndex> t = typeAt(typeIndex);
     if (!t || shown.size() < static_cast<size_t>(typeSize(*t))) return {};
-    switch (storedForm(*t)) {
-        case StoredForm::Binary32: return stepIeee(kBinary32, kSingleLayout, shown, direction);
-        case StoredForm::Real6: return stepReal(shown, direction);
-        case StoredForm::Binary64: return stepIeee(kBinary64, kDoubleLayout, shown, direction);
-        case StoredForm::Extended80: return stepExtended(shown, direction);
-        case StoredForm::Integer: break;
-    }
+    if (const FloatLayout* f = floatLayout(*t)) return stepFloating(*f, shown, direction);
     return stepInteger(typeSize(*t), typeRow(*t).signedRead, shown, direction);
 }
 

@@ -1,13 +1,10 @@
 #include "core/meaning/textbook.h"
 
-#include "core/formats/binary32.h"
-#include "core/formats/binary64.h"
+#include "core/formats/codec.h"
 #include "core/program/convert.h"
 #include "core/formats/decode.h"
 #include "core/text/exact_decimal.h"
-#include "core/arith/ext80.h"
 #include "core/formats/integers.h"
-#include "core/formats/real6.h"
 
 namespace bitlayout {
 
@@ -20,15 +17,9 @@ struct Format {
     bool subnormals;
 };
 
-Format formatOf(StoredForm form) {
-    switch (form) {
-        case StoredForm::Binary32: return {kBinary32.sigBits, kBinary32.bias, 1 - kBinary32.bias, true};
-        case StoredForm::Binary64: return {kBinary64.sigBits, kBinary64.bias, 1 - kBinary64.bias, true};
-        case StoredForm::Extended80: return {64, Ext80Traits::kBias, 1 - Ext80Traits::kBias, true};
-        case StoredForm::Real6: return {Real6Traits::kFracBits + 1, Real6Traits::kBias, 1 - Real6Traits::kBias, false};
-        case StoredForm::Integer: break;
-    }
-    return {};
+Format formatOf(TypeIndex type) {
+    const FloatLayout& f = *floatLayout(type);
+    return {f.sigBits, f.bias, f.minExponent(), f.subnormals};
 }
 
 BigDecimal pow2(int64_t k) { return BigDecimal::fromDyadic(Dyadic{false, 1, static_cast<int32_t>(k)}); }
@@ -54,7 +45,7 @@ uint64_t fromBits(const std::string& bits) {
 // One correct rounding of the text's value into the format, with the bits
 // that show how it went.
 FloatTextbook roundOnce(TypeIndex type, const BigDecimal& x, bool negative) {
-    const Format f = formatOf(storedForm(type));
+    const Format f = formatOf(type);
     FloatTextbook t;
     t.precision = f.precision;
     t.bias = f.bias;

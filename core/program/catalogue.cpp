@@ -1,9 +1,6 @@
 #include "core/program/catalogue.h"
 
-#include "core/formats/binary32.h"
-#include "core/formats/binary64.h"
-#include "core/arith/ext80.h"
-#include "core/formats/real6.h"
+#include "core/formats/codec.h"
 #include "core/program/state.h"
 
 namespace bitlayout {
@@ -29,11 +26,15 @@ constexpr bool sizesMatch() {
 }
 static_assert(sizesMatch());
 
-static_assert(typeRow(TypeIndex::Single).shown == kBinary32.bytes && typeRow(TypeIndex::Single).written == kBinary32.bytes);
-static_assert(typeRow(TypeIndex::Double).shown == kBinary64.bytes && typeRow(TypeIndex::Double).written == kBinary64.bytes);
-static_assert(typeRow(TypeIndex::Real).shown == Real6Traits::kBytes && typeRow(TypeIndex::Real).written == Real6Traits::kBytes);
-static_assert(typeRow(TypeIndex::Extended).shown == Ext80Traits::kBytes &&
-              typeRow(TypeIndex::Extended).written == Ext80Traits::kBytes);
+constexpr bool floatingSizesMatch() {
+    for (const TypeRow& r : kCatalogue) {
+        const FloatLayout* f = floatLayout(r.form);
+        if ((f != nullptr) != (r.kind == TypeKind::Floating)) return false;
+        if (f && (r.shown != f->bytes || r.written != f->bytes)) return false;
+    }
+    return true;
+}
+static_assert(floatingSizesMatch());
 // Integers are written as 1, 2 or 4 bytes of a 32-bit value.
 static_assert(typeRow(TypeIndex::Byte).written == 1 && typeRow(TypeIndex::ShortInt).written == 1);
 static_assert(typeRow(TypeIndex::Word).written == 2);

@@ -2,53 +2,23 @@
 
 #include <optional>
 
-#include "core/formats/binary32.h"
-#include "core/formats/binary64.h"
+#include "core/formats/codec.h"
 #include "core/program/catalogue.h"
 #include "core/program/errors.h"
 #include "core/arith/ext80.h"
 #include "core/text/floating_syntax.h"
-#include "core/formats/ieee_binary.h"
 #include "core/formats/integers.h"
-#include "core/formats/real6.h"
 
 namespace bitlayout {
 
 namespace {
 
-// The stored form of x through `out`: out.put<N>(bits, at) writes the low
-// N bytes of bits from byte `at` on, out.done(size) closes the result and
-// out.overflow() reports a value beyond the form's range. Every form goes
-// from the value's registers to its bytes in one or two stores.
+// The stored form of x through `out`, as the codecs' store describes it
+// (core/formats/codec.h). Every form goes from the value's registers to its
+// bytes in one or two stores.
 template <class Out>
 [[gnu::always_inline]] inline void storeFloating(StoredForm form, Ext80 x, Out& out) {
-    switch (form) {
-        case StoredForm::Binary32: {
-            const IeeeRounding r = roundToBinary32(x);
-            if (r.overflow) return out.overflow();
-            out.template put<4>(r.bits, 0);
-            return out.done(4);
-        }
-        case StoredForm::Real6: {
-            const uint64_t bits = real6Bits(x);
-            if (bits == kReal6Overflow) return out.overflow();
-            out.template put<6>(bits, 0);
-            return out.done(Real6Traits::kBytes);
-        }
-        case StoredForm::Binary64: {
-            const IeeeRounding r = roundToBinary64(x);
-            if (r.overflow) return out.overflow();
-            out.template put<8>(r.bits, 0);
-            return out.done(8);
-        }
-        case StoredForm::Extended80:
-            // The significand in bytes 0..7, sign and exponent in 8 and 9;
-            // every value fits.
-            out.template put<8>(x.sig, 0);
-            out.template put<2>(x.signExp, 8);
-            return out.done(Ext80Traits::kBytes);
-        case StoredForm::Integer: break;
-    }
+    withFloatingCodec(form, [&](auto codec) { codec.store(x, out); });
 }
 
 // Into a Conversion, for convert() and storeFloatingValue().

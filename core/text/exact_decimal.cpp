@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text/floating_scan.h"
 #include "core/text/floating_syntax.h"
 
 namespace bitlayout {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void appendExponent(std::string& out, int64_t e) {
     out += 'e';
@@ -58,38 +57,13 @@ BigDecimal BigDecimal::fromDyadic(const Dyadic& d) {
 }
 
 std::optional<BigDecimal> BigDecimal::fromFloatingText(std::string_view text, DecimalSeparator separator) {
-    if (!parseFloating(text, separator)) return std::nullopt;
-    // A text the syntax accepts: blanks, a sign, digits around at most one
-    // separator, an exponent and blanks. Digits after the exponent stopped
-    // at 500 would have rejected it, so all of them can be read here.
-    size_t pos = text.find_first_not_of(' ');
-    const bool negative = text[pos] == '-';
-    if (text[pos] == '+' || text[pos] == '-') ++pos;
-    std::string digits;
-    int64_t fractionDigits = 0;
-    bool inFraction = false;
-    for (; pos < text.size(); ++pos) {
-        if (isDigit(text[pos])) {
-            digits += text[pos];
-            if (inFraction) ++fractionDigits;
-        } else if (!inFraction && text.substr(pos, separator.text().size()) == separator.text()) {
-            inFraction = true;
-            pos += separator.text().size() - 1;
-        } else {
-            break;
-        }
-    }
-    int64_t exponent = 0;
-    if (pos < text.size() && text[pos] != ' ') {
-        const size_t signAt = pos + 1;
-        const bool negativeExponent = signAt < text.size() && text[signAt] == '-';
-        for (pos = signAt; pos < text.size() && text[pos] != ' '; ++pos)
-            if (isDigit(text[pos])) exponent = exponent * 10 + (text[pos] - '0');
-        if (negativeExponent) exponent = -exponent;
-    }
+    const std::optional<FloatingText> t = scanFloating(text, separator);
+    if (!t || !parseFloating(text, separator)) return std::nullopt;  // not the syntax, or out of range
+    std::string digits(t->integerDigits);
+    digits += t->fractionDigits;
     const size_t firstNonZero = std::min(digits.find_first_not_of('0'), digits.size());
-    return BigDecimal(negative, BigUnsigned::fromDigits(std::string_view(digits).substr(firstNonZero)),
-                      exponent - fractionDigits);
+    return BigDecimal(t->negative, BigUnsigned::fromDigits(std::string_view(digits).substr(firstNonZero)),
+                      t->exponent - static_cast<int64_t>(t->fractionDigits.size()));
 }
 
 BigDecimal operator-(const BigDecimal& a, const BigDecimal& b) {

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "core/text/pow10.h"
 #include "core/arith/rounding.h"
+#include "core/text/floating_scan.h"
+#include "core/text/pow10.h"
 
 namespace bitlayout {
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
 
-// The exponent is read only while it stays below this before its last digit.
-constexpr int kExponentStop = 500;
 // At or below this scale the value is zero whatever its digits were.
 constexpr int64_t kScaleCut = -5120;
 // Significant digits that always fit in 64 bits: 10^19 - 1 < 2^64 - 1.
@@ -25,15 +24,10 @@ constexpr int kFastDigits = 19;
 constexpr int64_t kFastScale = 511;
 constexpr int64_t kOneEntry = 31;
 
-bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10u; }
-unsigned digitOf(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
-
-bool startsWith(const char* p, const char* end, std::string_view prefix) {
-    if (static_cast<size_t>(end - p) < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (p[i] != prefix[i]) return false;
-    return true;
-}
+using syntax::digitOf;
+using syntax::isDigit;
+using syntax::kExponentStop;
+using syntax::startsWith;
 
 // Leading zeros leave the value at 0 whatever the path, so a run of them
 // is passed over sixteen bytes at a time (compared as two words, so the
@@ -237,6 +231,9 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
     if (kPath == Path::Short && text.size() > static_cast<size_t>(kFastDigits)) return parseLong(text, separator);
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Blanks, sign and exponent as syntax:: reads them (scanFloating, held
+    // to the same texts by the tests), spelt out: called, they cost a short
+    // text a tenth more and a run of a million zeros a third.
     while (p != end && *p == ' ') ++p;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {

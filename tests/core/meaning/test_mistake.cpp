@@ -93,6 +93,50 @@ TEST(Mistake, NamesThePlantedMisreading) {
     for (const Case& c : cases) EXPECT_EQ(describe(find(c)), describe(c.expected)) << c.what;
 }
 
+// The same misreadings where the exponent field is 0 (subnormals, denormals,
+// pseudo-denormals, Real's exponent byte 0) and in Extended's unnormals,
+// where the field gives no power of its own (1 - bias, or none in Real).
+TEST(Mistake, NamesMisreadingsOfZeroExponentsAndUnnormals) {
+    const std::vector<Case> cases = {
+        // 0.1b: the field 0 taken as the power gives 0.5.
+        {"single subnormal: no bias", kSingle, "00 00 40 00", ".5", Mistake{Misreading::NoBias, 0, 127}},
+        {"single subnormal: 0.f * 2^(1 - 129)", kSingle, "00 00 40 00", "1469368e-45",
+         Mistake{Misreading::WrongBias, 129, 127}},
+        {"double subnormal: no bias", kDouble, "00 00 00 00 00 00 08 00", ".5", Mistake{Misreading::NoBias, 0, 1023}},
+        {"double subnormal: 0.f * 2^(1 - 127)", kDouble, "00 00 00 00 00 00 08 00", "5.877471754111438e-39",
+         Mistake{Misreading::WrongBias, 127, 1023}},
+        {"double subnormal: 0.f * 2^(1 - 129)", kDouble, "00 00 00 00 00 00 08 00", "14693679385278594e-55",
+         Mistake{Misreading::WrongBias, 129, 1023}},
+        {"extended denormal: no bias", kExtended, "00 00 00 00 00 00 00 40 00 00", ".5",
+         Mistake{Misreading::NoBias, 0, 16383}},
+        {"extended denormal: 0.f * 2^(1 - 1023)", kExtended, "00 00 00 00 00 00 00 40 00 00",
+         "11125369292536006916e-327", Mistake{Misreading::WrongBias, 1023, 16383}},
+        // The integer bit is set: 1.1b at the power 0.
+        {"extended pseudo-denormal: no bias", kExtended, "00 00 00 00 00 00 00 C0 00 00", "1.5",
+         Mistake{Misreading::NoBias, 0, 16383}},
+        {"extended denormal: a 1 before 0.1b", kExtended, "00 00 00 00 00 00 00 40 00 00",
+         "42026289288901168828e-4951", Mistake{Misreading::HiddenBitAdded}},
+        {"extended denormal: the integer bit 0 read as 1", kExtended, "00 00 00 00 00 00 00 40 00 00",
+         "5043154714668140259e-4950", Mistake{Misreading::HiddenBitAdded}},
+        // 0.1b * 2^0 with the integer bit read as 1: 1.5, not 1.25.
+        {"extended unnormal: the integer bit 0 read as 1", kExtended, "00 00 00 00 00 00 00 40 FF 3F", "1.5",
+         Mistake{Misreading::HiddenBitAdded}},
+        {"extended negative unnormal: the same", kExtended, "00 00 00 00 00 00 00 40 FF BF", "-1.5",
+         Mistake{Misreading::HiddenBitAdded}},
+        // Exponent byte 0 is zero whatever the fraction (here .1b) says.
+        {"real exponent 0: read as exponent 1", kReal, "00 00 00 00 00 40", "4408103815584e-51",
+         Mistake{Misreading::RealZeroExponent}},
+        {"real exponent 0: 1.f with no bias", kReal, "00 00 00 00 00 40", "1.5", Mistake{Misreading::RealZeroExponent}},
+        {"real exponent 0: 0.f * 2^(1 - 127), as a Single subnormal", kReal, "00 00 00 00 00 40", "587747175411e-50",
+         Mistake{Misreading::RealZeroExponent}},
+        {"real exponent 0 with the sign: 1.f * 2^-127", kReal, "00 00 00 00 00 C0", "-881620763117e-50",
+         Mistake{Misreading::RealZeroExponent}},
+        {"real exponent 0: unrelated (1.25 is no power of two times 1.1b)", kReal, "00 00 00 00 00 40", "1.25",
+         std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describe(find(c)), describe(c.expected)) << c.what;
+}
+
 TEST(Mistake, NamesNothingForRightUnrelatedOrRejectedAnswers) {
     const std::vector<Case> cases = {
         {"right: single pi", kSingle, "DB 0F 49 40", "3.1415927", std::nullopt},
@@ -208,6 +252,10 @@ TEST(Mistake, ExplainsInOneSentence) {
         {kDouble, {Misreading::NoHiddenBit}, arabic,
          "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1\u066Bf, хотя единица перед "
          "знаком «\u066B» не хранится."},
+        // Real has no subnormals: its exponent byte 0 is zero, said without them.
+        {kReal, {Misreading::RealZeroExponent}, dot,
+         "Похоже, вы прочитали мантиссу как обычно, а у типа Real нулевой байт порядка означает ноль, какие бы биты "
+         "ни стояли в остальных байтах."},
     };
     for (const Sentence& s : cases) EXPECT_EQ(explainMistake(s.type, s.mistake, s.separator), s.text);
     // Every kind has its sentence, for each type it can be found in.
