@@ -21,27 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/meaning/no_answer.h"
 #include "core/text/separator.h"
 
 namespace bitlayout {
-
-// Why no text gives the shown bytes.
-enum class NoAnswer : uint8_t {
-    None,              // there is an answer
-    QuietNaN,          // Single, Double, Extended
-    SignallingNaN,
-    Infinity,
-    Unnormal,          // Extended: exponent not 0, integer bit 0; the FPU rejects it
-    PseudoInfinity,    // Extended: exponent all ones, integer bit 0, fraction 0
-    PseudoNaN,         // Extended: exponent all ones, integer bit 0, fraction not 0
-    PseudoDenormal,    // Extended: exponent 0, integer bit 1; texts write this value with exponent 1
-    RealZeroFraction,  // Real: exponent byte 0 and a non-zero fraction
-    RealNegativeZero,  // Real: the sign bit alone; Real has no negative zero
-    Unreachable,       // a finite value the conversion steps over
-};
-
-// One Russian sentence for the reason; empty for None.
-std::string_view noAnswerSentence(NoAnswer reason);
 
 // A value next to an unreachable one that texts do reach.
 struct ReachedNeighbour {
@@ -55,7 +38,7 @@ struct Answer {
     std::string text;       // UTF-8; empty when there is no answer
     int digits = 0;         // digits of the text, counted as above (callers shorten long ones)
     NoAnswer reason = NoAnswer::None;
-    std::string_view sentence;       // noAnswerSentence(reason)
+    std::string_view sentence;       // noAnswerSentence(reason), answer_sentences.h
     ReachedNeighbour below, above;   // for Unreachable: the nearest lower and higher values
     int pushCalls = 0;               // conversions the search made, for the benchmark
 };

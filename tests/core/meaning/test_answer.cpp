@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/meaning/answer.h"
+#include "core/meaning/answer_sentences.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 #include "core/program/exercise.h"

@@ -1,0 +1,70 @@
+#include "core/meaning/answer_layout.h"
+
+#include <algorithm>
+
+namespace bitlayout::answer_detail {
+
+namespace {
+
+constexpr int kMaxExponent = 4999;  // the largest exponent the syntax reads
+
+int exponentChars(int e) {
+    if (e == 0) return 0;
+    int n = 1;
+    for (int m = e < 0 ? -e : e; m >= 10; m /= 10) ++n;
+    return 1 + (e < 0 ? 1 : 0) + n;
+}
+
+}  // namespace
+
+std::vector<Layout> layouts(int n, int k) {
+    std::vector<Layout> out;
+    auto consider = [&](int f) {
+        const int e = k + f;
+        if (f < 0 || e > kMaxExponent || e < -kMaxExponent) return;
+        for (const Layout& l : out)
+            if (l.fraction == f) return;
+        int chars = f == 0 ? n : (f < n ? n + 1 : 1 + f);
+        chars += exponentChars(e);
+        out.push_back({f, e, chars});
+    };
+    if (k < 0) consider(-k);
+    consider(0);
+    consider(n);
+    for (int e : {-9, -99, -999, -kMaxExponent}) consider(e - k);
+    consider(1);  // a separator inside the digits, for odd separators
+    consider(n - 1);
+    std::stable_sort(out.begin(), out.end(), [](const Layout& a, const Layout& b) { return a.chars < b.chars; });
+    return out;
+}
+
+int fewestChars(int n, int k) {
+    const std::vector<Layout> all = layouts(n, k);
+    return all.empty() ? 0 : all.front().chars;
+}
+
+std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
+    const int n = static_cast<int>(digits.size());
+    std::string s;
+    s.reserve(digits.size() + static_cast<size_t>(layout.fraction) + 12);
+    if (negative) s += '-';
+    const int f = layout.fraction;
+    if (f == 0) {
+        s += digits;
+    } else if (f < n) {
+        s += digits.substr(0, static_cast<size_t>(n - f));
+        s += sep.text();
+        s += digits.substr(static_cast<size_t>(n - f));
+    } else {
+        s += sep.text();
+        s.append(static_cast<size_t>(f - n), '0');
+        s += digits;
+    }
+    if (layout.exponent != 0) {
+        s += 'e';
+        s += std::to_string(layout.exponent);
+    }
+    return s;
+}
+
+}  // namespace bitlayout::answer_detail
