@@ -37,7 +37,7 @@ bool sameShown(const Conversion& c, const Shown& s) {
 }
 
 // `reached`: the search found texts that give the value; the answer holds
-// the shortest of them that push confirmed in the given separator.
+// its digits in the first layout that push confirmed in the given separator.
 struct Attempt {
     Answer answer;
     bool reached = false;
@@ -52,33 +52,16 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep)
     std::string digits = decimal(c.head);
     digits.append(static_cast<size_t>(c.zeros), '0');
     const Shown shown{type, bytesOf(type, key, negative), typeSize(type)};
-    // The shortest layout gives the bits unless the separator is itself
-    // part of the syntax (an "e", a digit): then the next that does.
-    std::string text;
-    Layout layout{};
-    bool verified = false;
-    for (const Layout& l : layouts(c.digits, c.k)) {
-        text = render(negative, digits, l, sep);
+    for (const Layout& l : preferredLayouts(c.digits, c.k)) {
+        std::string text = render(negative, digits, l, sep);
         ++a.answer.pushCalls;
         if (sameShown(convert({type, text, sep}), shown)) {
-            layout = l;
-            verified = true;
-            break;
+            a.answer.found = true;
+            a.answer.text = std::move(text);
+            a.answer.digits = c.digits + l.zeros;
+            return a;
         }
     }
-    if (!verified) return a;
-    a.answer.digits = c.digits;
-    // An integer written out, when that takes no more characters.
-    if (c.k >= 1 && c.k <= 2 && layout.exponent == c.k && layout.fraction == 0) {
-        std::string plain = (negative ? "-" : "") + digits + std::string(static_cast<size_t>(c.k), '0');
-        ++a.answer.pushCalls;
-        if (sameShown(convert({type, plain, sep}), shown)) {
-            text = std::move(plain);
-            a.answer.digits = c.digits + c.k;
-        }
-    }
-    a.answer.found = true;
-    a.answer.text = std::move(text);
     return a;
 }
 

@@ -7,6 +7,11 @@ namespace bitlayout::answer_detail {
 namespace {
 
 constexpr int kMaxExponent = 4999;  // the largest exponent the syntax reads
+// A number reads well plainly while its leading digit's decimal exponent
+// lies in [kPlainFrom, kPlainTo): 0.0001 and 100000000000000 at the ends,
+// no more than three zeros after the separator and no more than fifteen
+// digits before it.
+constexpr int kPlainFrom = -4, kPlainTo = 15;
 
 int exponentChars(int e) {
     if (e == 0) return 0;
@@ -26,7 +31,7 @@ std::vector<Layout> layouts(int n, int k) {
             if (l.fraction == f) return;
         int chars = f == 0 ? n : (f < n ? n + 1 : 1 + f);
         chars += exponentChars(e);
-        out.push_back({f, e, chars});
+        out.push_back({f, e, 0, chars});
     };
     if (k < 0) consider(-k);
     consider(0);
@@ -43,19 +48,41 @@ int fewestChars(int n, int k) {
     return all.empty() ? 0 : all.front().chars;
 }
 
+std::vector<Layout> preferredLayouts(int n, int k) {
+    // The decimal exponent of the leading digit.
+    const int lead = n - 1 + k;
+    const bool plainReads = lead >= kPlainFrom && lead < kPlainTo;
+    const Layout plain = k >= 0 ? Layout{0, 0, k, 0} : Layout{-k, 0, 0, 0};
+    const Layout scientific{n - 1, lead, 0, 0};
+    std::vector<Layout> out;
+    out.reserve(12);
+    auto add = [&](const Layout& l) {
+        if (l.exponent > kMaxExponent || l.exponent < -kMaxExponent) return;
+        if (std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+    };
+    add(plainReads ? plain : scientific);
+    if (plainReads) add(scientific);
+    add({0, k, 0, 0});
+    if (!plainReads) add(plain);
+    for (const Layout& l : layouts(n, k)) add(l);
+    return out;
+}
+
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
     const int n = static_cast<int>(digits.size());
     std::string s;
-    s.reserve(digits.size() + static_cast<size_t>(layout.fraction) + 12);
+    s.reserve(digits.size() + static_cast<size_t>(layout.fraction + layout.zeros) + 13);
     if (negative) s += '-';
     const int f = layout.fraction;
     if (f == 0) {
         s += digits;
+        s.append(static_cast<size_t>(layout.zeros), '0');
     } else if (f < n) {
         s += digits.substr(0, static_cast<size_t>(n - f));
         s += sep.text();
         s += digits.substr(static_cast<size_t>(n - f));
     } else {
+        s += '0';
         s += sep.text();
         s.append(static_cast<size_t>(f - n), '0');
         s += digits;
