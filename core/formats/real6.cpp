@@ -44,7 +44,8 @@ Decoded decodeReal6(std::span<const uint8_t> bytes) {
     d.exponent = static_cast<int32_t>(d.biasedExponent) - T::kBias;
     if (d.biasedExponent == 0) {
         d.valueClass = d.fraction == 0 ? ValueClass::Zero : ValueClass::ZeroWithFraction;
-        d.ulpExp2 = 1 - T::kBias - T::kFracBits;  // that of the smallest normal
+        // No subnormals: the last place at zero is the gap to the smallest value, 2^(1 - 129).
+        d.ulpExp2 = 1 - T::kBias;
         d.value = Dyadic{d.negative, 0, d.ulpExp2};
         return d;
     }
