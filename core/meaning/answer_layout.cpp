@@ -22,8 +22,8 @@ int exponentChars(int e) {
 
 }  // namespace
 
-std::vector<Layout> layouts(int n, int k) {
-    std::vector<Layout> out;
+LayoutList layouts(int n, int k) {
+    LayoutList out;
     auto consider = [&](int f) {
         const int e = k + f;
         if (f < 0 || e > kMaxExponent || e < -kMaxExponent) return;
@@ -31,7 +31,7 @@ std::vector<Layout> layouts(int n, int k) {
             if (l.fraction == f) return;
         int chars = f == 0 ? n : (f < n ? n + 1 : 1 + f);
         chars += exponentChars(e);
-        out.push_back({f, e, 0, chars});
+        out.add({f, e, 0, chars});
     };
     if (k < 0) consider(-k);
     consider(0);
@@ -44,21 +44,20 @@ std::vector<Layout> layouts(int n, int k) {
 }
 
 int fewestChars(int n, int k) {
-    const std::vector<Layout> all = layouts(n, k);
-    return all.empty() ? 0 : all.front().chars;
+    const LayoutList all = layouts(n, k);
+    return all.begin() == all.end() ? 0 : all.begin()->chars;
 }
 
-std::vector<Layout> preferredLayouts(int n, int k) {
+LayoutList preferredLayouts(int n, int k) {
     // The decimal exponent of the leading digit.
     const int lead = n - 1 + k;
     const bool plainReads = lead >= kPlainFrom && lead < kPlainTo;
     const Layout plain = k >= 0 ? Layout{0, 0, k, 0} : Layout{-k, 0, 0, 0};
     const Layout scientific{n - 1, lead, 0, 0};
-    std::vector<Layout> out;
-    out.reserve(12);
+    LayoutList out;
     auto add = [&](const Layout& l) {
         if (l.exponent > kMaxExponent || l.exponent < -kMaxExponent) return;
-        if (std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+        if (std::find(out.begin(), out.end(), l) == out.end()) out.add(l);
     };
     add(plainReads ? plain : scientific);
     if (plainReads) add(scientific);

@@ -8,9 +8,9 @@
 // ("1.73578e-28"), with a zero before a separator that no digit precedes.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/text/separator.h"
 
@@ -29,6 +29,25 @@ struct Layout {
     }
 };
 
+// A few layouts, in a fixed array: the search asks for them at every text it
+// considers, so they are not allocated.
+class LayoutList {
+public:
+    void add(const Layout& l) {
+        if (size_ < items_.size()) items_[size_++] = l;
+    }
+    Layout* begin() { return items_.data(); }
+    Layout* end() { return items_.data() + size_; }
+    const Layout* begin() const { return items_.data(); }
+    const Layout* end() const { return items_.data() + size_; }
+
+private:
+    // layouts() places the separator at most nine ways; preferredLayouts
+    // adds at most three more.
+    std::array<Layout, 12> items_{};
+    size_t size_ = 0;
+};
+
 // The layouts to try for n digits at scale k, in order of preference; the
 // first that push reads back as the shown bits is the answer. Every layout
 // of the same digits at the same scale gives the same value, except that
@@ -39,13 +58,13 @@ struct Layout {
 //   3. the digits as an integer with the exponent ("173578e-33");
 //   4. for one with an exponent, the plain layout;
 //   5. every other layout of layouts() below, fewest characters first.
-std::vector<Layout> preferredLayouts(int n, int k);
+LayoutList preferredLayouts(int n, int k);
 
 // The layouts of n digits at scale k without written-out zeros, fewest
 // characters first (the count without a leading zero); between
 // equally long ones: no exponent, then no separator, then the exponents
 // where its length changes.
-std::vector<Layout> layouts(int n, int k);
+LayoutList layouts(int n, int k);
 
 // Characters of the shortest layout of n digits at scale k: the search
 // breaks ties between digit strings of equal length with it.
