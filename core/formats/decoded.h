@@ -93,8 +93,9 @@ struct Decoded {
     int precision = 0;        // significand bits with the integer bit; integer types: shown bits
     // The power of two of the significand's last bit, so that a finite
     // value is (-1)^negative * significand * 2^ulpExp2. Zeros and
-    // subnormals have that of the smallest subnormal (Real: of the smallest
-    // normal); integer types 0.
+    // subnormals have that of the smallest subnormal, the gap from zero to
+    // the smallest value (Real has no subnormals: -128, its smallest value
+    // being 2^-128); integer types 0.
     int32_t ulpExp2 = 0;
 
     // Every finite pattern's exact value, as (-1)^negative * significand *

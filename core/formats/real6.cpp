@@ -39,7 +39,8 @@ Decoded decodeReal6(std::span<const uint8_t> bytes) {
     d.exponent = static_cast<int32_t>(d.biasedExponent) - f.bias;
     if (d.biasedExponent == 0) {
         d.valueClass = d.fraction == 0 ? ValueClass::Zero : ValueClass::ZeroWithFraction;
-        d.ulpExp2 = 1 - f.bias - f.fracBits();  // that of the smallest normal
+        // No subnormals: the last place at zero is the gap to the smallest value, 2^(1 - bias).
+        d.ulpExp2 = 1 - f.bias;
         d.value = Dyadic{d.negative, 0, d.ulpExp2};
         return d;
     }

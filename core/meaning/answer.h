@@ -1,18 +1,21 @@
-// The answer to an exercise: for the shown bytes of a type, the shortest
-// number text that push turns back into exactly these bytes, or the reason
-// why no text can.
+// The answer to an exercise: for the shown bytes of a type, the number text
+// with the fewest digits that push turns back into exactly these bytes, or
+// the reason why no text can.
 //
-// "Shortest" means the fewest digits, counted from the first non-zero digit
-// to the last digit written (trailing zeros count: the conversion multiplies
-// by ten for each of them, so 7221074081015455760e413 and 722107408101545576e414
-// are different texts to it), then the fewest characters (the separator
-// counts as one). An integer is written out when that takes no more
-// characters than its exponent would: "10" and "100", not "1e1" and "1e2".
-// Among equally short texts the one nearest the stored value is chosen.
+// Digits are counted from the first non-zero digit to the last digit
+// written (trailing zeros count: the conversion multiplies by ten for each
+// of them, so 7.221074081015455760e431 and 7.22107408101545576e431 are
+// different texts to it). Among texts of equally few digits the one whose
+// shortest layout takes the fewest characters, then the one nearest the
+// stored value, is chosen. The digits are written as a person writes a
+// number: plain while the leading digit lies between 10^-4 and 10^15
+// ("0.1", "1000"), otherwise with one digit before the separator and an
+// exponent ("1.73578e-28"); answer_layout.h gives the layouts tried when
+// the separator makes that one read back as something else.
 //
 // The conversion is not correctly rounded, so the search follows it step by
-// step (answer.cpp explains why the search misses no text); every answer is
-// checked by one conversion at the end.
+// step (answer_search.cpp explains why the search misses no text); every
+// answer is checked by a conversion at the end.
 #pragma once
 
 #include <array>
@@ -21,27 +24,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/meaning/no_answer.h"
 #include "core/text/separator.h"
 
 namespace bitlayout {
-
-// Why no text gives the shown bytes.
-enum class NoAnswer : uint8_t {
-    None,              // there is an answer
-    QuietNaN,          // Single, Double, Extended
-    SignallingNaN,
-    Infinity,
-    Unnormal,          // Extended: exponent not 0, integer bit 0; the FPU rejects it
-    PseudoInfinity,    // Extended: exponent all ones, integer bit 0, fraction 0
-    PseudoNaN,         // Extended: exponent all ones, integer bit 0, fraction not 0
-    PseudoDenormal,    // Extended: exponent 0, integer bit 1; texts write this value with exponent 1
-    RealZeroFraction,  // Real: exponent byte 0 and a non-zero fraction
-    RealNegativeZero,  // Real: the sign bit alone; Real has no negative zero
-    Unreachable,       // a finite value the conversion steps over
-};
-
-// One Russian sentence for the reason; empty for None.
-std::string_view noAnswerSentence(NoAnswer reason);
 
 // A value next to an unreachable one that texts do reach.
 struct ReachedNeighbour {
@@ -53,9 +39,9 @@ struct ReachedNeighbour {
 struct Answer {
     bool found = false;
     std::string text;       // UTF-8; empty when there is no answer
-    int digits = 0;         // digits of the text, counted as above (callers shorten long ones)
+    int digits = 0;         // digits of the text as written, counted as above (callers shorten long ones)
     NoAnswer reason = NoAnswer::None;
-    std::string_view sentence;       // noAnswerSentence(reason)
+    std::string_view sentence;       // noAnswerSentence(reason), answer_sentences.h
     ReachedNeighbour below, above;   // for Unreachable: the nearest lower and higher values
     int pushCalls = 0;               // conversions the search made, for the benchmark
 };

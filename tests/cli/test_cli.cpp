@@ -143,7 +143,7 @@ TEST_F(Cli, Contract) {
          "\"value\": \"2702159776422298\", \"significand\": \"1.600000000000000088817841970012523233890533447265625\"}], "
          "\"error\": {\"exact\": \"0.0000000000000000055511151231257827021181583404541015625\", "
          "\"short\": \"5.5511151231257827021…e-18\", \"relative\": \"5.551e-17\", \"ulps\": \"0.4\"}, "
-         "\"answer\": \".1\"}\n",
+         "\"answer\": \"0.1\"}\n",
          ""},
         {"the integer wrap: 300 as Byte", {"show", "Byte", "300"}, 0,
          "00101100\n2C\nзначение: 44\nкласс: целое число\nбиты: 00101100 = 44 без знака, 44 со знаком\n"
@@ -171,7 +171,7 @@ TEST_F(Cli, Contract) {
          "\"class\": \"normal\", \"fields\": [{\"name\": \"sign\", \"bits\": \"0\", \"value\": \"0\"}, "
          "{\"name\": \"exponent\", \"bits\": \"01111110\", \"value\": \"126\", \"power\": -1, \"bias\": 127}, "
          "{\"name\": \"fraction\", \"bits\": \"00000000000000000000000\", \"value\": \"0\", \"significand\": \"1\"}], "
-         "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \".5\"}\n",
+         "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \"0.5\"}\n",
          ""},
         {"blanks count: leading", {"show", "--format", "hex", "Byte", " 42"}, 0, "2A\n", ""},
         {"blanks count: trailing", {"show", "--format", "hex", "Byte", "42 "}, 2, "",
@@ -232,8 +232,8 @@ TEST_F(Cli, Contract) {
          "bitlayout-cli: unknown option --explain\n"},
         // Seed 1 is where the designed sequence stands after one draw.
         {"exercise with answers: a third column", {"exercise", "--count", "4", "--answers"}, 0,
-         "Single\t00010001 01011100 00001001 01001000\t173578e-33\n"
-         "Double\t00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\t14571686042377653e-284\n"
+         "Single\t00010001 01011100 00001001 01001000\t1.73578e-28\n"
+         "Double\t00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\t1.4571686042377653e-268\n"
          "ShortInt\t11000011\t-61\n"
          "Extended\t10000110 01001100 01000111 11010010 11011110 11100000 00111101 01001110 00001010 10100110\t— "
          "Это ненормализованное число (порядок ненулевой, а целый бит равен 0): сопроцессор отвергает такой операнд, "
@@ -242,9 +242,9 @@ TEST_F(Cli, Contract) {
         {"exercise answers use the separator", {"exercise", "--seed", "7", "--answers", "--decimal-separator", ","}, 0,
          "Real\t10010100 10100010 01011001 01111100 01100110 10100011\t-19949341667,2\n", ""},
         {"exercise answers in JSON", {"exercise", "--count", "4", "--answers", "--format", "json"}, 0,
-         "[\n  {\"type\": \"Single\", \"bits\": \"00010001 01011100 00001001 01001000\", \"answer\": \"173578e-33\"},\n"
+         "[\n  {\"type\": \"Single\", \"bits\": \"00010001 01011100 00001001 01001000\", \"answer\": \"1.73578e-28\"},\n"
          "  {\"type\": \"Double\", \"bits\": \"00001000 01010011 00111110 11001111 10010111 10111110 10101111 11011000\", "
-         "\"answer\": \"14571686042377653e-284\"},\n"
+         "\"answer\": \"1.4571686042377653e-268\"},\n"
          "  {\"type\": \"ShortInt\", \"bits\": \"11000011\", \"answer\": \"-61\"},\n"
          "  {\"type\": \"Extended\", \"bits\": \"10000110 01001100 01000111 11010010 11011110 11100000 00111101 01001110 "
          "00001010 10100110\", \"answer\": null, \"no_answer\": \"Это ненормализованное число (порядок ненулевой, а "
@@ -456,10 +456,10 @@ TEST_F(Cli, UnreachableValueNamesItsNeighbours) {
     const Outcome o = runCli({"decode", "--hex", "Extended", "EE 99 7A A1 BE A3 4F DB 78 45"}, env());
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.out.find("\nответ: — Перевод текста в число перескакивает через это значение: его не даёт ни один текст. "
-                         "Соседние значения дают тексты 9481445510714632131e403 и 9481445510714632132e403.\n"),
+                         "Соседние значения дают тексты 9.481445510714632131e421 и 9.481445510714632132e421.\n"),
               std::string::npos)
         << o.out;
-    for (const char* text : {"9481445510714632131e403", "9481445510714632132e403"}) {
+    for (const char* text : {"9.481445510714632131e421", "9.481445510714632132e421"}) {
         const Outcome near = runCli({"show", "--format", "hex", "Extended", text}, env());
         EXPECT_NE(near.out, "EE 99 7A A1 BE A3 4F DB 78 45\n") << text;
     }

@@ -21,6 +21,7 @@
 
 #include "tests/core/answer_classes.h"
 #include "core/meaning/answer.h"
+#include "core/meaning/answer_sentences.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 

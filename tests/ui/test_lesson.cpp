@@ -339,7 +339,7 @@ void TestLesson::flipsAndStepsWriteTheAnswerIntoTheField() {
     clickCell(p, 4, 0);
     QCOMPARE(p.form1.Edit1->text(), QStringLiteral("-1"));
     QTest::keyClick(p.form1.Edit1, Qt::Key_Up, Qt::ControlModifier);
-    QCOMPARE(p.form1.Edit1->text(), p.local("-.99999994"));
+    QCOMPARE(p.form1.Edit1->text(), p.local("-0.99999994"));
     // "Перевод" on the field's text gives the same bits back.
     const QString cells = bits(p, 4);
     p.click(p.form1.Button1);

@@ -341,19 +341,19 @@ class PageTest(unittest.TestCase):
         cell.click()
         self.assertEqual(self.shown_bits(d), bits)
 
-        # A flip sets the number field to the text that gives the new bits (,5 is 0,5; then 2^127); where
+        # A flip sets the number field to the text that gives the new bits (0,5; then 2^127); where
         # none does, the field keeps its text and the line says why: 0 11111111 000... is +infinity.
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
         self.press(d, '1')
         self.assertEqual(self.shown_bits(d), '00111111 10000000 00000000 00000000')
         d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
-        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), ',5')
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '0,5')
         d.find_element(By.CSS_SELECTOR, '#StringGrid4 .cell[data-column="1"]').click()
-        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
-        self.assertEqual(cli('show', '--format', 'hex', '--decimal-separator', ',', 'Single', '17014118e31')[1],
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '1,7014118e38')
+        self.assertEqual(cli('show', '--format', 'hex', '--decimal-separator', ',', 'Single', '1,7014118e38')[1],
                          '00 00 00 7F\n')
         d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
-        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '17014118e31')
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '1,7014118e38')
         self.assertIn('бесконечность', self.meaning(d)[0])
         self.assertEqual(self.meaning(d)[1], 'Хранится: +∞, бесконечность')
 

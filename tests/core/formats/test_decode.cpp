@@ -129,10 +129,10 @@ const std::vector<ClassCase> kClassCases = {
     {"extended signalling NaN", kExtended, "7FFF 8000000000000001", VC::SignallingNaN, false, 0x7FFF, 16384, 1, 1,
      1, std::nullopt},
 
-    {"real zero", kReal, "000000000000", VC::Zero, false, 0, -129, 0, 0, 0, Dyadic{false, 0, -167}},
-    {"real sign only is zero", kReal, "800000000000", VC::Zero, true, 0, -129, 0, 0, 0, Dyadic{true, 0, -167}},
+    {"real zero", kReal, "000000000000", VC::Zero, false, 0, -129, 0, 0, 0, Dyadic{false, 0, -128}},
+    {"real sign only is zero", kReal, "800000000000", VC::Zero, true, 0, -129, 0, 0, 0, Dyadic{true, 0, -128}},
     {"real exponent byte 0 with a fraction is still zero", kReal, "000000000100", VC::ZeroWithFraction, false, 0,
-     -129, 0, 1, 0, Dyadic{false, 0, -167}},
+     -129, 0, 1, 0, Dyadic{false, 0, -128}},
     {"real smallest, 2^-128", kReal, "000000000001", VC::Normal, false, 1, -128, 1, 0, 0,
      Dyadic{false, uint64_t{1} << 39, -167}},
     {"real one", kReal, "000000000081", VC::Normal, false, 129, 0, 1, 0, 0, Dyadic{false, uint64_t{1} << 39, -39}},

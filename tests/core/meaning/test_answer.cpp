@@ -6,9 +6,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/meaning/answer.h"
+#include "core/meaning/answer_sentences.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 #include "core/program/exercise.h"
@@ -55,42 +57,59 @@ struct Known {
     DecimalSeparator separator = kDot;
 };
 
-// Texts nearest the value win among equally short ones (5e-324, not 4e-324);
-// an integer is written out while that is no longer than its exponent.
+// Texts nearest the value win among equally short ones (5e-324, not 4e-324).
+// The digits are written plainly while the leading one lies in [1e-4, 1e15),
+// otherwise one before the separator and an exponent; an odd separator
+// takes the first layout of preferredLayouts' order that reads back.
 const Known kKnown[] = {
     {"single one", kSingle, "3F80 0000", "1", NoAnswer::None},
-    {"single tenth takes one digit and no leading zero", kSingle, "3DCC CCCD", ".1", NoAnswer::None},
+    {"single tenth takes one digit and a leading zero", kSingle, "3DCC CCCD", "0.1", NoAnswer::None},
     {"single ten is written out", kSingle, "4120 0000", "10", NoAnswer::None},
     {"single hundred is written out", kSingle, "42C8 0000", "100", NoAnswer::None},
-    {"single thousand takes the exponent", kSingle, "447A 0000", "1e3", NoAnswer::None},
+    {"single thousand is written out", kSingle, "447A 0000", "1000", NoAnswer::None},
+    {"single 2^24 is written out", kSingle, "4B80 0000", "16777216", NoAnswer::None},
+    {"single 1.5e15 takes the exponent", kSingle, "58AA 87BF", "1.5e15", NoAnswer::None},
+    {"single 1e-5 takes the exponent", kSingle, "3727 C5AC", "1e-5", NoAnswer::None},
     {"single negative zero", kSingle, "8000 0000", "-0", NoAnswer::None},
     {"single smallest subnormal", kSingle, "0000 0001", "1e-45", NoAnswer::None},
-    {"single largest finite: nearest of the 8-digit texts", kSingle, "7F7F FFFF", "34028235e31", NoAnswer::None},
+    {"single largest finite: nearest of the 8-digit texts", kSingle, "7F7F FFFF", "3.4028235e38", NoAnswer::None},
     {"single with a comma", kSingle, "3FC0 0000", "1,5", NoAnswer::None, kComma},
+    {"single negative half with a comma and a leading zero", kSingle, "BF00 0000", "-0,5", NoAnswer::None, kComma},
     {"single with a non-ASCII separator", kSingle, "BFC0 0000", "-1\xD9\xAB" "5", NoAnswer::None, kArabic},
     {"single: separator e, 1e5 reads as 1.5", kSingle, "3FC0 0000", "1e5", NoAnswer::None, kLetterE},
-    {"single: separator e, ten billion needs it before the exponent", kSingle, "5015 02F9", "e1e11", NoAnswer::None,
+    {"single: separator e, ten billion is written out", kSingle, "5015 02F9", "10000000000", NoAnswer::None, kLetterE},
+    {"single: separator e, 1e-5 falls back to the plain layout", kSingle, "3727 C5AC", "0e00001", NoAnswer::None,
      kLetterE},
     {"single: separator 5, the tenth takes the exponent", kSingle, "3DCC CCCD", "1e-1", NoAnswer::None, kDigitFive},
+    {"single: separator 5, 1.5 takes its digits as an integer", kSingle, "3FC0 0000", "15e-1", NoAnswer::None,
+     kDigitFive},
     {"single infinity", kSingle, "7F80 0000", "", NoAnswer::Infinity},
     {"single quiet NaN", kSingle, "FFC0 0000", "", NoAnswer::QuietNaN},
     {"single signalling NaN", kSingle, "7F80 0001", "", NoAnswer::SignallingNaN},
     {"real zero", kReal, "0000 0000 0000", "0", NoAnswer::None},
-    {"real tenth", kReal, "4CCC CCCC CD7D", ".1", NoAnswer::None},
+    {"real tenth", kReal, "4CCC CCCC CD7D", "0.1", NoAnswer::None},
     {"real sign alone: no negative zero", kReal, "8000 0000 0000", "", NoAnswer::RealNegativeZero},
     {"real exponent byte 0 with a fraction", kReal, "0000 0000 0100", "", NoAnswer::RealZeroFraction},
-    // ...604e26 would round up out of the format: Real rounds half up.
-    {"real largest", kReal, "7FFF FFFF FFFF", "1701411834603e26", NoAnswer::None},
-    {"double tenth", kDouble, "3FB9 9999 9999 999A", ".1", NoAnswer::None},
+    // 1.701411834604e38 would round up out of the format: Real rounds half up.
+    {"real largest", kReal, "7FFF FFFF FFFF", "1.701411834603e38", NoAnswer::None},
+    {"double tenth", kDouble, "3FB9 9999 9999 999A", "0.1", NoAnswer::None},
+    // The ends of the plain range: leading digits at 10^-4 and 10^14 are
+    // plain, at 10^-5 and 10^15 they take the exponent.
+    {"double 1e-4 is plain", kDouble, "3F1A 36E2 EB1C 432D", "0.0001", NoAnswer::None},
+    {"double 1e-5 takes the exponent", kDouble, "3EE4 F8B5 88E3 68F1", "1e-5", NoAnswer::None},
+    {"double 1.5e-5 takes the exponent", kDouble, "3EEF 7510 4D55 1D69", "1.5e-5", NoAnswer::None},
+    {"double 1e14 is written out", kDouble, "42D6 BCC4 1E90 0000", "100000000000000", NoAnswer::None},
+    {"double below 1e14 is plain with a fraction", kDouble, "42D6 BCC4 1E8F FFFF", "99999999999999.98", NoAnswer::None},
+    {"double 1e15 takes the exponent", kDouble, "430C 6BF5 2634 0000", "1e15", NoAnswer::None},
     {"double negative zero", kDouble, "8000 0000 0000 0000", "-0", NoAnswer::None},
     {"double smallest subnormal", kDouble, "0000 0000 0000 0001", "5e-324", NoAnswer::None},
-    {"double largest finite", kDouble, "7FEF FFFF FFFF FFFF", "17976931348623157e292", NoAnswer::None},
+    {"double largest finite", kDouble, "7FEF FFFF FFFF FFFF", "1.7976931348623157e308", NoAnswer::None},
     {"double infinity", kDouble, "FFF0 0000 0000 0000", "", NoAnswer::Infinity},
     {"extended one", kExtended, "3FFF 8000 0000 0000 0000", "1", NoAnswer::None},
     {"extended negative zero", kExtended, "8000 0000 0000 0000 0000", "-0", NoAnswer::None},
     {"extended smallest denormal", kExtended, "0000 0000 0000 0000 0001", "4e-4951", NoAnswer::None},
     {"extended: a trailing zero the accumulation needs", kExtended, "4599 C272 0EF6 1379 67C0",
-     "7221074081015455760e413", NoAnswer::None},
+     "7.221074081015455760e431", NoAnswer::None},
     {"extended infinity", kExtended, "7FFF 8000 0000 0000 0000", "", NoAnswer::Infinity},
     {"extended indefinite is a quiet NaN", kExtended, "FFFF C000 0000 0000 0000", "", NoAnswer::QuietNaN},
     {"extended signalling NaN", kExtended, "7FFF 8000 0000 0000 0001", "", NoAnswer::SignallingNaN},
@@ -178,8 +197,8 @@ TEST(Answer, UnreachableNamesItsNeighbours) {
         const char* above;
     };
     const Case cases[] = {
-        {"4578 DB4F A3BE A17A 99EE", "9481445510714632131e403", "9481445510714632132e403"},
-        {"C578 DB4F A3BE A17A 99EE", "-9481445510714632132e403", "-9481445510714632131e403"},
+        {"4578 DB4F A3BE A17A 99EE", "9.481445510714632131e421", "9.481445510714632132e421"},
+        {"C578 DB4F A3BE A17A 99EE", "-9.481445510714632132e421", "-9.481445510714632131e421"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -338,12 +357,46 @@ TEST(Answer, UnreachableConfirmedByNearbyTexts) {
 
 // --- every answer through push ----------------------------------------------
 
+// The layout read back from the text alone: plain while the leading digit
+// lies in [1e-4, 1e15), otherwise one digit before the point and an
+// exponent; a zero before a point that no other digit precedes; and
+// `digits` counts from the first non-zero digit to the last one written.
+void expectNatural(std::string_view text, int digits) {
+    SCOPED_TRACE(std::string(text));
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const size_t e = text.find('e');
+    const std::string_view mantissa = text.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    ASSERT_FALSE(whole.empty());
+    if (whole.size() > 1) {
+        EXPECT_NE(whole[0], '0');
+    }
+    std::string all(whole);
+    if (point != std::string_view::npos) all += mantissa.substr(point + 1);
+    const size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos) {
+        EXPECT_EQ(text, "0");
+        return;
+    }
+    EXPECT_EQ(digits, static_cast<int>(all.size() - first));
+    int lead = static_cast<int>(whole.size()) - 1 - static_cast<int>(first);
+    if (e == std::string_view::npos) {
+        EXPECT_TRUE(lead >= -4 && lead < 15) << lead;
+        return;
+    }
+    EXPECT_EQ(whole.size(), 1u);
+    lead += std::stoi(std::string(text.substr(e + 1)));
+    EXPECT_TRUE(lead < -4 || lead >= 15) << lead;
+}
+
 void expectSound(int type, const Bytes& shown) {
     const Answer a = findAnswer(type, shown, kDot);
     const NoAnswer cls = test::expectedClass(type, shown);
     if (a.found) {
         EXPECT_TRUE(cls == NoAnswer::None || cls == NoAnswer::Unreachable);
         EXPECT_TRUE(gives(type, a.text, shown)) << a.text;
+        if (typeKind(type) == TypeKind::Floating) expectNatural(a.text, a.digits);
         return;
     }
     if (a.reason == NoAnswer::Unreachable) {
@@ -351,6 +404,7 @@ void expectSound(int type, const Bytes& shown) {
         for (const ReachedNeighbour* n : {&a.below, &a.above}) {
             if (n->exists) {
                 EXPECT_TRUE(gives(type, n->text, Bytes(n->bytes.begin(), n->bytes.begin() + typeSize(type))));
+                expectNatural(n->text, findAnswer(type, n->bytes, kDot).digits);
             }
         }
         return;

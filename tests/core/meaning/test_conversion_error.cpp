@@ -67,6 +67,10 @@ const ErrorRow kRows[] = {
     // Stored as zero: all of the value is lost, in units of the smallest subnormal.
     {"1e-50 as Single", TypeIndex::Single, "1e-50", {false, 0, 0}, -149,
      "-0.00000000000000000000000000000000000000000000000001", 0, 0, "-1e-50", "-1", "-7.136e-6"},
+    // Real has no subnormals: below 2^-128 the value is stored as zero, and
+    // the unit at zero is the gap to that smallest value, not its last bit.
+    {"2.9e-39 as Real", TypeIndex::Real, "2.9e-39", {false, 0, 0}, -128,
+     "-0.0000000000000000000000000000000000000029", 0, 0, "-2.9e-39", "-1", "-0.9868"},
     // Exact stores, whatever the blanks, sign, separator and exponent around the digits.
     {"blanks and exponent", TypeIndex::Double, "  +2.50E-0  ", {false, 5, -1}, -51, "0", 0, 0, "0", "0", "0"},
     {"every digit of Double 0.1", TypeIndex::Double, "0.1000000000000000055511151231257827021181583404541015625",

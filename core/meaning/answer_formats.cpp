@@ -1,0 +1,187 @@
+#include "core/meaning/answer_formats.h"
+
+#include <bit>
+
+#include "core/formats/binary32.h"
+#include "core/formats/binary64.h"
+#include "core/formats/ieee_binary.h"
+#include "core/formats/real6.h"
+#include "core/program/catalogue.h"
+
+namespace bitlayout::answer_detail {
+
+namespace {
+
+using T = Ext80Traits;
+
+StoredForm formOf(int type) { return storedForm(static_cast<TypeIndex>(type)); }
+
+// One adapter a stored form, each with the same four jobs: the key of an
+// extended value, the extended value of a key, the key's bytes, and the
+// significand bits the form keeps (which fixes how many extended values
+// round to one of its values).
+
+// Extended: the key is the position itself.
+struct ExtendedKeys {
+    static std::optional<u128> key(Ext80 x) { return ordOf(x); }
+    static Ext80 value(u128 key) { return atOrd(key); }
+    static std::array<uint8_t, 10> bytes(u128 key, bool negative) {
+        std::array<uint8_t, 10> b{};
+        const Ext80 x = atOrd(key);
+        putLittleEndian(x.sig, b, 0, 8);
+        putLittleEndian(x.signExp | (negative ? T::kSignMask : 0u), b, 8, T::kBytes - 8);
+        return b;
+    }
+    static u128 largest() { return kInfOrd - 1; }
+};
+
+// Real: the exponent byte sits below the fraction in the stored bits, so
+// the key moves it above.
+struct RealKeys {
+    using R = Real6Traits;
+    static constexpr int kSignBit = R::kBytes * 8 - 1;
+    static constexpr int kExpBits = kSignBit - R::kFracBits;
+    static constexpr uint64_t kFracMask = (uint64_t{1} << R::kFracBits) - 1;
+    static constexpr uint64_t kExpMask = (uint64_t{1} << kExpBits) - 1;
+
+    static std::optional<u128> key(Ext80 x) {
+        const uint64_t raw = real6Bits(x);
+        if (raw == kReal6Overflow) return std::nullopt;
+        return static_cast<u128>(((raw & kExpMask) << R::kFracBits) | ((raw >> kExpBits) & kFracMask));
+    }
+    static Ext80 value(u128 key) {
+        const auto e = static_cast<int>(key >> R::kFracBits);
+        const uint64_t frac = static_cast<uint64_t>(key) & kFracMask;
+        return Ext80{static_cast<uint16_t>(e + R::kRebias), T::kIntegerBit | (frac << (63 - R::kFracBits))};
+    }
+    static std::array<uint8_t, 10> bytes(u128 key, bool negative) {
+        std::array<uint8_t, 10> b{};
+        const auto v = static_cast<uint64_t>(key);
+        const uint64_t raw = (v >> R::kFracBits) | ((v & kFracMask) << kExpBits) |
+                             (negative ? uint64_t{1} << kSignBit : 0);
+        putLittleEndian(raw, b, 0, R::kBytes);
+        return b;
+    }
+    static u128 largest() { return (u128{kExpMask} << R::kFracBits) | kFracMask; }
+};
+
+// Single and Double: the key is the bits without the sign.
+struct IeeeKeys {
+    const IeeeTraits& f;
+
+    int signBit() const { return f.bytes * 8 - 1; }
+    std::optional<u128> key(Ext80 x) const {
+        const IeeeRounding r = roundToIeee(x, f);
+        if (r.overflow) return std::nullopt;
+        return r.bits & ~(uint64_t{1} << signBit());
+    }
+    Ext80 value(u128 key) const {
+        const auto bits = static_cast<uint64_t>(key);
+        const auto e = static_cast<int>(bits >> f.fracBits());
+        uint64_t sig = bits & ((uint64_t{1} << f.fracBits()) - 1);
+        int exp = e - f.bias + T::kBias;
+        if (e == 0) {
+            exp = 1 - f.bias + T::kBias;
+            const int shift = std::countl_zero(sig) - (63 - f.fracBits());
+            sig <<= 63 - f.fracBits() + shift;
+            exp -= shift;
+        } else {
+            sig = T::kIntegerBit | (sig << (63 - f.fracBits()));
+        }
+        return Ext80{static_cast<uint16_t>(exp), sig};
+    }
+    std::array<uint8_t, 10> bytes(u128 key, bool negative) const {
+        std::array<uint8_t, 10> b{};
+        const uint64_t raw = static_cast<uint64_t>(key) | (negative ? uint64_t{1} << signBit() : 0);
+        putLittleEndian(raw, b, 0, static_cast<size_t>(f.bytes));
+        return b;
+    }
+    u128 largest() const { return (u128{f.maxExp()} << f.fracBits()) - 1; }
+};
+
+template <class F>
+auto withKeys(int type, F f) {
+    switch (formOf(type)) {
+        case StoredForm::Extended80: return f(ExtendedKeys{});
+        case StoredForm::Real6: return f(RealKeys{});
+        case StoredForm::Binary32: return f(IeeeKeys{kBinary32});
+        default: return f(IeeeKeys{kBinary64});
+    }
+}
+
+int keptBits(int type) {
+    switch (formOf(type)) {
+        case StoredForm::Real6: return Real6Traits::kFracBits + 1;
+        case StoredForm::Binary32: return kBinary32.sigBits;
+        default: return kBinary64.sigBits;
+    }
+}
+
+// The positions of the extended values stored as `key`: an interval around
+// the value, found by galloping out from it.
+Range storedRange(int type, u128 key, Ext80 value) {
+    const Ord at = ordOf(value);
+    if (formOf(type) == StoredForm::Extended80) return {at, at};
+    auto same = [&](Ord o) {
+        const auto k = storedKey(type, atOrd(o));
+        return k && *k == key;
+    };
+    // Half the spacing of the type's values, in extended positions: the
+    // extended significand's 64 bits less the type's.
+    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
+    auto edge = [&](bool up) {
+        const Ord guess = up ? at + half : at - half;
+        for (Ord c : {guess - 1, guess, guess + 1}) {
+            const Ord out = up ? c + 1 : c - 1;
+            if (same(c) && !same(out)) return c;
+        }
+        Ord in = at;
+        Ord step = 1;
+        Ord out;
+        for (;;) {
+            const Ord c = up ? in + step : (in > step ? in - step : 0);
+            if (!same(c)) {
+                out = c;
+                break;
+            }
+            in = c;
+            if (c == 0) return c;
+            step <<= 1;
+        }
+        while ((up ? out - in : in - out) > 1) {
+            const Ord mid = up ? in + (out - in) / 2 : out + (in - out) / 2;
+            if (same(mid)) in = mid;
+            else out = mid;
+        }
+        return in;
+    };
+    return {edge(false), edge(true)};
+}
+
+}  // namespace
+
+std::optional<u128> storedKey(int type, Ext80 x) {
+    return withKeys(type, [&](const auto& keys) { return keys.key(x); });
+}
+
+Target targetOf(int type, u128 key) {
+    const Ext80 value = withKeys(type, [&](const auto& keys) { return keys.value(key); });
+    const bool extended = formOf(type) == StoredForm::Extended80;
+    return {storedRange(type, key, value), value, extended && value.exp() == 0};
+}
+
+std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
+    return withKeys(type, [&](const auto& keys) { return keys.bytes(key, negative); });
+}
+
+u128 largestFiniteKey(int type) {
+    return withKeys(type, [](const auto& keys) { return keys.largest(); });
+}
+
+u128 keyOf(const Decoded& d) {
+    if (storedForm(d.type) == StoredForm::Extended80)
+        return ordOf(Ext80{static_cast<uint16_t>(d.biasedExponent), d.significand});
+    return (u128{d.biasedExponent} << d.fractionBits) | d.fraction;
+}
+
+}  // namespace bitlayout::answer_detail

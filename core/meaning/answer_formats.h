@@ -1,0 +1,31 @@
+// The floating types' stores as the answer search sees them. A magnitude is
+// a key: the stored bits below the sign, in the type's own value order (IEEE
+// exponent and fraction, Real exponent byte then fraction, an Extended
+// value's position), so that the next magnitude up is the key plus one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "core/formats/decoded.h"
+#include "core/meaning/answer_search.h"
+
+namespace bitlayout::answer_detail {
+
+// The key of the magnitude the type stores x as; nothing when it overflows.
+std::optional<u128> storedKey(int type, Ext80 x);
+
+// The search's target for a finite non-zero key: the extended values the
+// type stores as it, and its value.
+Target targetOf(int type, u128 key);
+
+// The shown bytes (byte 0 first) of a key with the sign.
+std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative);
+
+u128 largestFiniteKey(int type);
+
+// The key of a decoded finite pattern of the type.
+u128 keyOf(const Decoded& d);
+
+}  // namespace bitlayout::answer_detail

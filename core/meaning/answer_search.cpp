@@ -1,0 +1,424 @@
+#include "core/meaning/answer_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "core/meaning/answer_layout.h"
+#include "core/text/floating_syntax.h"
+
+
+// How the search works, and why it misses no text.
+//
+// A floating text is a digit string D (its leading zeros change nothing), a
+// scale k = exponent - fraction digits, and a sign. The conversion computes
+//   acc(D):  v <- v * 10 + d for each digit, every step rounded to extended,
+//   S_k(v):  v times (k > 0) or divided by (k < 0) the table powers P0, P1,
+//            P2 of |k| % 32, (|k| / 32) % 16, |k| / 512, each step rounded,
+// and then stores the result in the type. Three facts carry the search:
+//
+// 1. For a target type the extended values x that it stores as the shown
+//    bytes form an interval X (the stores round monotonically), a single
+//    value for Extended. S_k is a chain of correctly rounded products or
+//    quotients by positive constants, so it is monotone, and
+//    V_k = {v : S_k(v) in X} is an interval of extended values too. It is
+//    found exactly, by galloping and bisecting over S_k itself.
+// 2. While D < 2^64 every step of acc is exact: acc(D) = D, so the texts of
+//    scale k with up to 19 digits (and 20 below 2^64) are the integers in V_k.
+//    With 20 and 21 digits acc rounds: the 20th step adds at most 4 + 4 (its
+//    product and sum lie below 2^67, ulp <= 8), the 21st at most 10 * 8 +
+//    32 + 32 = 144 (below 2^70, ulp <= 64), so |acc(D) - D| <= 144 and the
+//    candidates are the D within 144 of V_k, each checked by the model.
+// 3. From the 22nd digit on, v >= 10^20 and 10v >= 2^69 has an ulp of at
+//    least 64: adding a digit below 32 rounds back, so every later digit
+//    only multiplies by ten. A text of 21 + m digits is a 21-digit head H
+//    followed by m digits that might as well be zeros, and
+//    acc = R^m(acc(H)) with R(v) = round(10v), monotone again. Pulling V_k
+//    back through R one step at a time (each preimage an interval, found
+//    exactly) gives, after m steps, the interval that acc(H) must hit; the
+//    heads are again the 21-digit numbers within 144 of it. A pulled-back
+//    interval that becomes empty ends that scale.
+// So for every scale k from the one of one-digit texts down to -5119 (at or
+// below -5120 every text gives zero) the search either finds the texts of
+// the fewest digits or shows there are none; scales are visited in order of
+// their digit counts and the search stops once a scale cannot beat the best
+// text found. A value with no text at any scale is unreachable.
+//
+// A cheap bound skips most short scales without computing V_k: S_k(v) =
+// v * 10^k * (1 + e) with |e| < 9 * 2^-64 (three table entries and three
+// roundings), and the estimate x / 10^k computed with the same tables errs
+// as little, so every v in V_k lies within 2^-57 (relative) of the estimates
+// of X's ends scaled to 19 digits. Where no integer lies in that widened
+// range, the scale has no text. For a denormal Extended target the last
+// quotient rounds absolutely; widening X by one ulp each side covers it.
+
+namespace bitlayout::answer_detail {
+
+namespace {
+
+using T = Ext80Traits;
+constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
+constexpr int kScaleCut = -5120;      // at or below this scale every text gives zero
+// How far acc(D) can fall from D: see fact 2 above.
+constexpr u128 kSlack20 = 8, kSlack21 = 144;
+
+constexpr u128 pow10u(int n) {
+    u128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+constexpr u128 k1e19 = pow10u(19), k1e20 = pow10u(20), k1e21 = pow10u(21);
+
+// The scaling step of the floating syntax, its flags dropped (the search
+// compares values; an overflow shows as infinity).
+Ext80 scaleBy(Ext80 v, int k) {
+    FpFlags flags;
+    return scaleByPowerOfTen(v, k, flags);
+}
+
+Ext80 timesTen(Ext80 v) {
+    FpFlags flags;
+    return mul(v, kTen, flags);
+}
+
+// floor and ceiling of a non-negative value below 2^127.
+u128 floorOf(Ext80 v) {
+    const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)
+    if (v.exp() == 0 || e < 0) return 0;
+    if (e <= 63) return v.sig >> (63 - e);
+    return static_cast<u128>(v.sig) << (e - 63);
+}
+u128 ceilOf(Ext80 v) {
+    const u128 f = floorOf(v);
+    const int e = static_cast<int>(v.exp()) - T::kBias;
+    bool fraction;
+    if (v.sig == 0) fraction = false;
+    else if (v.exp() == 0 || e < 0) fraction = true;
+    else fraction = e < 63 && (v.sig << (e + 1)) != 0;
+    return fraction ? f + 1 : f;
+}
+// The integer nearest to v (halves up), below 2^126.
+u128 nearestOf(Ext80 v) {
+    if (v.exp() == 0) return 0;
+    return (floorOf(Ext80{static_cast<uint16_t>(v.signExp + 1), v.sig}) + 1) / 2;
+}
+
+// Whether v lies at or above 2^127, where floorOf stops.
+bool huge(Ext80 v) { return static_cast<int>(v.exp()) - T::kBias >= 127; }
+
+u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
+
+// The smallest position v with f(v) >= x for a monotone f on positions,
+// galloping from a guess near it and then bisecting.
+template <class F>
+Ord firstAtLeast(F f, Ord x, Ord guess) {
+    guess = std::min(guess, kInfOrd);
+    Ord lo, hi;  // f(lo) < x <= f(hi)
+    if (f(guess) >= x) {
+        hi = guess;
+        for (Ord step = 1;; step <<= 1) {
+            if (hi == 0) return 0;
+            const Ord c = hi > step ? hi - step : 0;
+            if (f(c) >= x) {
+                hi = c;
+            } else {
+                lo = c;
+                break;
+            }
+        }
+    } else {
+        lo = guess;
+        for (Ord step = 1;; step <<= 1) {
+            const Ord c = kInfOrd - lo > step ? lo + step : kInfOrd;
+            if (c == kInfOrd || f(c) >= x) {
+                hi = c;
+                break;
+            }
+            lo = c;
+        }
+    }
+    while (hi - lo > 1) {
+        const Ord mid = lo + (hi - lo) / 2;
+        if (f(mid) >= x) hi = mid;
+        else lo = mid;
+    }
+    return hi;
+}
+
+// {v : f(v) in [x.lo, x.hi]} for a monotone f, from a guess of each end.
+template <class F>
+Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
+    const Ord lo = firstAtLeast(f, x.lo, guessLo);
+    if (lo == kInfOrd || f(lo) > x.hi) return {lo, lo - 1};  // f steps over x
+    const Ord above = firstAtLeast(f, x.hi + 1, std::max(guessHi, lo + 1));
+    return {lo, above - 1};
+}
+
+// A set of ranges by open addressing, for the dead ends of a search (a
+// node-based set spent more time allocating than the search did).
+class RangeSet {
+public:
+    bool contains(const Range& r) const {
+        if (slots_.empty()) return false;
+        for (size_t i = slot(r);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == r) return true;
+            if (slots_[i].empty()) return false;
+        }
+    }
+    void insert(const Range& r) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        size_t i = slot(r);
+        for (; !slots_[i].empty(); i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i] == r) return;
+        slots_[i] = r;
+        ++count_;
+    }
+
+private:
+    static constexpr Range kFree{1, 0};  // an empty range is never stored
+    size_t slot(const Range& r) const {
+        const u128 m = (r.lo ^ (r.hi << 17)) * 0x9E3779B97F4A7C15u;
+        return static_cast<size_t>(m >> 64 ^ m) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Range> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, kFree);
+        count_ = 0;
+        for (const Range& r : old)
+            if (!r.empty()) insert(r);
+    }
+    std::vector<Range> slots_;
+    size_t count_ = 0;
+};
+
+bool better(const Candidate& a, const Candidate& b) {
+    if (!b.ok) return a.ok;
+    if (!a.ok) return false;
+    if (a.digits != b.digits) return a.digits < b.digits;
+    if (a.chars != b.chars) return a.chars < b.chars;
+    return a.offCentre < b.offCentre;
+}
+
+class Search {
+public:
+    explicit Search(const Target& t) : t_(t) {}
+
+    Candidate run() {
+        prepare();
+        for (int k = k19_ + 18; k > kScaleCut; --k) {
+            const int j = k - k19_;
+            if (best_.ok && minDigits(j) > best_.digits) break;
+            if (j >= 0 && !mayHold(j)) continue;
+            block(k);
+        }
+        return best_;
+    }
+
+private:
+    // Chooses k19, the scale of 19-digit texts, and the widened 19-digit
+    // bounds of every v in any V_k.
+    void prepare() {
+        Ext80 lo = atOrd(t_.x.lo), hi = atOrd(t_.x.hi);
+        if (t_.denormal) {
+            lo = atOrd(t_.x.lo == 0 ? 0 : t_.x.lo - 1);
+            hi = atOrd(t_.x.hi + 1);
+        }
+        int e2;  // binary exponent of hi's leading bit
+        if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
+        else e2 = static_cast<int>(hi.exp()) - T::kBias;
+        // floor(e2 * log10 2), exact for |e2| < 16600.
+        const int e10 = static_cast<int>((static_cast<int64_t>(e2) * 20201781) >> 26);
+        k19_ = e10 - 18;
+        const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
+        const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
+        for (int i = 0; i < 4; ++i) {
+            const Ord h = ordOf(scaleBy(hi, -k19_));
+            if (h >= top) ++k19_;
+            else if (h < bottom) --k19_;
+            else break;
+        }
+        const u128 l = floorOf(scaleBy(lo, -k19_));
+        const u128 h = ceilOf(scaleBy(hi, -k19_));
+        lo19_ = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
+        hi19_ = h + (h >> 57) + 2;
+    }
+
+    // Fewest digits any text of scale k19 + j can have.
+    int minDigits(int j) const {
+        if (j < 0) {
+            // D lies within 144 of a value at least lo19 * 10^-j.
+            if (j < -2) return digitCount(lo19_) - j - 1;
+            const u128 least = lo19_ * pow10u(-j);
+            return digitCount(least > kSlack21 ? least - kSlack21 : 1);
+        }
+        const u128 p = pow10u(j);
+        const u128 d = (lo19_ + p - 1) / p;
+        return d == 0 ? 1 : digitCount(d);
+    }
+
+    bool mayHold(int j) const {
+        const u128 p = pow10u(j);
+        u128 dlo = (lo19_ + p - 1) / p;
+        if (dlo == 0) dlo = 1;
+        return dlo <= hi19_ / p;
+    }
+
+    Ord sk(int k, Ord v) const { return ordOf(scaleBy(atOrd(v), k)); }
+
+    void consider(u128 head, int zeros, int k) {
+        Candidate c;
+        c.ok = true;
+        c.head = head;
+        c.zeros = zeros;
+        c.k = k;
+        c.digits = digitCount(head) + zeros;
+        c.chars = fewestChars(c.digits, k);
+        const Ext80 centre = scaleBy(t_.value, -(k + zeros));
+        c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
+        if (better(c, best_)) {
+            best_ = c;
+            ++improvements_;
+        }
+    }
+
+    bool hits(const Range& r, Ext80 v) const {
+        const Ord o = ordOf(v);
+        return o >= r.lo && o <= r.hi;
+    }
+
+    // Heads of up to 21 digits whose accumulation lands in `r` (a range of
+    // v at the head's own level), scale k, `zeros` more digits after them.
+    void heads(const Range& r, int k, int zeros, u128 minHead) {
+        const Ext80 va = atOrd(r.lo), vb = atOrd(r.hi);
+        if (huge(va)) return;
+        u128 dmin = ceilOf(va);
+        u128 dmax = huge(vb) ? k1e21 : floorOf(vb);
+        if (dmin < minHead) dmin = minHead;
+        if ((dmax + kSlack21) >> 64 == 0) {
+            // Every D that can land in r lies below 2^64, where the accumulation
+            // is exact: the integers in [dmin, dmax] are the texts.
+            if (dmin == 0) dmin = 1;
+            if (dmin > dmax) return;
+            const int n = digitCount(dmin);
+            if (n < 39 && digitCount(dmax) > n) dmax = pow10u(n) - 1;
+            const Ext80 c = scaleBy(t_.value, -(k + zeros));
+            const u128 centre = huge(c) ? dmax : nearestOf(c);
+            consider(std::clamp(centre, dmin, dmax), zeros, k);
+            return;
+        }
+        // A 20-digit D lands within 8 of itself, a 21-digit one within 144.
+        const u128 lo20 = dmin > kSlack20 ? dmin - kSlack20 : 1;
+        const u128 lo21 = std::max(dmin > kSlack21 ? dmin - kSlack21 : 1, k1e20);
+        const u128 lo = std::max(std::min(lo20, lo21), minHead);
+        const u128 hi = std::min<u128>(dmax + kSlack21 >= k1e20 ? dmax + kSlack21 : dmax + kSlack20, k1e21 - 1);
+        if (lo > hi) return;
+        if (hi - lo > 4096) {
+            // Wide: the interior is certain; only the bottom edge can hold
+            // fewer digits.
+            const u128 inLo = dmin + kSlack21, inHi = dmax - kSlack21;
+            if (lo < inLo) enumerate(r, k, zeros, lo, inLo - 1);
+            const int n = digitCount(inLo);
+            const u128 cap = std::min(inHi, pow10u(n) - 1);
+            const Ext80 c = scaleBy(t_.value, -(k + zeros));
+            const u128 centre = huge(c) ? cap : nearestOf(c);
+            consider(std::clamp(centre, inLo, cap), zeros, k);
+            return;
+        }
+        enumerate(r, k, zeros, lo, hi);
+    }
+
+    // Every D in [lo, hi] (below 10^21) whose accumulation lands in r. The
+    // digits above the last two accumulate exactly, so acc(D) is two digit
+    // steps from D / 100, and the tens' step serves ten D in a row.
+    void enumerate(const Range& r, int k, int zeros, u128 lo, u128 hi) {
+        auto step = [](Ext80 v, unsigned digit) {
+            FpFlags flags;
+            return add(mul(v, kTen, flags), ext80FromUint(digit), flags);
+        };
+        auto p = static_cast<uint64_t>(lo / 100);
+        auto t = static_cast<unsigned>(lo % 100);
+        Ext80 base = ext80FromUint(p);
+        Ext80 tens = step(base, t / 10);
+        for (u128 d = lo;; ++d) {
+            if (hits(r, step(tens, t % 10))) consider(d, zeros, k);
+            if (d == hi) return;
+            if (++t % 10 == 0) {
+                if (t == 100) {
+                    t = 0;
+                    base = ext80FromUint(++p);
+                }
+                tens = step(base, t / 10);
+            }
+        }
+    }
+
+    void block(int k) {
+        auto f = [&](Ord v) { return sk(k, v); };
+        const Ord gLo = ordOf(scaleBy(atOrd(t_.x.lo), -k));
+        const Ord gHi = ordOf(scaleBy(atOrd(t_.x.hi), -k));
+        Range v = preimage(f, t_.x, gLo, gHi);
+        if (v.empty()) return;
+        heads(v, k, 0, 1);
+        // Texts of 22 digits and more: pull V_k back through R. Chains of
+        // neighbouring scales often meet in the same interval, and from
+        // there on share their fate; intervals from which no head was found
+        // are remembered, and a chain that reaches one ends there.
+        auto r = [](Ord w) { return ordOf(timesTen(atOrd(w))); };
+        path_.clear();
+        const int found = improvements_;
+        auto deadEnd = [&] {
+            if (improvements_ != found) return;
+            for (const Range& d : path_) dead_.insert(d);
+        };
+        for (int zeros = 1;; ++zeros) {
+            if (best_.ok && 21 + zeros > best_.digits) return;
+            const Ext80 vb = atOrd(v.hi);
+            // Below the 21-digit heads' level nothing more can come.
+            if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
+            FpFlags flags;
+            const Ord gl = ordOf(div(atOrd(v.lo), kTen, flags));
+            const Ord gh = ordOf(div(vb, kTen, flags));
+            v = preimage(r, v, gl, gh);
+            if (v.empty() || dead_.contains(v)) return deadEnd();
+            path_.push_back(v);
+            const Ext80 wb = atOrd(v.hi);
+            if (!huge(wb) && floorOf(wb) + kSlack21 >= k1e20) heads(v, k, zeros, k1e20);
+        }
+    }
+
+    const Target& t_;
+    std::vector<Range> path_;
+    RangeSet dead_;
+    int k19_ = 0;
+    u128 lo19_ = 0, hi19_ = 0;
+    Candidate best_;
+    int improvements_ = 0;
+};
+
+}  // namespace
+
+int digitCount(u128 d) {
+    int n = 1;
+    while (d >= 10) {
+        d /= 10;
+        ++n;
+    }
+    return n;
+}
+
+std::string decimal(u128 d) {
+    char buf[48];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + static_cast<int>(d % 10));
+        d /= 10;
+    } while (d != 0);
+    std::string s;
+    s.reserve(static_cast<size_t>(n));
+    while (n > 0) s += buf[--n];
+    return s;
+}
+
+Candidate searchFewestDigits(const Target& target) { return Search(target).run(); }
+
+}  // namespace bitlayout::answer_detail

@@ -1,0 +1,13 @@
+// The sentences that say why no text gives the shown bytes.
+#pragma once
+
+#include <string_view>
+
+#include "core/meaning/no_answer.h"
+
+namespace bitlayout {
+
+// One Russian sentence for the reason; empty for None.
+std::string_view noAnswerSentence(NoAnswer reason);
+
+}  // namespace bitlayout
