@@ -10,7 +10,7 @@ bash scripts/setup.sh clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_push fuzz_integer fuzz_check fuzz_mistake fuzz_exact fuzz_answer fuzz_decode)
+targets=(fuzz_push fuzz_integer fuzz_check fuzz_mistake fuzz_exact fuzz_answer fuzz_decode fuzz_cli fuzz_exercise)
 work=build/fuzz/run
 rm -rf "$work"
 for t in "${targets[@]}"; do

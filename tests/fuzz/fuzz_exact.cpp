@@ -1,6 +1,7 @@
 // Exact values and conversion errors over arbitrary stored values and texts.
 // Input: one byte picks the separator, eleven make a stored value (sign,
-// significand, exponent across the Extended range), the rest is a typed text.
+// significand, exponent across the Extended range), the rest is a typed text
+// of at most kMaxText bytes.
 //   - the short form holds the leading digits of the exact value, with "…"
 //     exactly when more follow, and is the exact text when it is plain;
 //   - the exact value, typed back, differs from the stored value by 0;
@@ -43,10 +44,15 @@ constexpr const char* kSeparators[] = {".", ",", "\u066B", " ", "e", "5", "-"};
 
 bool plainSeparator(std::string_view s) { return s == "." || s == "," || s == "\u066B"; }
 
+// Room for every shape of the syntax, with more digits than the conversion's
+// accumulator keeps; a text of thousands of digits only makes an execution slower (a
+// text of 4000 digits took about 70 ms, a short one a few).
+constexpr size_t kMaxText = 100;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 12) return 0;
+    if (size < 12 || size > 12 + kMaxText) return 0;
     const std::string_view sepText = kSeparators[data[0] % std::size(kSeparators)];
     const DecimalSeparator separator = *DecimalSeparator::fromCharacter(sepText);
     uint64_t sig = 0;
