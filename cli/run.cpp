@@ -138,20 +138,10 @@ DecimalSeparator localeSeparator() {
     return DecimalSeparator::fromLocaleSymbol(symbol);
 }
 
-// A separator that the floating syntax could also read as a digit, a sign,
-// the exponent's letter or a blank would make a text ambiguous ("1e5" with
-// "e"), and a control character would not show in the printed numbers.
-bool readableSeparator(std::string_view s) {
-    if (s.size() != 1) return true;
-    const auto c = static_cast<unsigned char>(s[0]);
-    return !(c < 0x21 || c == 0x7F || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E');
-}
-
 DecimalSeparator separatorFrom(const Arguments& a) {
     if (!a.separator) return localeSeparator();
-    const std::optional<DecimalSeparator> s = DecimalSeparator::fromCharacter(*a.separator);
-    if (!s || !readableSeparator(s->text()))
-        throw UsageError{"--decimal-separator takes one character, not a digit, a sign, e, E or a blank"};
+    const std::optional<DecimalSeparator> s = DecimalSeparator::fromChoice(*a.separator);
+    if (!s) throw UsageError{std::string(kChosenSeparatorHint)};
     return *s;
 }
 

@@ -21,6 +21,7 @@
 
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "explain/answer_text.h"
 #include "core/meaning/answer.h"
 #include "core/program/bitrows.h"
 #include "core/program/catalogue.h"
@@ -85,9 +86,9 @@ int guarded(Session& s, Action action) {
 template <typename Action>
 int withInput(Session& s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize,
               Action action) {
-    const std::optional<DecimalSeparator> separator = DecimalSeparator::fromCharacter(view(sep, sepSize));
+    const std::optional<DecimalSeparator> separator = DecimalSeparator::fromChoice(view(sep, sepSize));
     if (!separator) {
-        s.out = "--decimal-separator takes exactly one character";
+        s.out = kChosenSeparatorHint;
         return kUsage;
     }
     return guarded(s, [&] { return action(NumberInput{type, view(text, textSize), *separator}); });
@@ -216,7 +217,7 @@ int bl_show(Session* s, int type, const char* text, size_t textSize, const char*
     using namespace bitlayout;
     return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
         ShowBits(s->state, input, s->grids);
-        s->out = cli::hexBytes(s->state.ValueBytes, typeSize(type));
+        s->out = hexBytes(s->state.ValueBytes, typeSize(type));
         return web::kDone;
     });
 }
@@ -292,7 +293,7 @@ int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
             s->out = a.text;
             return 0;
         }
-        s->out = cli::noAnswerText(a);
+        s->out = explain::noAnswerText(a);
         return 1;
     });
 }
@@ -332,7 +333,7 @@ int bl_exercise(Session* s) {
     fillRandomBits(s->state, n, s->grids);
     s->out = typeName(type);
     s->out += '\t';
-    s->out += cli::screenBits(s->grids, n);
+    s->out += screenBits(s->grids, n);
     return type;
 }
 

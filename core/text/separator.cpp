@@ -42,6 +42,14 @@ std::optional<DecimalSeparator> DecimalSeparator::fromCharacter(std::string_view
     return s;
 }
 
+std::optional<DecimalSeparator> DecimalSeparator::fromChoice(std::string_view text) {
+    const std::optional<DecimalSeparator> s = fromCharacter(text);
+    if (!s || s->text().size() != 1) return s;
+    const auto c = static_cast<unsigned char>(s->text()[0]);
+    if (c < 0x21 || c == 0x7F || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E') return std::nullopt;
+    return s;
+}
+
 DecimalSeparator DecimalSeparator::fromLocaleSymbol(std::string_view symbol) {
     return fromCharacter(symbol).value_or(DecimalSeparator{});
 }
