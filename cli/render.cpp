@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kByteWidth = kGridColumns + 1;  // eight cells and a blank
 
-constexpr std::string_view kSignCaption = "знаковый бит";
-constexpr std::string_view kSignificandCaption = "МАНТИССА";
-
 // One screen line as cells of one character each (UTF-8 text per cell).
 class Line {
 public:
@@ -48,7 +45,7 @@ int columnX(int n, GridCell cell) { return columnX(n, cell.grid, cell.column); }
 
 std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes) {
     const int n = typeSize(type);
-    const int width = n * kByteWidth + static_cast<int>(kSignCaption.size());
+    const int width = n * kByteWidth + static_cast<int>(kSignBitCaption.size());
     const uint16_t labels = captionLabels(type);
     std::string out;
 
@@ -57,7 +54,7 @@ std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes) 
         if ((labels & (1u << (label - 1))) == 0 || place.role != CaptionRole::SignBit || place.first.grid > n) continue;
         const int x = columnX(n, place.first);
         Line caption(width), arrow(width);
-        caption.write(x, kSignCaption);
+        caption.write(x, kSignBitCaption);
         arrow.put(x, "|");
         out += caption.str() + "\n" + arrow.str() + "\n";
     }

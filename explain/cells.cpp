@@ -17,6 +17,8 @@ std::string cellAbout(TypeIndex type, int bit) {
     return out;
 }
 
+std::string_view emptyCell() { return "пусто"; }
+
 std::string byteCaption(int byte, std::optional<uint8_t> value) {
     std::string out = "байт " + std::to_string(byte);
     if (!value) return out;

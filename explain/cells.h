@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/formats/bit_role.h"
@@ -16,6 +17,9 @@ std::string weightText(const BitRole& role);
 
 // "байт 3, бит 30 · порядок · вес 2^7"; a plain integer bit names no field.
 std::string cellAbout(TypeIndex type, int bit);
+
+// What a screen reader says of a cell never written: "пусто".
+std::string_view emptyCell();
 
 // "байт 3: 3F", or "байт 3" while its cells hold no whole byte.
 std::string byteCaption(int byte, std::optional<uint8_t> value);

@@ -1,5 +1,7 @@
 #include "explain/lesson_text.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/meaning/conversion_error.h"
@@ -75,6 +77,12 @@ Line refusalLine(TypeIndex type, ConversionStatus status, DecimalSeparator separ
         case ConversionStatus::Ok: break;
     }
     return {LineKind::Refusal, {}, {}};
+}
+
+std::string lengthNote(int64_t characters) { return "(всего знаков: " + std::to_string(characters) + ")"; }
+
+std::string variantRefusal() {
+    return "Вариант — целое число от 0 до " + std::to_string(std::numeric_limits<uint32_t>::max()) + ".";
 }
 
 }  // namespace bitlayout::explain

@@ -3,7 +3,9 @@
 // question and the lines beside a verdict, and why a text was refused.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/formats/conversion.h"
@@ -48,5 +50,12 @@ Line noTextGivesThese();
 // Beside the core's message for a refused text: what the type's syntax
 // takes, with the separator in use, or why the number does not fit.
 Line refusalLine(TypeIndex type, ConversionStatus status, DecimalSeparator separator);
+
+// Beside the ends of a refused text too long to quote whole: its length,
+// "(всего знаков: 100000)".
+std::string lengthNote(int64_t characters);
+
+// A variant field's text that is no seed of the exercise sequence.
+std::string variantRefusal();
 
 }  // namespace bitlayout::explain

@@ -10,7 +10,6 @@ const GRID_COUNT = 10;
 const COLUMNS = 8;
 const SIGN_LABELS = 0x3f;         // Label1..Label6 stand over sign bits
 const SIGNIFICAND_LABELS = 0x1c0; // Label7..Label9 lie under the significand
-const FIELD_NAMES = { s: 'знак', e: 'порядок', i: 'целый бит', f: 'мантисса', v: 'значение' };
 
 // The page's own words, kept together so that they move in one step.
 const WORDS = {
@@ -26,22 +25,6 @@ const QUOTE_LIMIT = 60;
 
 const $ = (id) => document.getElementById(id);
 
-// What a bit is worth in its field: exponent bits count up from 2^0, the
-// fraction's down from 2^-1 under the leading bit, an integer's from 2^0,
-// and a two's complement sign bit weighs minus its power.
-function weight(fields, bit, floating) {
-  const f = fields[bit];
-  const count = (from, to) => [...fields.slice(from, to)].filter((x) => x === f).length;
-  switch (f) {
-    case 'e': return `2^${count(0, bit)}`;
-    case 'i': return '2^0';
-    case 'f': return `2^−${count(bit, fields.length)}`;
-    case 'v': return `2^${bit}`;
-    case 's': return floating ? '' : `−2^${bit}`;
-    default: return '';
-  }
-}
-
 // The browser locale's decimal symbol, as the window takes its locale's:
 // the default locale of Intl is the browser's.
 function browserDecimalSymbol() {
@@ -54,20 +37,10 @@ function browserDecimalSymbol() {
   }
 }
 
-// A long answer (an Extended may need thousands of digits) cut for the
-// line, with its length; the whole text goes into the line's tooltip.
-function shortened(text) {
-  return text.length <= 60 ? text : `${text.slice(0, 40)}… ${lengthNote(text.length)}`;
-}
-
-function lengthNote(count) {
-  return `(всего знаков: ${count})`;
-}
-
 // A message that quotes a long refused text (a pasted page of digits) with
-// the text's start and end and its length, so that the message stays a line
-// or two and a screen reader does not read the text out whole.
-function quotedShort(message, text) {
+// the text's start and end and its length (lengthNote says it), so that the
+// message stays a line or two and a screen reader does not read the text out whole.
+function quotedShort(message, text, lengthNote) {
   if (text.length <= QUOTE_LIMIT) return message;
   const cut = `${text.slice(0, 24)}…${text.slice(-12)}`;
   const quoted = `'${text}'`;
@@ -83,10 +56,12 @@ class Page {
     this.learning = true;
     this.visible = new Array(GRID_COUNT + 1).fill(true);  // [k] for grid k; all shown at start
     this.captions = 0;  // the caption labels shown, bit L-1 for Label L
-    this.notes = [];    // what the last action has to say beside the bits: texts or { text, title }
-    this.converted = null;  // { type, text } of the "Перевод" or right answer whose bits the cells hold
+    this.notes = [];    // the lines the last action has to say beside the bits
+    this.converted = null;  // { type, text, right } of the "Перевод" or right answer whose bits the cells hold
     this.answerNotes = [];  // control: what "Показать ответ" said of the open exercise
     this.exerciseOpen = false;  // control: an exercise is shown and not yet revealed
+    this.exerciseNotes = [];  // control: what is said of the open exercise before it is revealed
+    this.emptyCell = this.session.emptyCell();
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
       showAnswer: $('show-answer'),
@@ -126,10 +101,9 @@ class Page {
       g.className = 'byte';
       g.id = `StringGrid${k}`;
       g.setAttribute('role', 'group');
-      g.setAttribute('aria-label', `байт ${k - 1}`);
       const sign = document.createElement('div');
       sign.className = 'sign-caption';
-      sign.textContent = 'знаковый бит';
+      sign.textContent = this.session.captionText('sign');
       const row = document.createElement('div');
       row.className = 'cells';
       const cells = [];
@@ -145,10 +119,11 @@ class Page {
       }
       const significand = document.createElement('div');
       significand.className = 'significand-caption';
-      significand.textContent = 'МАНТИССА';
+      significand.textContent = this.session.captionText('significand');
       const info = document.createElement('div');
       info.className = 'byte-info';
-      info.innerHTML = `<span class="byte-number">байт ${k - 1}</span> <span class="hex"></span>`;
+      info.innerHTML = '<span class="byte-number"></span> <span class="hex"></span>';
+      info.querySelector('.byte-number').textContent = this.session.byteCaption(k - 1, null);
       g.append(sign, row, significand, info);
       this.el.bits.append(g);
       this.grids[k] = { root: g, sign, cells, significand, hex: info.querySelector('.hex') };
@@ -264,18 +239,12 @@ class Page {
   // hid them, no type was chosen since) never step.
   step(up) {
     if (!this.learning || this.type < 0 || !this.visible[1]) return;
-    const name = this.session.typeName(this.type);
-    const s = this.session.step(this.type, up);
+    const s = this.session.step(this.type, up, this.separator);
     if (s.outcome === 'stepped') {
-      const gap = s.gap === Infinity ? '∞' : `2^${s.gap}`.replace('-', '−');
-      this.cellsChanged([`шаг ${up ? '+' : '−'}${gap}`]);
+      this.cellsChanged([s.note]);
     } else {
       this.say('', '');
-      this.notes = [{
-        end: `${up ? 'Большего' : 'Меньшего'} значения в типе ${name} нет.`,
-        'no-value': 'Шагать не от чего: эти биты не хранят числа.',
-        'no-bits': 'Шагать не от чего: ячейки не хранят значения.',
-      }[s.outcome]];
+      this.notes = [s.note];
     }
   }
 
@@ -286,23 +255,18 @@ class Page {
     this.converted = null;
     const answer = this.session.answer(this.type, this.separator);
     if (answer && answer.found) this.el.number.value = answer.text;
-    this.notes = [...notes, ...(answer && !answer.found ? [answer.text] : [])];
+    this.notes = [...notes, ...(answer && !answer.found ? [{ kind: 'note', text: answer.text }] : [])];
   }
 
   // Control mode: the text that gives the shown bits, or why none does; the
   // fields show from now on. Hidden bits give no answer.
   showAnswer() {
-    if (this.type < 0) throw new Error('Тип данных не выбран.');
+    if (this.type < 0) throw new Error(this.session.lessonLines('no-type')[0].text);
     if (!this.visible[1]) {
       this.notes = [];
       return;
     }
-    const answer = this.session.answer(this.type, this.separator);
-    if (answer && answer.found) {
-      this.notes = [{ text: `Ответ: ${shortened(answer.text)}`, title: answer.text }];
-    } else {
-      this.notes = answer ? [answer.text] : [];
-    }
+    this.notes = this.session.answerLines(this.type, this.separator);
     this.answerNotes = this.notes;
     this.exerciseOpen = false;
   }
@@ -313,24 +277,20 @@ class Page {
     const type = this.type;
     const out = [];
     const hidden = !this.learning && this.exerciseOpen;
-    if (hidden) out.push('Какое число хранят эти биты?');
+    if (hidden) out.push(...this.session.lessonLines('question'), ...this.exerciseNotes);
     out.push(...this.notes);
     if (hidden || type < 0) return out;
-    if (!this.visible[1]) return [...out, 'Ячейки скрыты: выберите тип данных, чтобы их показать.'];
+    if (!this.visible[1]) return [...out, ...this.session.lessonLines('hidden')];
     // Cached: an Extended's exact value may run to 16,000 digits, and the
     // lines are drawn again on every key.
     const key = `${type}|${this.separator}|${this.session.cellsText()}`;
     if (!this.meaningCache || this.meaningCache.key !== key) {
       this.meaningCache = { key, meaning: this.session.meaning(type, this.separator) };
     }
-    const { meaning } = this.meaningCache;
-    if (meaning === 'empty') out.push('Ячейки пусты.');
-    else if (meaning === 'part') out.push(`Ячейки не хранят целого значения типа ${this.session.typeName(type)}.`);
-    else out.push(...meaning);
+    out.push(...this.meaningCache.meaning);
     // After "Перевод", or a right answer in control mode: its conversion error.
-    if (this.converted && this.converted.type === type) {
-      out.push(...this.session.conversionLine(type, this.converted.text, this.separator));
-    }
+    const c = this.converted;
+    if (c && c.type === type) out.push(...this.session.errorLines(type, c.text, this.separator, c.right));
     return out;
   }
 
@@ -376,29 +336,32 @@ class Page {
     const r = this.learning ? this.session.show(this.type, text, this.separator)
       : this.session.check(this.type, text, this.separator);
     if (r.status !== DONE && r.status !== WRONG) {
-      // The cells keep their bits, but no longer the text they were converted from.
+      // The cells keep their bits, but no longer the text they were converted from;
+      // the lines say beside the message why the text was refused.
       this.converted = null;
-      this.say(quotedShort(r.text, text), 'error');
+      this.say(quotedShort(r.text, text, (count) => this.session.lengthNote(count)), 'error');
+      const refusal = this.session.refusalLines(this.type, text, this.separator);
+      this.notes = [...(this.learning || this.exerciseOpen ? [] : this.answerNotes), ...refusal];
       return;
     }
     if (this.learning) {
       this.say('', '');
       this.notes = [];
-      this.converted = this.type >= 0 ? { type: this.type, text } : null;
+      this.converted = this.type >= 0 ? { type: this.type, text, right: false } : null;
       return;
     }
     this.say(r.text, r.status === DONE ? 'right' : 'wrong');
     if (r.status === WRONG) {
       // The mistake when a misreading explains the answer; never the right
       // answer itself, unless "Показать ответ" has given it, which stays.
-      const mistake = this.session.explain(this.type, text, this.separator) || 'Ответ не совпадает с этими битами.';
-      this.notes = [...(this.exerciseOpen ? [] : this.answerNotes), mistake];
+      const mistake = this.session.mistakeLines(this.type, text, this.separator);
+      this.notes = [...(this.exerciseOpen ? [] : this.answerNotes), ...mistake];
     } else {
       // The cells hold what the answer converts to: the lines read them with
       // its conversion error, as after "Перевод".
       this.notes = [];
       this.exerciseOpen = false;
-      this.converted = this.type >= 0 ? { type: this.type, text } : null;
+      this.converted = this.type >= 0 ? { type: this.type, text, right: true } : null;
     }
   }
 
@@ -410,6 +373,9 @@ class Page {
     this.notes = [];
     this.converted = null;
     this.exerciseOpen = true;
+    // Said at once when no text gives the bits; why stays behind "Показать ответ".
+    const answer = this.session.answer(type, this.separator);
+    this.exerciseNotes = answer && !answer.found ? this.session.lessonLines('unanswerable') : [];
   }
 
   N1Click() {
@@ -442,7 +408,7 @@ class Page {
     const field = this.el.variant;
     const v = field.validity.badInput ? NaN : Number(field.value);
     if (!Number.isInteger(v) || v < 0 || v > 0xffffffff) {
-      throw new Error('Вариант — целое число от 0 до 4294967295.');
+      throw new Error(this.session.variantRefusal());
     }
     this.session.seed = v;
     if (this.el.message.classList.contains('error')) this.say('', '');
@@ -452,8 +418,8 @@ class Page {
     const e = this.el;
     // The lines are a live region: they are written only when they change,
     // or a screen reader reads them again on every arrow along the bits.
-    const lines = this.lines().map((line) => (typeof line === 'string' ? { text: line, title: '' } : line));
-    const key = JSON.stringify(lines.map(({ text, title }) => [text, title || '']));
+    const lines = this.lines();
+    const key = JSON.stringify(lines.map(({ kind, text, title }) => [kind, text, title || '']));
     if (key !== this.linesKey) {
       this.linesKey = key;
       e.meaning.replaceChildren(...lines.map(lineElement));
@@ -464,12 +430,14 @@ class Page {
     e.showAnswer.hidden = this.learning;
     e.variantField.hidden = this.learning;
     const type = this.type;
-    const fields = type >= 0 ? this.session.fieldMap(type) : '';
+    if (!this.aboutCache || this.aboutCache.type !== type) {
+      this.aboutCache = { type, fields: this.session.fieldMap(type), about: this.session.cellsAbout(type) };
+    }
+    const { fields, about } = this.aboutCache;
     const n = fields.length / 8;
     const cells = this.session.cells();
     const signShown = (this.captions & SIGN_LABELS) !== 0;
     const significandShown = (this.captions & SIGNIFICAND_LABELS) !== 0;
-    const floating = type >= 0 && this.core.isFloating(type);
     const flippable = this.learning && type >= 0;
     const shownCells = this.visibleCells();
     if (!shownCells.includes(this.current)) this.current = shownCells[0];
@@ -494,13 +462,12 @@ class Page {
         const cell = g.cells[c];
         cell.textContent = text;
         cell.className = `cell${f ? ` f-${f}` : ''}${significandShown && (f === 'f' || f === 'i') ? ' sig' : ''}`;
-        const w = f ? weight(fields, bit, floating) : '';
-        cell.title = [`бит ${bit}`, f ? FIELD_NAMES[f] : '', w ? `вес ${w}` : ''].filter((t) => t).join(' · ');
-        cell.setAttribute('aria-label', `${cell.title}: ${text || 'пусто'}`);
+        cell.title = k <= n ? about[bit] : '';
+        cell.setAttribute('aria-label', k <= n ? `${cell.title}: ${text || this.emptyCell}` : text || this.emptyCell);
         cell.setAttribute('aria-disabled', String(!(flippable && k <= n)));
         cell.tabIndex = cell === this.current ? 0 : -1;
         cell.classList.toggle('current', cell === this.current && k <= n);
-        if (cell === this.current) details = k <= n ? `байт ${k - 1} · ${cell.title}` : '';
+        if (cell === this.current) details = k <= n ? cell.title : '';
         if (f === 's') signHere = true;
         if (text === '0' || text === '1') hex = hex * 2 + Number(text);
         else complete = false;
@@ -508,19 +475,28 @@ class Page {
       g.sign.classList.toggle('shown', signShown && signHere);
       g.significand.classList.toggle('shown', significandShown && k === topSignificandGrid);
       g.hex.textContent = complete ? hex.toString(16).toUpperCase().padStart(2, '0') : '';
+      g.root.setAttribute('aria-label', this.session.byteCaption(k - 1, complete ? hex : null));
     }
     // A touch screen shows no tooltips: the current cell's are spelt out here.
     e.bitDetails.textContent = details;
     e.legend.hidden = !(type >= 0 && this.core.isFloating(type) && this.visible[1]);
-    const parts = fields.includes('i') ? ['s', 'e', 'i', 'f'] : ['s', 'e', 'f'];
-    e.legend.innerHTML = parts.map((f) => `<span class="f-${f}">${FIELD_NAMES[f]}</span>`).join(' · ');
+    if (this.legendType !== type) {
+      this.legendType = type;
+      e.legend.replaceChildren(...this.session.legend(type).flatMap(({ field, name }, i) => {
+        const span = document.createElement('span');
+        span.className = `f-${field}`;
+        span.textContent = name;
+        return i === 0 ? [span] : [' · ', span];
+      }));
+    }
   }
 }
 
 // A line of the meaning; one cut short is a button that shows the whole
 // under it. The whole is no live region: shown, it is read only on demand.
-function lineElement({ text, title }) {
+function lineElement({ kind, text, title }) {
   const p = document.createElement('p');
+  p.dataset.kind = kind;
   if (!title) {
     p.textContent = text;
     return p;

@@ -5,10 +5,14 @@
 // character. Each call that produces text leaves it in the session; JavaScript
 // reads it with bl_out and bl_out_size before the next call.
 //
+// Every sentence the page shows comes from the explanation layer. Its lines
+// cross one to a row: the kind's name, a tab, the text, and where the text
+// cuts a long number short a tab and the whole; a backslash, a tab or a
+// line break inside a text is written \\, \t or \n.
+//
 // Status codes are the command-line companion's exit codes: 0 done (or a
 // right answer), 1 a wrong answer, 2 the number was rejected (the message is
 // the result text), 64 a usage mistake (the hint is the result text).
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -17,24 +21,26 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "cli/meaning.h"
-#include "cli/render.h"
-#include "explain/answer_text.h"
+#include "core/formats/bit_role.h"
+#include "core/formats/decode.h"
 #include "core/meaning/answer.h"
+#include "core/meaning/mistake.h"
+#include "core/meaning/step.h"
 #include "core/program/bitrows.h"
 #include "core/program/catalogue.h"
-#include "core/formats/decode.h"
-#include "core/text/exact_decimal.h"
+#include "core/program/convert.h"
 #include "core/program/errors.h"
 #include "core/program/exercise.h"
-#include "core/meaning/mistake.h"
-#include "core/text/separator.h"
 #include "core/program/shown_bytes.h"
-#include "core/meaning/step.h"
 #include "core/program/types_table.h"
-#include "web/meaning.h"
+#include "core/text/exact_decimal.h"
+#include "core/text/separator.h"
+#include "explain/answer_text.h"
+#include "explain/cells.h"
+#include "explain/failure.h"
+#include "explain/lesson_text.h"
+#include "explain/meaning.h"
 
 namespace bitlayout::web {
 namespace {
@@ -63,20 +69,18 @@ struct Session {
 
 namespace {
 
+const std::string kNoMemory = explain::failureMessage(std::make_exception_ptr(std::bad_alloc()));
+
 std::string_view view(const char* data, size_t size) { return size == 0 ? std::string_view() : std::string_view(data, size); }
 
-// Runs an action that may raise the core's error, as the window's guard does:
-// the message with the error display's full stop becomes the result text.
+// Runs an action that may raise the core's error, as the window's guard
+// does: the failure's message becomes the result text.
 template <typename Action>
 int guarded(Session& s, Action action) {
     try {
         return action();
-    } catch (const Error& e) {
-        s.out = withFullStop(e.message());
-    } catch (const std::bad_alloc&) {
-        s.out = "Недостаточно памяти.";
-    } catch (const std::exception& e) {
-        s.out = withFullStop(e.what());
+    } catch (...) {
+        s.out = explain::failureMessage(std::current_exception());
     }
     return kRejected;
 }
@@ -113,16 +117,62 @@ std::span<const uint8_t> shownSpan(const ShownBytes& shown, int type) {
     return {shown.bytes.data(), static_cast<size_t>(typeSize(type))};
 }
 
-// Lines for the page: one a line, the whole text after a tab where the
-// line cuts it short.
-std::string joined(const std::vector<Line>& lines) {
+std::string_view kindName(explain::LineKind kind) {
+    using K = explain::LineKind;
+    switch (kind) {
+        case K::Value: return "value";
+        case K::Class: return "class";
+        case K::Field: return "field";
+        case K::Error: return "error";
+        case K::Answer: return "answer";
+        case K::Note: return "note";
+        case K::Question: return "question";
+        case K::Verdict: return "verdict";
+        case K::Status: return "status";
+        case K::Refusal: return "refusal";
+        case K::Heading: return "heading";
+        case K::Step: return "step";
+        case K::Cause: return "cause";
+    }
+    return "note";
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+}
+
+// The lines as rows for core.js (see the top of this file).
+std::string rows(const explain::Lines& lines) {
     std::string out;
-    for (const Line& l : lines) {
+    for (const explain::Line& l : lines) {
         if (!out.empty()) out += '\n';
-        out += l.text;
-        if (!l.whole.empty()) out += '\t' + l.whole;
+        out += kindName(l.kind);
+        out += '\t';
+        appendEscaped(out, l.text);
+        if (l.whole.empty()) continue;
+        out += '\t';
+        appendEscaped(out, l.whole);
     }
     return out;
+}
+
+// One letter per field, for the page's colours.
+char fieldLetter(FieldKind field) {
+    switch (field) {
+        case FieldKind::Sign: return 's';
+        case FieldKind::Exponent: return 'e';
+        case FieldKind::IntegerBit: return 'i';
+        case FieldKind::Fraction: return 'f';
+        case FieldKind::Bits: break;
+    }
+    return 'v';
 }
 
 }  // namespace
@@ -134,6 +184,10 @@ extern "C" {
 
 Session* bl_new() { return new (std::nothrow) Session; }
 void bl_delete(Session* s) { delete s; }
+
+// What the page says when it cannot have a session, as a NUL-terminated
+// text: made at start, while there is memory to make it.
+const char* bl_no_memory() { return bitlayout::web::kNoMemory.c_str(); }
 
 const char* bl_out(const Session* s) { return s->out.data(); }
 size_t bl_out_size(const Session* s) { return s->out.size(); }
@@ -157,8 +211,53 @@ int bl_type_is_floating(int type) {
 }
 uint32_t bl_caption_labels(int type) { return bitlayout::captionLabels(type); }
 void bl_type_name(Session* s, int type) { s->out = bitlayout::typeName(type); }
+
+// The caption over a sign bit (role 0) or under the significand (role 1).
+void bl_caption_text(Session* s, int role) {
+    s->out = role == 0 ? bitlayout::kSignBitCaption : bitlayout::kSignificandCaption;
+}
+
+// One letter per shown bit, bit 0 of byte 0 first: 's' sign, 'e' exponent,
+// 'i' the explicit integer bit, 'f' fraction, 'v' an integer's value bits.
 void bl_field_map(Session* s, int type) {
-    s->out = bitlayout::isType(type) ? bitlayout::web::fieldMap(static_cast<bitlayout::TypeIndex>(type)) : std::string();
+    s->out.clear();
+    for (int bit = 0; bit < 8 * bitlayout::typeSize(type); ++bit)
+        s->out += bitlayout::web::fieldLetter(bitlayout::bitRole(type, bit).field);
+}
+
+// Each shown bit's tooltip, bit 0 first, one a row.
+void bl_cells_about(Session* s, int type) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (!isType(type)) return;
+    for (int bit = 0; bit < 8 * typeSize(type); ++bit) {
+        if (bit != 0) s->out += '\n';
+        s->out += explain::cellAbout(static_cast<TypeIndex>(type), bit);
+    }
+}
+
+// What a cell never written holds, for a screen reader.
+void bl_empty_cell(Session* s) { s->out = bitlayout::explain::emptyCell(); }
+
+// The caption of byte `byte`: with its value 0..255, or -1 while its cells
+// hold no whole byte.
+void bl_byte_caption(Session* s, int byte, int value) {
+    s->out = bitlayout::explain::byteCaption(
+        byte, value < 0 || value > 255 ? std::nullopt : std::optional<uint8_t>(static_cast<uint8_t>(value)));
+}
+
+// The legend of a floating type's colours: a row per field, its letter (as
+// in bl_field_map), a tab and its name; nothing for an integer type.
+void bl_legend(Session* s, int type) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (!isType(type)) return;
+    for (const explain::LegendEntry& e : explain::legend(static_cast<TypeIndex>(type))) {
+        if (!s->out.empty()) s->out += '\n';
+        s->out += web::fieldLetter(e.field);
+        s->out += '\t';
+        s->out += e.name;
+    }
 }
 
 // The types table, rows on lines, cells separated by tabs.
@@ -192,22 +291,25 @@ void bl_flip(Session* s, int grid, int column) {
 }
 
 // Ctrl+Up and Ctrl+Down: the cells step to the next larger (up != 0) or
-// smaller stored value of the type. 0: stepped, the result text is the gap
-// ("2^-52", or "inf" to or from an infinity); 1: nothing lies beyond; 2:
-// the bits hold no value to step from; 3: the cells hold no whole value.
-int bl_step(Session* s, int type, int up) {
+// smaller stored value of the type, and the note says by how much or why
+// nothing moved. 0: stepped; 1: nothing lies beyond; 2: the bits hold no
+// value to step from; 3: the cells hold no whole value.
+int bl_step(Session* s, int type, int up, const char* sep, size_t sepSize) {
     using namespace bitlayout;
     const auto shown = web::shownBytes(s->grids, type);
-    s->out.clear();
-    if (!shown) return 3;
-    const Step step = stepValue(type, web::shownSpan(*shown, type), up != 0 ? StepDirection::Up : StepDirection::Down);
+    if (!shown) {
+        s->out = web::rows({explain::nothingToStep()});
+        return 3;
+    }
+    const StepDirection direction = up != 0 ? StepDirection::Up : StepDirection::Down;
+    const Step step = stepValue(type, web::shownSpan(*shown, type), direction);
+    s->out = web::rows({explain::stepNote(static_cast<TypeIndex>(type), direction, step, web::shownSeparator(sep, sepSize))});
     switch (step.outcome) {
         case StepOutcome::AtEnd: return 1;
         case StepOutcome::NoValue: return 2;
         case StepOutcome::Stepped: break;
     }
     writeShownBytes(s->grids, step.bytes, typeSize(type));
-    s->out = step.infiniteGap ? "inf" : "2^" + std::to_string(step.gapExp2);
     return 0;
 }
 
@@ -234,52 +336,74 @@ int bl_check(Session* s, int type, const char* text, size_t textSize, const char
     });
 }
 
-// The meaning lines of the cells read as the type (see web/meaning.h); no
-// text and 3 when the cells are empty, 4 when only some hold a bit.
-int bl_meaning(Session* s, int type, const char* sep, size_t sepSize) {
+// Why the type's syntax refuses the text, beside the core's message; no
+// line for a text it takes.
+void bl_refusal_line(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
     using namespace bitlayout;
     s->out.clear();
-    if (!isType(type)) return 3;
-    const ShownBytes shown = readShownBytes(s->grids, typeSize(type));
-    if (shown.hold != CellsHold::Bytes) return shown.hold == CellsHold::Nothing ? 3 : 4;
     const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
-    return web::guarded(*s, [&] {
-        s->out = web::joined(web::meaningLines(static_cast<TypeIndex>(type), web::shownSpan(shown, type), separator));
+    if (!isType(type)) return;
+    web::guarded(*s, [&] {
+        const Conversion c = convert({type, web::view(text, textSize), separator});
+        if (c.status != ConversionStatus::Ok)
+            s->out = web::rows({explain::refusalLine(static_cast<TypeIndex>(type), c.status, separator)});
         return web::kDone;
     });
 }
 
-// After "Перевод": the conversion error of the typed text, or what was
-// stored for an integer the type cannot hold; no text when none applies.
-int bl_conversion_line(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
+// What the cells mean read as the type: the meaning lines, or the status
+// line of cells that hold no whole value; no lines for no type.
+int bl_meaning(Session* s, int type, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (!isType(type)) return web::kDone;
+    const ShownBytes shown = readShownBytes(s->grids, typeSize(type));
+    if (shown.hold != CellsHold::Bytes) {
+        s->out = web::rows({explain::cellsStatus(static_cast<TypeIndex>(type), shown.hold)});
+        return web::kDone;
+    }
+    const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
+    return web::guarded(*s, [&] {
+        s->out = web::rows(explain::meaningLines(decode(static_cast<TypeIndex>(type), web::shownSpan(shown, type)), separator));
+        return web::kDone;
+    });
+}
+
+// After "Перевод", or a right answer (right != 0): the error lines of the
+// typed text whose bits the cells hold, and for a right answer the type
+// cannot hold, what the bits store; no lines when none apply.
+int bl_error_lines(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize,
+                   int right) {
     using namespace bitlayout;
     const auto shown = web::shownBytes(s->grids, type);
     s->out.clear();
     if (!shown) return web::kDone;
     return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
-        s->out = web::joined({web::conversionLine(static_cast<TypeIndex>(type), web::shownSpan(*shown, type),
-                                                  input.text, input.separator)});
+        const auto t = static_cast<TypeIndex>(type);
+        explain::Lines lines = explain::errorLines(decode(t, web::shownSpan(*shown, type)), input.text, input.separator);
+        if (right != 0)
+            if (std::optional<explain::Line> w = explain::rightButWraps(t, input.text)) lines.push_back(std::move(*w));
+        s->out = web::rows(lines);
         return web::kDone;
     });
 }
 
 // After a wrong verdict: the misreading of the shown bits that gives the
-// answer, as one sentence for the student; no text when none does.
-int bl_explain(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
+// answer, or that the answer is not these bits.
+int bl_mistake_line(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize) {
     using namespace bitlayout;
     return web::withInput(*s, type, text, textSize, sep, sepSize, [&](const NumberInput& input) {
         const auto shown = web::shownBytes(s->grids, type);
         const std::optional<Mistake> m = shown ? findMistake(input, web::shownSpan(*shown, type)) : std::nullopt;
-        s->out = m ? explainMistake(type, *m, input.separator) : std::string();
+        s->out = web::rows({explain::mistakeLine(type, m, input.separator)});
         return web::kDone;
     });
 }
 
-// "Показать ответ", and the number field after a flip: the shortest text
-// that gives the shown bits (0), or why none does (1), as the companion
-// says it (with the texts of the nearest reached values for one the
-// conversion steps over); 3 when the cells hold no complete value.
-int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
+// The shortest text that gives the shown bits (0), or why none does (1),
+// as the companion says it; 3 when the cells hold no complete value. With
+// line != 0 the result is the answer line "Показать ответ" shows.
+int bl_answer(Session* s, int type, const char* sep, size_t sepSize, int line) {
     using namespace bitlayout;
     const auto shown = web::shownBytes(s->grids, type);
     if (!shown) {
@@ -289,14 +413,29 @@ int bl_answer(Session* s, int type, const char* sep, size_t sepSize) {
     const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
     return web::guarded(*s, [&] {
         const Answer a = findAnswer(type, web::shownSpan(*shown, type), separator);
-        if (a.found) {
-            s->out = a.text;
-            return 0;
-        }
-        s->out = explain::noAnswerText(a);
-        return 1;
+        s->out = line != 0 ? web::rows({explain::answerLine(a)}) : a.found ? a.text : explain::noAnswerText(a);
+        return a.found ? 0 : 1;
     });
 }
+
+// The lines of the lesson that need no bits: 0 control mode's question,
+// 1 the grids hidden, 2 no type selected, 3 an exercise no text answers.
+void bl_lesson_line(Session* s, int which) {
+    using namespace bitlayout;
+    switch (which) {
+        case 0: s->out = web::rows({explain::question()}); return;
+        case 1: s->out = web::rows({explain::hiddenCells()}); return;
+        case 2: s->out = web::rows({explain::noTypeSelected()}); return;
+        case 3: s->out = web::rows({explain::noTextGivesThese()}); return;
+        default: s->out.clear();
+    }
+}
+
+// The length of a refused text quoted by its ends.
+void bl_length_note(Session* s, int characters) { s->out = bitlayout::explain::lengthNote(characters); }
+
+// Why the variant field's text is no variant: the error box's message.
+void bl_variant_refusal(Session* s) { s->out = bitlayout::explain::variantRefusal(); }
 
 // The type's shown bytes, byte 0 first, written into its grids, as
 // `decode --hex` reads them.

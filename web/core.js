@@ -63,6 +63,13 @@ export class Core {
   captionLabels(type) {
     return this.m._bl_caption_labels(type);
   }
+
+  // What to say when there is no memory for a session.
+  noMemory() {
+    const p = this.m._bl_no_memory();
+    const end = this.m.HEAPU8.indexOf(0, p);
+    return decoder.decode(this.m.HEAPU8.subarray(p, end));
+  }
 }
 
 // One program state with its ten byte grids, as the window owns one.
@@ -71,7 +78,7 @@ export class Session {
     this.core = core;
     this.m = core.m;
     this.ptr = this.m._bl_new();
-    if (this.ptr === 0) throw new Error('Недостаточно памяти.');
+    if (this.ptr === 0) throw new Error(core.noMemory());
   }
 
   dispose() {
@@ -103,11 +110,47 @@ export class Session {
     return this.out();
   }
 
+  // 'sign' the caption over a sign bit, 'significand' the one under the significand.
+  captionText(role) {
+    this.m._bl_caption_text(this.ptr, role === 'sign' ? 0 : 1);
+    return this.out();
+  }
+
   // One letter per bit, bit 0 of byte 0 first: s sign, e exponent,
   // i explicit integer bit, f fraction, v value bits of an integer.
   fieldMap(type) {
     this.m._bl_field_map(this.ptr, type);
     return this.out();
+  }
+
+  // Each bit's tooltip, bit 0 of byte 0 first.
+  cellsAbout(type) {
+    this.m._bl_cells_about(this.ptr, type);
+    const text = this.out();
+    return text === '' ? [] : text.split('\n');
+  }
+
+  // What a screen reader says of a cell never written.
+  emptyCell() {
+    this.m._bl_empty_cell(this.ptr);
+    return this.out();
+  }
+
+  // The caption of a byte; value is the byte, or null while its cells hold no whole byte.
+  byteCaption(byte, value) {
+    this.m._bl_byte_caption(this.ptr, byte, value === null ? -1 : value);
+    return this.out();
+  }
+
+  // A floating type's fields in the order they stand: [{ field, name }]
+  // with the field's letter as fieldMap gives it.
+  legend(type) {
+    this.m._bl_legend(this.ptr, type);
+    const text = this.out();
+    return text === '' ? [] : text.split('\n').map((row) => {
+      const [field, name] = row.split('\t');
+      return { field, name };
+    });
   }
 
   typesTable() {
@@ -135,13 +178,12 @@ export class Session {
     this.m._bl_flip(this.ptr, grid, column);
   }
 
-  // The cells step to the neighbouring stored value: { outcome, gap } with
+  // The cells step to the neighbouring stored value: { outcome, note } with
   // outcome 'stepped', 'end' (nothing beyond), 'no-value' or 'no-bits', and
-  // the gap as an exponent of two, or Infinity to or from an infinity.
-  step(type, up) {
-    const outcome = ['stepped', 'end', 'no-value', 'no-bits'][this.m._bl_step(this.ptr, type, up ? 1 : 0)];
-    const gap = this.out();
-    return { outcome, gap: gap === 'inf' ? Infinity : Number(gap.slice(2)) };
+  // the note's line: the gap, or why nothing moved.
+  step(type, up, separator) {
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_step(this.ptr, type, up ? 1 : 0, p, n));
+    return { outcome: ['stepped', 'end', 'no-value', 'no-bits'][status], note: lines(this.out())[0] };
   }
 
   // ShowBits: { status, text } with the hex bytes or the message.
@@ -158,41 +200,72 @@ export class Session {
     return { status, text: this.out() };
   }
 
-  // What the cells mean read as the type: lines { text, title } with the
-  // whole of a number the text cuts short; 'empty' or 'part' when the
-  // cells hold no complete value.
+  // Why the type refuses the text: its refusal line, or [] for a text it takes.
+  refusalLines(type, text, separator) {
+    this.core.withTexts([text, separator], (t, tn, s, sn) => this.m._bl_refusal_line(this.ptr, type, t, tn, s, sn));
+    return lines(this.out());
+  }
+
+  // What the cells mean read as the type: the meaning lines, or the line
+  // saying that the cells hold no complete value; [] for no type.
   meaning(type, separator) {
     const status = this.core.withTexts([separator], (p, n) => this.m._bl_meaning(this.ptr, type, p, n));
-    if (status === 3) return 'empty';
-    if (status === 4) return 'part';
     if (status !== DONE) throw new Error(this.out());
     return lines(this.out());
   }
 
-  // After "Перевод": the conversion error of the text, or what was stored
-  // for an integer the type cannot hold; [] when nothing applies.
-  conversionLine(type, text, separator) {
+  // After "Перевод", or a right answer (right): the conversion error of the
+  // text, or what was stored for an integer the type cannot hold; [] when
+  // nothing applies.
+  errorLines(type, text, separator, right) {
     const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
-      this.m._bl_conversion_line(this.ptr, type, t, tn, s, sn));
+      this.m._bl_error_lines(this.ptr, type, t, tn, s, sn, right ? 1 : 0));
     return status === DONE ? lines(this.out()) : [];
   }
 
-  // After a wrong verdict: the misreading that gives this answer, as a
-  // sentence, or '' when none does.
-  explain(type, text, separator) {
+  // After a wrong verdict: the misreading that gives this answer, or that
+  // the answer is not these bits.
+  mistakeLines(type, text, separator) {
     const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
-      this.m._bl_explain(this.ptr, type, t, tn, s, sn));
-    return status === DONE ? this.out() : '';
+      this.m._bl_mistake_line(this.ptr, type, t, tn, s, sn));
+    return status === DONE ? lines(this.out()) : [];
   }
 
   // The shortest text that gives the shown bits: { found, text }, with the
   // reason in text when none does; null when the cells hold no complete
   // value of the type.
   answer(type, separator) {
-    const status = this.core.withTexts([separator], (p, n) => this.m._bl_answer(this.ptr, type, p, n));
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_answer(this.ptr, type, p, n, 0));
     if (status === 3) return null;
     if (status === REJECTED) throw new Error(this.out());
     return { found: status === 0, text: this.out() };
+  }
+
+  // "Показать ответ": the answer line, or [] when the cells hold no complete value.
+  answerLines(type, separator) {
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_answer(this.ptr, type, p, n, 1));
+    if (status === 3) return [];
+    if (status === REJECTED) throw new Error(this.out());
+    return lines(this.out());
+  }
+
+  // The lines that need no bits: 'question' (control mode), 'hidden' (the
+  // grids hidden), 'no-type', 'unanswerable' (no text gives an exercise's bits).
+  lessonLines(which) {
+    this.m._bl_lesson_line(this.ptr, ['question', 'hidden', 'no-type', 'unanswerable'].indexOf(which));
+    return lines(this.out());
+  }
+
+  // How long a refused text is, beside its quoted ends.
+  lengthNote(count) {
+    this.m._bl_length_note(this.ptr, count);
+    return this.out();
+  }
+
+  // The message for a variant field's text that is no variant.
+  variantRefusal() {
+    this.m._bl_variant_refusal(this.ptr);
+    return this.out();
   }
 
   // The type's shown bytes (byte 0 first) written into its grids.
@@ -223,11 +296,16 @@ export class Session {
   }
 }
 
-// Lines as the core gives them: one a line, a tab before the whole text.
-function lines(text) {
-  return text === '' ? [] : text.split('\n').map((l) => {
-    const [line, whole] = l.split('\t');
-    return whole ? { text: line, title: whole } : { text: line };
+const UNESCAPED = { '\\': '\\', t: '\t', n: '\n' };
+
+// The explanation layer's lines as the core gives them, one a row: kind,
+// tab, text and, where the text cuts a long number short, tab and the
+// whole; into { kind, text, title } with the whole as the title.
+function lines(rows) {
+  const unescape = (t) => t.replace(/\\(.)/g, (_, c) => UNESCAPED[c] ?? c);
+  return rows === '' ? [] : rows.split('\n').map((row) => {
+    const [kind, text, whole] = row.split('\t');
+    return whole === undefined ? { kind, text: unescape(text) } : { kind, text: unescape(text), title: unescape(whole) };
   });
 }
 

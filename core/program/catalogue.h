@@ -125,6 +125,11 @@ constexpr uint16_t captionLabels(int index) {
 }
 constexpr uint16_t captionLabels(TypeIndex t) { return typeRow(t).labels; }
 
+// The captions' words: over the sign bit, and on the dashed line under the
+// significand.
+inline constexpr std::string_view kSignBitCaption = "знаковый бит";
+inline constexpr std::string_view kSignificandCaption = "МАНТИССА";
+
 // Where each caption label stands, in grid units. Grid k lies left of grid
 // k-1 on screen and column 0 is a grid's leftmost cell, so the byte grids
 // read as one row of bits, most significant first.

@@ -75,6 +75,14 @@ def cli(*args):
     return r.returncode, r.stdout, r.stderr
 
 
+def cli_lines(*args):
+    """What the companion prints under its picture (`show`, `decode`): the explanation's lines, from the value's."""
+    code, stdout, stderr = cli(*args)
+    assert code == 0, (args, stderr)
+    rows = stdout.splitlines()
+    return rows[next(i for i, r in enumerate(rows) if r.startswith('значение: ')):]
+
+
 def cli_result(code, stdout, stderr):
     """What the page's contract must give for one run: the output or the error, and the code."""
     text = stdout if code == 0 else stderr
@@ -292,18 +300,21 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.press(d, '0,1'), '')
         _, stdout, _ = cli('show', '--format', 'json', '--decimal-separator', ',', 'Double', '0,1')
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
-        # What the bits mean: the exact value (Python's Decimal of the same double is the oracle),
-        # the fields, and how far the stored value lies from what was typed.
+        # What the bits mean, line for line as the companion prints it under its picture (all but its
+        # answer): the exact value (Python's Decimal of the same double is the oracle), the class, the
+        # fields, and how far the stored value lies from what was typed.
         bits = json.loads(stdout)['bits'].replace(' ', '')
-        error = Decimal('0.1') - Decimal(0.1)
-        self.assertEqual(self.meaning(d), [
-            'Хранится: ' + str(Decimal(0.1)).replace('.', ','),
-            'знак 0 (+) · порядок 01111111011 = 1019; 1019 − 1023 = -4 · мантисса 1,' + bits[12:] +
-            ' (1 перед запятой не хранится)',
-            f'Ошибка перевода (введено − хранится): {short_form(error)} · относительная -5,551e-17'
-            ' · -0,4 ед. последнего разряда'])
+        error = Decimal(0.1) - Decimal('0.1')
+        self.assertEqual(self.meaning(d), cli_lines('show', '--decimal-separator', ',', 'Double', '0,1')[:-1])
+        self.assertEqual(self.meaning(d)[0], 'значение: ' + str(Decimal(0.1)).replace('.', ','))
+        self.assertIn('мантисса: ' + bits[12:] + ';', self.meaning(d)[4])
+        self.assertIn(f'(хранится - введено): {short_form(error)}; относительная 5,551e-17', self.meaning(d)[5])
         hexes = [e.text for e in d.find_elements(By.CSS_SELECTOR, '#bits .byte:not([hidden]) .hex')]
         self.assertEqual(hexes, ['3F', 'B9', '99', '99', '99', '99', '99', '9A'])
+        # Each byte's group is named by its caption, and the legend names the fields in their colours.
+        self.assertEqual([d.find_element(By.ID, f'StringGrid{k}').get_attribute('aria-label') for k in (8, 1)],
+                         ['байт 7: 3F', 'байт 0: 9A'])
+        self.assertEqual(d.find_element(By.ID, 'legend').text, 'знак · порядок · мантисса')
         signs = d.find_elements(By.CSS_SELECTOR, '#StringGrid8 .sign-caption.shown')
         self.assertEqual(len(signs), 1)
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, '.cell.f-e')), 11)
@@ -315,9 +326,10 @@ class PageTest(unittest.TestCase):
         # Each cell says what it is; a click flips a bit, and so do the arrows and Space.
         bits = json.loads(stdout)['bits']
         cell = d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="3"]')
-        self.assertEqual(cell.get_attribute('title'), 'бит 52 · порядок · вес 2^0')
+        self.assertEqual(cell.get_attribute('title'), 'байт 6, бит 52 · порядок · вес 2^0')
+        self.assertEqual(cell.get_attribute('aria-label'), 'байт 6, бит 52 · порядок · вес 2^0: 1')
         self.assertEqual(d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="4"]').get_attribute('title'),
-                         'бит 51 · мантисса · вес 2^−1')
+                         'байт 6, бит 51 · мантисса · вес 2^-1')
         cell.click()
         flipped = flip(bits, 1 + 8 + 3)
         self.assertEqual(self.shown_bits(d), flipped)
@@ -332,7 +344,7 @@ class PageTest(unittest.TestCase):
         # With Alt the arrows are the browser's (back, forward), and Shift+Space is no flip.
         d.switch_to.active_element.send_keys(Keys.ALT, Keys.ARROW_RIGHT)
         d.switch_to.active_element.send_keys(Keys.SHIFT, Keys.SPACE)
-        self.assertEqual(d.switch_to.active_element.get_attribute('title'), 'бит 51 · мантисса · вес 2^−1')
+        self.assertEqual(d.switch_to.active_element.get_attribute('title'), 'байт 6, бит 51 · мантисса · вес 2^-1')
         self.assertEqual(self.shown_bits(d), flipped)
         d.switch_to.active_element.send_keys(Keys.SPACE)
         self.assertEqual(self.shown_bits(d), flip(flipped, 1 + 8 + 4))
@@ -354,8 +366,10 @@ class PageTest(unittest.TestCase):
                          '00 00 00 7F\n')
         d.find_element(By.CSS_SELECTOR, '#StringGrid3 .cell[data-column="0"]').click()
         self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '1,7014118e38')
+        # The reason is the companion's "ответ: — …", the lines under it its reading of the bits.
+        want = cli_lines('decode', '--hex', '--decimal-separator', ',', 'Single', '00 00 80 7F')
+        self.assertEqual(self.meaning(d), [want[-1].removeprefix('ответ: — ')] + want[:-1])
         self.assertIn('бесконечность', self.meaning(d)[0])
-        self.assertEqual(self.meaning(d)[1], 'Хранится: +∞, бесконечность')
 
         # Every field's digits stand out from their background by at least 4.5:1 (WCAG AA).
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Extended')
@@ -385,11 +399,14 @@ class PageTest(unittest.TestCase):
         field.send_keys(Keys.CONTROL, Keys.ARROW_UP)
         self.assertEqual(self.shown_bits(d), '00111111 10000000 00000000 00000001')
         self.assertEqual(field.get_attribute('value'), '1,0000001')
-        self.assertEqual(self.meaning(d)[:2], ['шаг +2^−23', 'Хранится: 1,00000011920928955078125'])
+        # The gap, then the new bits read as the companion reads them; no error, as no text was typed.
+        self.assertEqual(self.meaning(d), ['шаг +2^-23 = 1,1920928955078125e-7'] + cli_lines(
+            'decode', '--hex', '--decimal-separator', ',', 'Single', '01 00 80 3F')[:-1])
+        self.assertEqual(self.meaning(d)[1], 'значение: 1,00000011920928955078125')
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
         self.assertEqual(self.shown_bits(d), '00111111 01111111 11111111 11111111')
-        self.assertEqual(self.meaning(d)[0], 'шаг −2^−24')
+        self.assertEqual(self.meaning(d)[0], 'шаг -2^-24 = -5,9604644775390625e-8')
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Byte')
         self.press(d, '0')
         field.send_keys(Keys.CONTROL, Keys.ARROW_DOWN)
@@ -398,18 +415,31 @@ class PageTest(unittest.TestCase):
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
 
-        # A point is not this locale's separator: the core's message, nothing changes.
-        message = self.press(d, '0.5')
-        self.assertEqual(message, cli('show', '--decimal-separator', ',', 'Double', '0.5')[2].strip())
+        # A point is not this locale's separator: the core's message, nothing changes, and the first line
+        # says what the syntax takes; so for an integer's syntax and a number too large.
+        meaning = self.meaning(d)
+        for type_name, text, refusal in [
+                ('Double', '0.5', 'Не число: дробную часть отделяет «,», порядок пишут после e: 1,5e-3.'),
+                ('Single', '1e39', 'Число слишком велико для Single: перевод даёт переполнение.'),
+                ('Byte', '1,5', 'Не целое число: Byte принимает десятичные цифры со знаком или без (от -2147483648 '
+                                'до 2147483647, хранятся младшие 8 бит: 0…255) или $ и шестнадцатеричные цифры; '
+                                'после цифр ничего.')]:
+            Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
+            message = self.press(d, text)
+            self.assertEqual(message, cli('show', '--decimal-separator', ',', type_name, text)[2].strip())
+            self.assertEqual(self.meaning(d)[0], refusal)
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
+        self.assertEqual(self.meaning(d), meaning[:-2])  # the bits stay, the typed text's error goes
 
         # A value too long for the line: its short form, the whole in the tooltip.
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
         self.press(d, '1e-45')
         smallest = Decimal(struct.unpack('<f', bytes.fromhex('01000000'))[0])
         line = d.find_element(By.CSS_SELECTOR, '#meaning p')
-        self.assertEqual(line.text, f'Хранится: {short_form(smallest)} (цифр: 150) · субнормальное число')
-        self.assertEqual(line.get_attribute('title'), format(smallest, 'f').replace('.', ','))
+        self.assertEqual(line.text, f'значение: {short_form(smallest)} (150 цифр)')
+        self.assertEqual(line.get_attribute('title'), 'значение: ' + format(smallest, 'f').replace('.', ','))
+        self.assertEqual(self.meaning(d), cli_lines('show', '--decimal-separator', ',', 'Single', '1e-45')[:-1])
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
 
@@ -418,17 +448,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'][-8:])
         self.assertEqual(d.find_elements(By.CSS_SELECTOR, '.sign-caption.shown'), [])
 
-        # An integer the type cannot hold: what is stored instead, and nothing for one that fits.
+        # An integer the type cannot hold: what is stored instead, and no error for one that fits; the
+        # lines are the companion's.
         for type_name, text, line in [
-                ('Byte', '300', '300 не помещается в Byte (0…255): хранится 300 − 256 = 44'),
+                ('Byte', '300', '300 не помещается в Byte (0…255): хранится 300 - 256 = 44'),
                 ('ShortInt', '-129', '-129 не помещается в ShortInt (-128…127): хранится -129 + 256 = 127'),
-                ('ShortInt', '$FF', '255 не помещается в ShortInt (-128…127): хранится 255 − 256 = -1'),
-                ('Integer', '-32768', None),
+                ('ShortInt', '$FF', '255 не помещается в ShortInt (-128…127): хранится 255 - 256 = -1'),
+                ('Integer', '-32768', 'ошибка перевода: 0 — хранится само введённое число'),
                 ('Word', '-1', '-1 не помещается в Word (0…65535): хранится -1 + 65536 = 65535')]:
             Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
             self.press(d, text)
-            self.assertEqual(self.meaning(d)[2:], [line] if line else [], (type_name, text))
-        self.assertEqual(self.meaning(d)[:2], ['Хранится: 65535', 'без знака 65535 · со знаком -1'])
+            self.assertEqual(self.meaning(d), cli_lines('show', '--decimal-separator', ',', type_name, text)[:-1],
+                             (type_name, text))
+            self.assertEqual(self.meaning(d)[-1], line, (type_name, text))
+        self.assertEqual(self.meaning(d)[2], 'биты: 1111111111111111 = 65535 без знака, -1 со знаком')
 
         # The browser's language changes to one with a point (the browser tells the page by the event
         # languagechange): the separator, the lines and bitlayout.show's default follow at once.
@@ -437,7 +470,10 @@ class PageTest(unittest.TestCase):
         d.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'en-US'})
         d.execute_script("window.dispatchEvent(new Event('languagechange'))")
         self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, '.')
-        self.assertEqual(self.meaning(d)[0], 'Хранится: ' + str(Decimal(0.1)))
+        # The text typed with a comma is no number with a point: the lines read the bits only.
+        self.assertEqual(self.meaning(d), cli_lines('decode', '--hex', '--decimal-separator', '.', 'Double',
+                                                    '9A 99 99 99 99 99 B9 3F')[:-1])
+        self.assertEqual(self.meaning(d)[0], 'значение: ' + str(Decimal(0.1)))
         self.assertEqual(d.execute_script("return window.bitlayout.show('Double', '0.5')") + '\n',
                          cli('show', '--format', 'hex', '--decimal-separator', '.', 'Double', '0.5')[1])
 
@@ -504,10 +540,10 @@ class PageTest(unittest.TestCase):
         self.press(d, '0,1')
         details = d.find_element(By.ID, 'bit-details')
         d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="3"]').click()
-        self.assertEqual(details.text, 'байт 6 · бит 52 · порядок · вес 2^0')
+        self.assertEqual(details.text, 'байт 6, бит 52 · порядок · вес 2^0')
         self.assertEqual(self.shown_bits(d)[9:17], '10101001')  # B9 with bit 52 turned over
         d.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
-        self.assertEqual(details.text, 'байт 6 · бит 51 · мантисса · вес 2^−1')
+        self.assertEqual(details.text, 'байт 6, бит 51 · мантисса · вес 2^-1')
 
         # A line cut short opens by a tap to the whole value, and stays open while the cursor moves
         # along the bits; a second tap closes it.
@@ -518,7 +554,7 @@ class PageTest(unittest.TestCase):
         whole = d.find_element(By.CSS_SELECTOR, '#meaning p .whole')
         self.assertFalse(whole.is_displayed())
         toggle.click()
-        self.assertEqual((toggle.get_attribute('aria-expanded'), whole.text), ('true', smallest))
+        self.assertEqual((toggle.get_attribute('aria-expanded'), whole.text), ('true', 'значение: ' + smallest))
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.ARROW_LEFT)
         self.assertTrue(whole.is_displayed())
         toggle.click()
@@ -531,7 +567,7 @@ class PageTest(unittest.TestCase):
         bits = self.shown_bits(d)
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell[data-column="7"]').click()
         self.assertEqual(self.shown_bits(d), bits)
-        self.assertTrue(details.text.startswith('байт 0 · бит 0'), details.text)
+        self.assertTrue(details.text.startswith('байт 0, бит 0'), details.text)
 
     def test_after_a_conversion_a_phone_brings_the_lines_into_view(self):
         # The reduced motion a reader asked for jumps at once; otherwise the page scrolls smoothly, so
@@ -562,8 +598,8 @@ class PageTest(unittest.TestCase):
         d = self.browser('ru-RU', size=PHONE)
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
-        self.assertTrue(self.meaning(d)[-1].startswith('Ошибка перевода'))
-        before = self.meaning(d)[:-1]
+        self.assertTrue(self.meaning(d)[-2].startswith('ошибка перевода'))
+        before = self.meaning(d)[:-2]
         # Up to 60 characters a text is quoted whole, past that by its ends and its length; a pasted
         # page of digits the same, and a "$" in a text is quoted as it is.
         for type_name, text in [('Double', '1' * 59 + 'x'), ('Double', '1' * 60 + 'x'),
@@ -593,6 +629,23 @@ class PageTest(unittest.TestCase):
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.assertEqual(self.meaning(d), before)
 
+    def test_an_exercise_no_text_gives_says_so_when_drawn(self):
+        _, sheet, _ = cli('exercise', '--count', '20', '--answers')
+        rows = [line.split('\t') for line in sheet.splitlines()]
+        at = next(i for i, r in enumerate(rows) if r[2].startswith('— '))
+        d = self.browser()
+        d.find_element(By.ID, 'N2').click()
+        for _ in range(at + 1):
+            d.find_element(By.ID, 'Button2').click()
+        type_name, bits, answer = rows[at]
+        self.assertEqual(self.shown_bits(d), bits)
+        self.assertEqual(self.meaning(d), ['Какое число хранят эти биты?',
+                                           'Эти биты не даёт ни одно число; почему — скажет «Показать ответ».'])
+        d.find_element(By.ID, 'show-answer').click()
+        want = cli_lines('decode', '--decimal-separator', '.', type_name, bits)
+        self.assertEqual(self.meaning(d), [want[-1]] + want[:-1])
+        self.assertEqual(want[-1], 'ответ: ' + answer)
+
     def test_control_mode_session(self):
         d = self.browser(size=PHONE)
         d.find_element(By.ID, 'N2').click()
@@ -621,9 +674,11 @@ class PageTest(unittest.TestCase):
         d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').click()
         self.assertEqual(self.shown_bits(d), bits)
 
-        # A text that does not convert: only the message, no verdict.
+        # A text that does not convert: only the message, no verdict; the lines say what the syntax takes.
         code, _, stderr = cli('check', '--decimal-separator', '.', type_name, 'abc', bits)
         self.assertEqual((code, self.press(d, 'abc')), (2, stderr.strip()))
+        self.assertEqual(self.meaning(d), ['Какое число хранят эти биты?',
+                                           'Не число: дробную часть отделяет «.», порядок пишут после e: 1.5e-3.'])
         # A long one, the stored value of 0.1 with a comma here, wraps in the message on a phone.
         long_text = '0,1000000000000000055511151231257827021181583404541015625'
         code, _, stderr = cli('check', '--decimal-separator', '.', type_name, long_text, bits)
@@ -636,11 +691,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(verdict, 'Вы ответили неправильно!')
         self.assertEqual(self.meaning(d), ['Какое число хранят эти биты?'] + (explanation or ['Ответ не совпадает с этими битами.']))
 
-        # "Показать ответ" gives a text that the companion judges right, or says why there is none.
+        # "Показать ответ" gives the companion's answer line over its reading of the bits: a text that the
+        # companion judges right, or why there is none.
         d.find_element(By.ID, 'show-answer').click()
+        want = cli_lines('decode', '--decimal-separator', '.', type_name, bits)
+        self.assertEqual(self.meaning(d), [want[-1]] + want[:-1])
         line = d.find_element(By.CSS_SELECTOR, '#meaning p')
-        if line.text.startswith('Ответ: '):
-            answer = line.get_attribute('title')
+        if not line.text.startswith('ответ: — '):
+            answer = line.text.removeprefix('ответ: ')
             self.assertEqual(cli('check', '--decimal-separator', '.', type_name, answer, bits)[0], 0, answer)
             # A wrong answer after it keeps the answer beside the mistake, as the window does.
             revealed = self.meaning(d)
@@ -649,11 +707,13 @@ class PageTest(unittest.TestCase):
                                                    else 'Ответ не совпадает с этими битами.'])
             # A right one reads the cells with its conversion error, as "Перевод" does.
             self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
-            self.assertTrue(any(m.startswith('Ошибка перевода') for m in self.meaning(d)), self.meaning(d))
+            self.assertEqual(self.meaning(d), cli_lines('show', '--decimal-separator', '.', type_name, answer)[:-1])
             self.screenshot(d, 'control-right-phone.png')
-            # A refused text after it: the cells keep their bits, the lines lose the right answer's error.
+            # A refused text after it: the cells keep their bits, the lines lose the right answer's error
+            # and say why the text was refused.
             self.press(d, 'abc')
-            self.assertFalse(any(m.startswith('Ошибка перевода') for m in self.meaning(d)), self.meaning(d))
+            self.assertEqual(self.meaning(d), [want[-1], 'Не число: дробную часть отделяет «.», порядок пишут '
+                                               'после e: 1.5e-3.'] + want[:-1])
         else:
             self.assertIn('текст', line.text)
 
@@ -689,6 +749,12 @@ class PageTest(unittest.TestCase):
         answer = str(int(high + low, 2))
         self.assertEqual(self.press(d, answer), 'Вы ответили правильно!')
         self.assertEqual(cli('check', 'Word', answer, bits)[0], 0)
+        self.assertEqual(self.meaning(d), cli_lines('show', 'Word', answer)[:-1])
+        # The same bits typed as a number Word cannot hold: right, and the lines say what the bits store.
+        wrapped = str(int(answer) - 65536)
+        self.assertEqual(self.press(d, wrapped), 'Вы ответили правильно!')
+        self.assertEqual(self.meaning(d), cli_lines('show', 'Word', wrapped)[:-1] + [
+            f'Биты те же, но {wrapped} не помещается в Word (0…65535): эти биты хранят {answer}.'])
 
         # Back to learning: the window's Latin caption, no generation button.
         d.find_element(By.ID, 'N1').click()
@@ -704,7 +770,7 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, 'N1').click()
         field = d.find_element(By.ID, 'Edit1')
         field.send_keys(Keys.CONTROL, Keys.ARROW_UP)
-        self.assertEqual((field.get_attribute('value'), self.meaning(d)), (answer, hidden))
+        self.assertEqual((field.get_attribute('value'), self.meaning(d)), (wrapped, hidden))
         self.assertEqual(self.press(d, '1'), '')
         self.assertEqual((self.shown_bits(d), self.meaning(d)), ('', hidden))
 
