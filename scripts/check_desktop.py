@@ -7,7 +7,8 @@ It starts bitlayout, works it with xdotool's key presses and reads it back
 through the AT-SPI tree (what a screen reader gets): the names of the
 cells, grids and controls, the tab order, StringGrid1 whole in view after
 tabbing on to it from the left end, the menus from F10 and Alt, the error
-and verdict boxes as alerts, and the window on the screen. Screenshots of
+and verdict boxes as alerts, the window on the screen, "Разбор числа"
+beside it and never over it, and "Показать ответ" from Alt+G. Screenshots of
 each step go to the output folder. Exit status 0 when every check holds.
 """
 import os
@@ -46,8 +47,12 @@ def key(*keys):
     pump()
 
 
+screen_size = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
+
+
 def shot(name):
-    subprocess.run(["import", "-window", "root", os.path.join(outdir, f"scale-{scale}-{name}.png")], check=True)
+    size = "x".join(screen_size)
+    subprocess.run(["import", "-window", "root", os.path.join(outdir, f"{size}-scale-{scale}-{name}.png")], check=True)
 
 
 def descendants(node, depth=0):
@@ -267,6 +272,30 @@ bit0 = grids[0].queryTable().getAccessibleAt(0, 7)
 check(bit0 is not None and bit0.name == "байт 0, бит 0: 1", f"Enter on Перевод converts 5: {label(bit0)}")
 shot("enter-on-button")
 
+# F1: "Разбор числа" beside the main window, on the screen, never over it.
+key("F1")
+page = None
+for _ in range(20):
+    pump(0.2)
+    page = find(app, pyatspi.ROLE_WINDOW, "Разбор числа", showing=True) or find(app, None, "Разбор числа", showing=True)
+    if page is not None:
+        break
+check(page is not None, "F1 opens Разбор числа")
+if page is not None:
+    pump(0.5)
+    mx, my, mw, mh = extents(frame)
+    px, py, pw, ph = extents(page)
+    apart = px >= mx + mw or px + pw <= mx or py >= my + mh or py + ph <= my
+    check(apart, f"Разбор числа {pw}x{ph} at {px},{py} beside the window {mw}x{mh} at {mx},{my}, not over it")
+    check(px >= 0 and py >= 0 and round((px + pw) * s) <= sw and round((py + ph) * s) <= sh,
+          "Разбор числа stands on the screen")
+    shot("explanation")
+    key("Escape")
+    pump(0.5)
+    subprocess.run(["xdotool", "search", "--pid", str(proc.pid), "--name", "Форматы", "windowactivate", "--sync"],
+                   capture_output=True)
+    pump(0.5)
+
 # However small the window is made, the panel's controls stay whole.
 wid = subprocess.run(["xdotool", "search", "--pid", str(proc.pid), "--name", "Форматы"],
                      capture_output=True, text=True).stdout.split()
@@ -289,6 +318,16 @@ check(generate is not None, "control mode shows Генерация числа")
 if generate is not None:
     generate.queryAction().doAction(0)
     pump()
+    # Alt+G, the key of П on a Latin layout, shows the answer.
+    question = "Какое число хранят эти биты?"
+    check(find(app, pyatspi.ROLE_LABEL, question, showing=True) is not None, "an exercise asks: " + question)
+    number.queryComponent().grabFocus()
+    key("alt+g")
+    pump(0.5)
+    check(find(app, pyatspi.ROLE_LABEL, question, showing=True) is None,
+          "Alt+G shows the answer: " + "; ".join(n.name for n in descendants(frame)
+                                                   if n.getRole() == pyatspi.ROLE_LABEL and n.name.startswith(("Ответ", "Это", "—"))))
+    shot("alt-g-answer")
     number.queryEditableText().setTextContents("1")
     button1 = find(app, pyatspi.ROLE_PUSH_BUTTON, "Контроль")
     check(button1 is not None, "Button1 is read as Контроль in control mode")
