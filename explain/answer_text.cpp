@@ -1,9 +1,11 @@
 #include "explain/answer_text.h"
 
+#include "explain/no_answer_text.h"
+
 namespace bitlayout::explain {
 
 std::string noAnswerText(const Answer& a) {
-    std::string out(a.sentence);
+    std::string out(noAnswerSentence(a.reason));
     if (a.reason != NoAnswer::Unreachable) return out;
     if (a.below.exists && a.above.exists)
         return out + " Соседние значения дают тексты " + a.below.text + " и " + a.above.text + ".";

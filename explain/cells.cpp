@@ -19,6 +19,25 @@ std::string cellAbout(TypeIndex type, int bit) {
 
 std::string_view emptyCell() { return "пусто"; }
 
+std::string cellName(int bit, std::string_view cell) {
+    return "байт " + std::to_string(bit / 8) + ", бит " + std::to_string(bit) + ": " +
+           std::string(cell.empty() ? emptyCell() : cell);
+}
+
+std::string cellPlace(int bit) {
+    const int place = bit % 8;
+    std::string out = "разряд " + std::to_string(place) + " байта " + std::to_string(bit / 8);
+    if (place == 7) out += ", старший";
+    if (place == 0) out += ", младший";
+    return out;
+}
+
+std::string gridName(int byte) { return "байт " + std::to_string(byte); }
+
+std::string gridAbout(int byte) {
+    return "биты " + std::to_string(byte * 8 + 7) + "–" + std::to_string(byte * 8) + ", старший слева";
+}
+
 std::string byteCaption(int byte, std::optional<uint8_t> value) {
     std::string out = "байт " + std::to_string(byte);
     if (!value) return out;

@@ -24,6 +24,14 @@ std::string_view emptyCell();
 // "байт 3: 3F", or "байт 3" while its cells hold no whole byte.
 std::string byteCaption(int byte, std::optional<uint8_t> value);
 
+// What a screen reader names a bit cell and its grid by: "байт 3, бит 30: 1",
+// "разряд 6 байта 3", "байт 3", "биты 31–24, старший слева". `bit` counts
+// from bit 0 of byte 0; `cell` is what the cell holds ("" when empty).
+std::string cellName(int bit, std::string_view cell);
+std::string cellPlace(int bit);
+std::string gridName(int byte);
+std::string gridAbout(int byte);
+
 struct LegendEntry {
     FieldKind field;
     std::string name;

@@ -6,6 +6,7 @@
 
 #include "core/meaning/conversion_error.h"
 #include "core/text/exact_decimal.h"
+#include "explain/mistake_text.h"
 #include "explain/words.h"
 
 namespace bitlayout::explain {
@@ -41,7 +42,7 @@ Line noTypeSelected() { return {LineKind::Status, "Тип данных не вы
 
 Line mistakeLine(int typeIndex, const std::optional<Mistake>& mistake, DecimalSeparator separator) {
     if (!mistake) return {LineKind::Verdict, "Ответ не совпадает с этими битами.", {}};
-    return {LineKind::Verdict, explainMistake(typeIndex, *mistake, separator), {}};
+    return {LineKind::Verdict, mistakeSentence(typeIndex, *mistake, separator), {}};
 }
 
 std::optional<Line> rightButWraps(TypeIndex type, std::string_view typed) {

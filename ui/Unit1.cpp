@@ -64,7 +64,7 @@ struct LabelPlace {
     const char* caption;
     bool signLabel;
 };
-const QString kSignCaption = QStringLiteral("знаковый бит");
+const QString kSignCaption = QString::fromUtf8(kSignBitCaption.data(), static_cast<qsizetype>(kSignBitCaption.size()));
 const LabelPlace kLabels[kCaptionLabelCount] = {
     {{686, 24, 73, 26}, "            /", true},  // Label1 over StringGrid1
     {{614, 24, 73, 26}, "            /", true},  // Label2 over StringGrid2
@@ -114,7 +114,9 @@ public:
 
 QString dashedCaption(int label) {
     switch (label) {
-        case 7: return QStringLiteral("---МАНТИССА") + QString(51, QLatin1Char('-'));
+        case 7:
+            return QStringLiteral("---") + QString::fromUtf8(kSignificandCaption.data(), static_cast<qsizetype>(kSignificandCaption.size())) +
+                   QString(51, QLatin1Char('-'));
         case 8: return QString(95, QLatin1Char('-'));
         default: return QString(40, QLatin1Char('-'));
     }

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "core/program/catalogue.h"
+#include "explain/cells.h"
 
 namespace bitlayout::ui {
 
 QString bitCellName(int byte, int column, const QString& text) {
-    const int bit = byte * 8 + (7 - column);
-    return QStringLiteral("байт %1, бит %2: %3").arg(byte).arg(bit).arg(text.isEmpty() ? QStringLiteral("пусто") : text);
+    return QString::fromStdString(explain::cellName(byte * 8 + (7 - column), text.toStdString()));
 }
 
 BitCell::BitCell(int byte, int column) : byte_(byte), column_(column) {
@@ -25,20 +25,15 @@ QVariant BitCell::data(int role) const {
         case Qt::AccessibleDescriptionRole: {
             const QVariant set = QTableWidgetItem::data(role);
             if (set.isValid() && !set.toString().isEmpty()) return set;
-            const int place = 7 - column_;
-            QString about = QStringLiteral("разряд %1 байта %2").arg(place).arg(byte_);
-            if (place == 7) about += QStringLiteral(", старший");
-            if (place == 0) about += QStringLiteral(", младший");
-            return about;
+            return QString::fromStdString(explain::cellPlace(byte_ * 8 + (7 - column_)));
         }
         default: return QTableWidgetItem::data(role);
     }
 }
 
 ByteGrid::ByteGrid(int byte, QWidget* parent) : QTableWidget(1, kGridColumns, parent) {
-    setAccessibleName(QStringLiteral("байт %1").arg(byte));
-    setAccessibleDescription(
-        QStringLiteral("биты %1–%2, старший слева").arg(byte * 8 + 7).arg(byte * 8));
+    setAccessibleName(QString::fromStdString(explain::gridName(byte)));
+    setAccessibleDescription(QString::fromStdString(explain::gridAbout(byte)));
     for (int c = 0; c < kGridColumns; ++c) setItem(0, c, new BitCell(byte, c));
 }
 

@@ -331,13 +331,7 @@ void Lesson::layOut() {
 // significant byte first, bytes a blank apart, as the companion takes and
 // prints BITS; with no type, or cells not all bits, the grid's own copy.
 void Lesson::copyPattern() const {
-    const int n = typeSize(type());
-    QString out;
-    for (int k = n; k >= 1; --k) {
-        if (k != n) out += QLatin1Char(' ');
-        for (int c = 0; c < kGridColumns; ++c) out += QString::fromStdString(grids_.cellText(k, c));
-    }
-    QGuiApplication::clipboard()->setText(out);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(screenBits(grids_, typeSize(type()))));
 }
 
 void Lesson::refresh() {

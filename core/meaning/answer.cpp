@@ -7,7 +7,6 @@
 #include "core/meaning/answer_formats.h"
 #include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_search.h"
-#include "core/meaning/answer_sentences.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 
@@ -68,7 +67,6 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep)
 Answer noAnswer(NoAnswer reason) {
     Answer a;
     a.reason = reason;
-    a.sentence = noAnswerSentence(reason);
     return a;
 }
 
@@ -113,8 +111,8 @@ ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSe
 NoAnswer classReason(const Decoded& d) {
     switch (d.valueClass) {
         case ValueClass::Infinity: return NoAnswer::Infinity;
-        case ValueClass::QuietNaN:
-        case ValueClass::Indefinite: return NoAnswer::QuietNaN;
+        case ValueClass::QuietNaN: return NoAnswer::QuietNaN;
+        case ValueClass::Indefinite: return NoAnswer::Indefinite;
         case ValueClass::SignallingNaN: return NoAnswer::SignallingNaN;
         case ValueClass::PseudoDenormal: return NoAnswer::PseudoDenormal;
         case ValueClass::Unnormal: return NoAnswer::Unnormal;

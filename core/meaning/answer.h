@@ -41,7 +41,6 @@ struct Answer {
     std::string text;       // UTF-8; empty when there is no answer
     int digits = 0;         // digits of the text as written, counted as above (callers shorten long ones)
     NoAnswer reason = NoAnswer::None;
-    std::string_view sentence;       // noAnswerSentence(reason), answer_sentences.h
     ReachedNeighbour below, above;   // for Unreachable: the nearest lower and higher values
     int pushCalls = 0;               // conversions the search made, for the benchmark
 };

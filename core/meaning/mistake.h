@@ -53,8 +53,5 @@ struct Mistake {
 // particular misreading.
 std::optional<Mistake> findMistake(const NumberInput& answer, std::span<const uint8_t> shown);
 
-// One Russian sentence for the student, ending with a full stop; its numbers
-// (1.f, 0.f) use `separator`, the one the student types with.
-std::string explainMistake(int typeIndex, const Mistake& mistake, DecimalSeparator separator);
 
 }  // namespace bitlayout

@@ -8,6 +8,7 @@ namespace bitlayout {
 enum class NoAnswer : uint8_t {
     None,              // there is an answer
     QuietNaN,          // Single, Double, Extended
+    Indefinite,        // Extended: the quiet NaN an invalid operation returns
     SignallingNaN,
     Infinity,
     Unnormal,          // Extended: exponent not 0, integer bit 0; the FPU rejects it

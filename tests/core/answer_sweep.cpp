@@ -21,7 +21,7 @@
 
 #include "tests/core/answer_classes.h"
 #include "core/meaning/answer.h"
-#include "core/meaning/answer_sentences.h"
+#include "explain/no_answer_text.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < total.reasons.size(); ++i)
         if (total.reasons[i] != 0)
             std::printf("no answer, reason %zu: %" PRIu64 " (%s)\n", i, total.reasons[i],
-                        std::string(noAnswerSentence(static_cast<NoAnswer>(i))).c_str());
+                        std::string(explain::noAnswerSentence(static_cast<NoAnswer>(i))).c_str());
     std::printf("digits:");
     for (size_t i = 0; i < total.digits.size(); ++i)
         if (total.digits[i] != 0) std::printf(" %zu:%" PRIu64, i, total.digits[i]);

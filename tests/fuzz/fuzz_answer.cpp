@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const NoAnswer expected = test::expectedClass(type, shown);
-    if (a.reason == NoAnswer::None || a.sentence.empty()) abort();
+    if (a.reason == NoAnswer::None) abort();
     if (a.reason != expected) abort();
     if (a.reason == NoAnswer::Unreachable) {
         for (const ReachedNeighbour* n : {&a.below, &a.above})

@@ -10,6 +10,7 @@
 
 #include "core/program/catalogue.h"
 #include "core/meaning/mistake.h"
+#include "explain/mistake_text.h"
 
 using namespace bitlayout;
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Conversion c = convert(input);
     if (c.status != ConversionStatus::Ok) std::abort();
     if (std::equal(shown.begin(), shown.end(), c.bytes.begin())) std::abort();
-    const std::string sentence = explainMistake(type, *m, input.separator);
+    const std::string sentence = explain::mistakeSentence(type, *m, input.separator);
     if (sentence.empty() || sentence.back() != '.') std::abort();
     if (findMistake(input, shown) != m) std::abort();
     return 0;

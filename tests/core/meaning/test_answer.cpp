@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/meaning/answer.h"
-#include "core/meaning/answer_sentences.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 #include "core/program/exercise.h"
@@ -111,7 +110,7 @@ const Known kKnown[] = {
     {"extended: a trailing zero the accumulation needs", kExtended, "4599 C272 0EF6 1379 67C0",
      "7.221074081015455760e431", NoAnswer::None},
     {"extended infinity", kExtended, "7FFF 8000 0000 0000 0000", "", NoAnswer::Infinity},
-    {"extended indefinite is a quiet NaN", kExtended, "FFFF C000 0000 0000 0000", "", NoAnswer::QuietNaN},
+    {"extended indefinite: its own reason", kExtended, "FFFF C000 0000 0000 0000", "", NoAnswer::Indefinite},
     {"extended signalling NaN", kExtended, "7FFF 8000 0000 0000 0001", "", NoAnswer::SignallingNaN},
     {"extended pseudo-infinity", kExtended, "7FFF 0000 0000 0000 0000", "", NoAnswer::PseudoInfinity},
     {"extended pseudo-NaN", kExtended, "7FFF 4000 0000 0000 0000", "", NoAnswer::PseudoNaN},
@@ -184,9 +183,7 @@ TEST(Answer, KnownCases) {
         EXPECT_EQ(a.text, k.text);
         EXPECT_EQ(a.found, *k.text != '\0');
         EXPECT_EQ(a.reason, k.reason);
-        EXPECT_EQ(a.sentence, noAnswerSentence(k.reason));
         if (a.found) EXPECT_TRUE(gives(k.type, a.text, shown, k.separator));
-        else EXPECT_FALSE(a.sentence.empty());
     }
 }
 

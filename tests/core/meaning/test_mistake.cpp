@@ -223,49 +223,5 @@ TEST(Mistake, NamesMisreadingsPlantedInRandomPatterns) {
     EXPECT_GT(checked, 1500) << checked;  // the filters above must leave most cases in
 }
 
-TEST(Mistake, ExplainsInOneSentence) {
-    const DecimalSeparator dot{}, comma = *DecimalSeparator::fromCharacter(",");
-    const DecimalSeparator arabic = *DecimalSeparator::fromCharacter("\u066B");
-    struct Sentence {
-        int type;
-        Mistake mistake;
-        DecimalSeparator separator;
-        std::string text;
-    };
-    const std::vector<Sentence> cases = {
-        {kSingle, {Misreading::NoBias, 0, 127}, dot, "Похоже, вы не вычли смещение порядка 127."},
-        {kDouble, {Misreading::WrongBias, 127, 1023}, dot,
-         "Похоже, вы вычли смещение порядка 127, а у типа Double оно равно 1023."},
-        {kSingle, {Misreading::ExponentOffByOne, 0, 1}, dot,
-         "Похоже, вы ошиблись в порядке на единицу: показатель степени двойки равен 1, а не 0."},
-        // The numbers in a sentence are written with the student's separator.
-        {kSingle, {Misreading::HiddenBitAdded}, comma,
-         "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это субнормальное число 0,f * 2^-126."},
-        {kDouble, {Misreading::HiddenBitAdded}, dot,
-         "Похоже, вы добавили скрытую единицу, а при нулевом порядке её нет: это субнормальное число 0.f * 2^-1022."},
-        {kSingle, {Misreading::NoHiddenBit}, dot,
-         "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1.f, хотя единица перед точкой "
-         "не хранится."},
-        {kReal, {Misreading::NoHiddenBit}, comma,
-         "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1,f, хотя единица перед запятой "
-         "не хранится."},
-        {kDouble, {Misreading::NoHiddenBit}, arabic,
-         "Похоже, вы забыли скрытую единицу: у нормализованного числа мантисса равна 1\u066Bf, хотя единица перед "
-         "знаком «\u066B» не хранится."},
-        // Real has no subnormals: its exponent byte 0 is zero, said without them.
-        {kReal, {Misreading::RealZeroExponent}, dot,
-         "Похоже, вы прочитали мантиссу как обычно, а у типа Real нулевой байт порядка означает ноль, какие бы биты "
-         "ни стояли в остальных байтах."},
-    };
-    for (const Sentence& s : cases) EXPECT_EQ(explainMistake(s.type, s.mistake, s.separator), s.text);
-    // Every kind has its sentence, for each type it can be found in.
-    for (int type = 0; type < kTypeCount; ++type)
-        for (int k = 0; k <= static_cast<int>(Misreading::OnesComplement); ++k) {
-            const std::string text = explainMistake(type, {static_cast<Misreading>(k), 127, 129}, dot);
-            EXPECT_EQ(text.rfind("Похоже, вы ", 0), 0u) << type << " " << k;
-            EXPECT_EQ(text.back(), '.') << type << " " << k;
-        }
-}
-
 }  // namespace
 }  // namespace bitlayout

@@ -1,12 +1,15 @@
-#include "core/meaning/answer_sentences.h"
+#include "explain/no_answer_text.h"
 
-namespace bitlayout {
+namespace bitlayout::explain {
 
 std::string_view noAnswerSentence(NoAnswer reason) {
     switch (reason) {
         case NoAnswer::None: return {};
         case NoAnswer::QuietNaN:
             return "Это тихое нечисло (NaN): перевод текста никогда не даёт нечисел.";
+        case NoAnswer::Indefinite:
+            return "Это неопределённость: тихое нечисло (NaN), которое даёт недопустимая операция; перевод текста "
+                   "никогда не даёт нечисел.";
         case NoAnswer::SignallingNaN:
             return "Это сигнальное нечисло (NaN): перевод текста никогда не даёт нечисел.";
         case NoAnswer::Infinity:
@@ -34,4 +37,4 @@ std::string_view noAnswerSentence(NoAnswer reason) {
     return {};
 }
 
-}  // namespace bitlayout
+}  // namespace bitlayout::explain

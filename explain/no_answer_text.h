@@ -5,9 +5,9 @@
 
 #include "core/meaning/no_answer.h"
 
-namespace bitlayout {
+namespace bitlayout::explain {
 
-// One Russian sentence for the reason; empty for None.
+// One sentence for the reason; empty for None.
 std::string_view noAnswerSentence(NoAnswer reason);
 
-}  // namespace bitlayout
+}  // namespace bitlayout::explain
