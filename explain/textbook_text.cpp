@@ -90,6 +90,10 @@ Lines floatTextbookLines(TypeIndex type, const FloatTextbook& t, DecimalSeparato
     Lines out{{LineKind::Heading, "Из числа в биты, как в учебнике", {}}};
     if (t.zero) {
         out.push_back(step("Число равно нулю: все биты порядка и мантиссы — нули, знак " + std::to_string(t.negative ? 1 : 0) + "."));
+    } else if (t.farBelow) {
+        out.push_back(step("Число меньше 10^" + std::to_string(kFarBelowDecimalExponent) +
+                           ", то есть меньше половины наименьшего значения любого типа: при одном правильном округлении "
+                           "хранится ноль, знак " + std::to_string(t.negative ? 1 : 0) + "."));
     } else {
         const std::string more = t.moreBits ? "…" : "";
         if (const std::optional<std::string> plain = plainBinary(t, point))

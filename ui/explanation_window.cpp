@@ -173,8 +173,12 @@ void ExplanationWindow::update() {
         }
         html += QStringLiteral("</table>");
         // The band's lines in full, then the steps for the typed number.
+        // Whole where the page can lay it out at once: every digit of any
+        // stored value (an Extended's run to about 16,500), but not the
+        // error of a text of a million characters.
+        constexpr size_t kWholeInPage = 20000;
         for (const explain::Line& l : v.lines)
-            if (l.kind != explain::LineKind::Field) html += paragraph(utf8(l.full()));
+            if (l.kind != explain::LineKind::Field) html += paragraph(utf8(l.full().size() <= kWholeInPage ? l.full() : l.text));
         if (v.typed) html += steps(explain::textbookLines(*type, *v.typed, v.separator));
     }
     page_->setHtml(html);

@@ -56,6 +56,10 @@ int MeaningLine::textHeight(const QString& text, int width, int* rows) const {
 
 const QString& MeaningLine::shownAt(int width) const {
     if (brief_.isEmpty()) return whole_;
+    // No glyph is narrower than a pixel or two: a text longer than that many
+    // rows can hold is the brief's without laying out (a million digits
+    // would take minutes).
+    if (whole_.size() > static_cast<qsizetype>(kMostRows) * (std::max(width, 1) + 1)) return brief_;
     int rows = 0;
     textHeight(whole_, width, &rows);
     return rows <= kMostRows ? whole_ : brief_;
@@ -68,7 +72,7 @@ int MeaningLine::heightForWidth(int width) const {
 }
 
 QSize MeaningLine::sizeHint() const {
-    const int w = width() > 0 ? width() : fontMetrics().horizontalAdvance(whole_);
+    const int w = width() > 0 ? width() : fontMetrics().horizontalAdvance(brief_.isEmpty() ? whole_ : brief_);
     return {w, heightForWidth(w)};
 }
 

@@ -58,6 +58,16 @@ FloatTextbook roundOnce(TypeIndex type, const BigDecimal& x, bool negative) {
         t.correct = c.bytes;
         return t;
     }
+    // Half the smallest Extended value, 2^-16446, is about 1.8e-4951: below
+    // 10^-4951 every type rounds to zero. The binary digits of such a value
+    // (0.000...01 with a million zeros) would cost the square of its length.
+    if (a.magnitudeExponent() <= kFarBelowDecimalExponent) {
+        t.farBelow = true;
+        t.belowNormal = true;
+        t.rounding = Rounding::Down;
+        t.correct = encode(type, Dyadic{t.negative, 0, 0}).bytes;
+        return t;
+    }
     const int64_t e = leadingExponent(a);
     t.exponent = static_cast<int32_t>(e);
     t.belowNormal = e < f.minExponent;

@@ -37,9 +37,13 @@ enum class RoundingCause {
     TwoRoundings,   // it is, but rounding it again into the type gives other bits
 };
 
+// Below 10^-4951 lies below half the smallest value of every type.
+inline constexpr int64_t kFarBelowDecimalExponent = -4951;
+
 struct FloatTextbook {
     bool negative = false;
     bool zero = false;         // the text's value is 0: every exponent and significand bit is 0
+    bool farBelow = false;     // below 10^kFarBelowDecimalExponent: one rounding gives zero, no bits are worked out
     int32_t exponent = 0;      // the value is 1.f * 2^exponent
     std::string bits;          // its binary digits from the leading 1 on (at most precision + 8)
     bool moreBits = false;     // non-zero digits follow those

@@ -72,6 +72,7 @@ private slots:
     void controlLinesRevealNothingUntilAsked();
     void wrongAnswerNamesTheMistake();
     void refusedTextIsExplainedBesideTheBox();
+    void explanationAnswersOnAMillionCharacters();
     void showAnswerSaysWhyNoTextGivesTheBits();
     void linesCopyTheirWholeText();
     void bandTakesAnyNumberOfLines();
@@ -501,6 +502,21 @@ void TestLesson::refusedTextIsExplainedBesideTheBox() {
     p.select(0);
     p.convert(QStringLiteral("1e39"));
     QVERIFY2(said(p).contains(QStringLiteral("Число слишком велико для Single")), qPrintable(said(p)));
+}
+
+// The steps of a number far below every type are said without its binary
+// digits, so "Разбор" opens on a text of a million characters.
+void TestLesson::explanationAnswersOnAMillionCharacters() {
+    Program p;
+    p.select(3);
+    // Pasted, not typed a key at a time.
+    p.form1.Edit1->setText(QStringLiteral("0") + p.local(".") + QString(1000000, QLatin1Char('0')) + QStringLiteral("1"));
+    p.click(p.form1.Button1);
+    QVERIFY(p.errors.shown.empty());
+    lesson(p).openExplanation();
+    QVERIFY2(lesson(p).explanation()->text().contains(QStringLiteral("Число меньше 10^-4951")),
+             qPrintable(lesson(p).explanation()->text().left(2000)));
+    lesson(p).explanation()->close();
 }
 
 void TestLesson::linesCopyTheirWholeText() {

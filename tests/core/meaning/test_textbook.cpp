@@ -90,6 +90,28 @@ TEST(FloatTextbook, ZeroOverflowAndRejectedTexts) {
 // The C library's correctly rounded strtof, strtod and (where long double is
 // the x87 format) strtold as the oracle of one correct rounding, on random
 // texts of every length and exponent range the types reach.
+// A value below half of every type's smallest one: zero, without working
+// out its binary digits (a million zeros after the point once took most of a
+// minute). Just above the bound, the digits are still worked out.
+TEST(FloatTextbook, FarBelowEveryTypeIsZeroWithoutItsDigits) {
+    for (const TypeIndex type : {TypeIndex::Single, TypeIndex::Real, TypeIndex::Double, TypeIndex::Extended}) {
+        SCOPED_TRACE(typeName(type));
+        const std::string tiny = "-0." + std::string(1000000, '0') + "7";
+        const std::optional<FloatTextbook> t = floatTextbook(type, tiny, {});
+        ASSERT_TRUE(t.has_value());
+        EXPECT_TRUE(t->farBelow);
+        EXPECT_TRUE(t->negative);
+        const Conversion c = convert({toInt(type), tiny});
+        ASSERT_EQ(c.status, ConversionStatus::Ok);
+        EXPECT_EQ(t->correct, c.bytes);
+        EXPECT_EQ(t->cause, RoundingCause::None);
+        const std::optional<FloatTextbook> near = floatTextbook(type, "4e-4951", {});
+        ASSERT_TRUE(near.has_value());
+        EXPECT_FALSE(near->farBelow);
+        EXPECT_EQ(near->exponent, -16445);
+    }
+}
+
 TEST(FloatTextbook, CorrectRoundingAgreesWithTheCLibrary) {
     std::mt19937_64 rng(20261222);
     const auto text = [&rng](int maxExponent) {
