@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/calc.h"
 #include "cli/meaning.h"
 #include "cli/render.h"
 #include "explain/answer_text.h"
@@ -46,6 +47,7 @@ constexpr std::string_view kUsage =
     "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
     "       bitlayout-cli exercise [--count N] [--seed N] [--answers] [--decimal-separator S] [--format text|json]\n"
     "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
+    "       bitlayout-cli calc [--format text|json] [--decimal-separator S] TYPE A OP B [C]\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -382,6 +384,7 @@ int run(const std::vector<std::string>& args) {
     if (command == "check") return check(rest);
     if (command == "exercise") return exercise(rest);
     if (command == "decode") return decode(rest);
+    if (command == "calc") return calc(rest);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
         std::cout << typesTable();
