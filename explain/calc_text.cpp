@@ -148,7 +148,7 @@ void divideLines(const Evaluation& e, Lines& out) {
     out.push_back(step(s.remainder != 0 ? "остаток не равен нулю: S = 1" : "остаток равен нулю: S = 0"));
 }
 
-std::string ruleWords(const Rounding& r) {
+std::string ruleWords(const RoundingStep& r) {
     if (r.exact()) return "G = R = S = 0: отбрасывать нечего, округление точное";
     std::string out = grs(r.guard, r.round, r.sticky) + ", последний сохраняемый бит " + bit(r.lastKept()) + ": ";
     if (!r.guard) return out + "меньше половины — вниз";
@@ -167,7 +167,7 @@ std::string failureWords(CalcFailure f) {
     return {};
 }
 
-void roundingLines(const Rounding& r, const FloatFormat& f, std::string_view what, Lines& out) {
+void roundingLines(const RoundingStep& r, const FloatFormat& f, std::string_view what, Lines& out) {
     if (r.subnormal)
         out.push_back(step("результат меньше наименьшего нормализованного числа (" + power(f.minExp) +
                            "): остаётся " + bitCount(r.kept > 0 ? r.kept : 0) + " мантиссы"));

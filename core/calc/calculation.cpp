@@ -88,7 +88,7 @@ FpFlags joined(FpFlags a, const FpFlags& b) {
 DoubleRounding causeOf(const FloatingCalculation& f) {
     if (f.inType.failure != f.viaUnit.failure) return DoubleRounding::Failure;
     if (f.direct.result.kind == FloatKind::NaN || f.unit.result.kind == FloatKind::NaN) return DoubleRounding::NaN;
-    const Rounding& second = f.store.rounding;
+    const RoundingStep& second = f.store.rounding;
     if (f.store.rounded && second.guard && !second.round && !second.sticky)
         return f.unit.rounded && !f.unit.rounding.exact() ? DoubleRounding::Tie : DoubleRounding::ExactTie;
     return DoubleRounding::Crossed;

@@ -75,8 +75,8 @@ FloatValue quieted(FloatValue nan, FpFlags& flags) {
 bool isSignalling(const FloatValue& v) { return v.kind == FloatKind::NaN && (v.sig & 0x4000000000000000u) == 0; }
 
 // The one exit: x rounded into f by `rule`, with the exceptions it raises.
-Rounding roundExact(const Exact& x, const FloatFormat& f, RoundingRule rule, FloatValue& out, FpFlags& flags) {
-    Rounding r;
+RoundingStep roundExact(const Exact& x, const FloatFormat& f, RoundingRule rule, FloatValue& out, FpFlags& flags) {
+    RoundingStep r;
     r.rule = rule;
     r.exp = x.exp;
     int64_t kept = f.precision;

@@ -119,7 +119,7 @@ enum class RoundingRule : uint8_t {
 
 // The one rounding at the end: which bits are kept and what the bits below
 // them decide.
-struct Rounding {
+struct RoundingStep {
     RoundingRule rule = RoundingRule::TiesToEven;
     int32_t exp = 0;        // the exact result's exponent
     int kept = 0;           // bits kept: the precision, fewer in the subnormals, 0 or less for none
@@ -144,7 +144,7 @@ struct Evaluation {
     MultiplySteps multiply;
     DivideSteps divide;
     bool rounded = false;  // the general steps ran and `rounding` holds their rounding
-    Rounding rounding;
+    RoundingStep rounding;
     FloatValue result;
     FpFlags flags;
 };
@@ -159,7 +159,7 @@ Evaluation evaluate(Operation op, FloatValue a, FloatValue b, const FloatFormat&
 // A value rounded into another format by `rule`: the second rounding, of
 // the unit's result into the type.
 struct StoreResult {
-    Rounding rounding;
+    RoundingStep rounding;
     bool rounded = false;  // a finite non-zero value, rounded; otherwise passed through
     FloatValue result;
     FpFlags flags;
