@@ -15,22 +15,22 @@ Line step(std::string text) { return {LineKind::Step, std::move(text), {}}; }
 std::string bit(bool b) { return b ? "1" : "0"; }
 
 // `w`'s bits, most significant first, a point after the first `whole`.
-std::string wideText(const WideBits& w, int whole) {
+std::string wideText(const WideBits& w, int whole, DecimalSeparator sep) {
     std::string out;
     for (int i = w.width - 1; i >= 0; --i) {
         out += w.bit(i) ? '1' : '0';
-        if (w.width - i == whole && i != 0) out += '.';
+        if (w.width - i == whole && i != 0) out += sep.text();
     }
     return out;
 }
 
 // A finite value's significand to `precision` bits: "1.1001…".
-std::string significandText(const FloatValue& v, int precision) {
-    return wideText({0, v.sig >> (64 - precision), precision}, 1);
+std::string significandText(const FloatValue& v, int precision, DecimalSeparator sep) {
+    return wideText({0, v.sig >> (64 - precision), precision}, 1, sep);
 }
 
-std::string scientific(const FloatValue& v, int precision) {
-    return std::string(v.negative ? "-" : "") + significandText(v, precision) + " × " + power(v.exp);
+std::string scientific(const FloatValue& v, int precision, DecimalSeparator sep) {
+    return std::string(v.negative ? "-" : "") + significandText(v, precision, sep) + " × " + power(v.exp);
 }
 
 // "до 53 бит", "до 21 бита": the count after "до".
@@ -64,7 +64,7 @@ Lines operandLines(const Calculation& c, std::string_view name, const TypeBytes&
             return out;
         }
         out.push_back(numberLine(LineKind::Value, head, exactDecimal(toDyadic(v), sep), shortForm(toDyadic(v), sep)));
-        std::string form = head + scientific(v, f.precision);
+        std::string form = head + scientific(v, f.precision, sep);
         if (v.exp < f.minExp) form += " (субнормальное число)";
         out.push_back({LineKind::Value, form, {}});
     }
@@ -96,7 +96,7 @@ std::string specialText(const Evaluation& e, Operation op, bool x87) {
     return {};
 }
 
-void alignLines(const Evaluation& e, Lines& out) {
+void alignLines(const Evaluation& e, Lines& out, DecimalSeparator sep) {
     const AlignSteps& s = e.align;
     const int p = e.format.precision;
     out.push_back(step(s.subtract ? "знаки разные: мантиссы вычитаются, знак результата — знак большего по модулю"
@@ -105,11 +105,11 @@ void alignLines(const Evaluation& e, Lines& out) {
     const FloatValue& small = s.swapped ? e.a : e.b;
     out.push_back(step("разность порядков: " + std::to_string(big.exp) + " - " + signedNumber(small.exp) + " = " +
                        std::to_string(s.expDiff) + (s.swapped ? " (B по модулю больше A)" : "")));
-    out.push_back(step("большая мантисса:  " + significandText(big, p)));
-    out.push_back(step("меньшая, сдвинутая вправо на " + std::to_string(s.expDiff) + ": " + wideText(s.shifted, 1) +
+    out.push_back(step("большая мантисса:  " + significandText(big, p, sep)));
+    out.push_back(step("меньшая, сдвинутая вправо на " + std::to_string(s.expDiff) + ": " + wideText(s.shifted, 1, sep) +
                        " | " + grs(s.guard, s.round, s.sticky)));
     const std::string sum = s.subtract ? "разность мантисс: " : "сумма мантисс: ";
-    out.push_back(step(sum + wideText(s.sum, s.subtract ? 1 : 2) + " | " + grs(s.sumGuard, s.sumRound, s.sumSticky)));
+    out.push_back(step(sum + wideText(s.sum, s.subtract ? 1 : 2, sep) + " | " + grs(s.sumGuard, s.sumRound, s.sumSticky)));
     if (s.normaliseShift > 0)
         out.push_back(step("нормализация: перенос в старший разряд, сдвиг вправо на 1, порядок " +
                            std::to_string(big.exp) + " + 1 = " + std::to_string(big.exp + 1)));
@@ -121,11 +121,11 @@ void alignLines(const Evaluation& e, Lines& out) {
         out.push_back(step("нормализация не нужна: старший бит — единица"));
 }
 
-void multiplyLines(const Evaluation& e, Lines& out) {
+void multiplyLines(const Evaluation& e, Lines& out, DecimalSeparator sep) {
     const MultiplySteps& s = e.multiply;
     out.push_back(step("знак: " + std::string(e.a.negative != e.b.negative ? "минус" : "плюс") +
                        " (произведение знаков)"));
-    out.push_back(step("произведение мантисс (" + bitCount(s.product.width) + "): " + wideText(s.product, 2)));
+    out.push_back(step("произведение мантисс (" + bitCount(s.product.width) + "): " + wideText(s.product, 2, sep)));
     out.push_back(step("порядки складываются: " + std::to_string(e.a.exp) + " + " + signedNumber(e.b.exp) + " = " +
                        std::to_string(s.expSum)));
     if (s.carry)
@@ -135,7 +135,7 @@ void multiplyLines(const Evaluation& e, Lines& out) {
         out.push_back(step("произведение меньше 2: нормализация не нужна"));
 }
 
-void divideLines(const Evaluation& e, Lines& out) {
+void divideLines(const Evaluation& e, Lines& out, DecimalSeparator sep) {
     const DivideSteps& s = e.divide;
     out.push_back(step("знак: " + std::string(e.a.negative != e.b.negative ? "минус" : "плюс") + " (частное знаков)"));
     out.push_back(step("порядки вычитаются: " + std::to_string(e.a.exp) + " - " + signedNumber(e.b.exp) + " = " +
@@ -144,7 +144,7 @@ void divideLines(const Evaluation& e, Lines& out) {
         out.push_back(step("мантисса A меньше мантиссы B: частное меньше 1, порядок " + std::to_string(s.expDiff) +
                            " - 1 = " + std::to_string(s.expDiff - 1)));
     out.push_back(step("частное мантисс делением столбиком (" + bitCount(s.quotient.width) +
-                       ", последние два — G и R): " + wideText(s.quotient, 1)));
+                       ", последние два — G и R): " + wideText(s.quotient, 1, sep)));
     out.push_back(step(s.remainder != 0 ? "остаток не равен нулю: S = 1" : "остаток равен нулю: S = 0"));
 }
 
@@ -215,16 +215,16 @@ void resultLines(const Calculation& c, const TypeBytes& bytes, Lines& out, Decim
     for (Line& l : meaningLines(d, sep)) out.push_back(std::move(l));
 }
 
-void stepsOf(const Evaluation& e, Operation op, bool x87, Lines& out) {
+void stepsOf(const Evaluation& e, Operation op, bool x87, Lines& out, DecimalSeparator sep) {
     if (e.special != SpecialCase::None) {
         out.push_back(step(specialText(e, op, x87)));
         return;
     }
     switch (op) {
         case Operation::Add:
-        case Operation::Subtract: alignLines(e, out); break;
-        case Operation::Multiply: multiplyLines(e, out); break;
-        case Operation::Divide: divideLines(e, out); break;
+        case Operation::Subtract: alignLines(e, out, sep); break;
+        case Operation::Multiply: multiplyLines(e, out, sep); break;
+        case Operation::Divide: divideLines(e, out, sep); break;
     }
     if (e.rounded) roundingLines(e.rounding, e.format, "округление", out);
 }
@@ -237,7 +237,7 @@ Lines inTypeFloating(const Calculation& c, DecimalSeparator sep) {
                                " мантиссы, как операция SSE"
                          : "В типе " + type + ": операция сопроцессора, одно округление до 64 бит мантиссы",
                {}}};
-    stepsOf(f.direct, c.op, !f.twoWays, out);
+    stepsOf(f.direct, c.op, !f.twoWays, out, sep);
     if (f.inType.failure != CalcFailure::None) {
         out.push_back({LineKind::Refusal, "результата нет — " + failureWords(f.inType.failure), {}});
         return out;
@@ -255,11 +255,11 @@ Lines viaUnitFloating(const Calculation& c, DecimalSeparator sep) {
     Lines out{{LineKind::Heading, "В 80-битном сопроцессоре, затем запись в " + type + ": два округления", {}}};
     const auto loaded = [&](std::string_view name, const FloatValue& v) {
         if (v.kind == FloatKind::Finite)
-            out.push_back(step(std::string(name) + " в регистре (64 бита, без потерь): " + scientific(v, 64)));
+            out.push_back(step(std::string(name) + " в регистре (64 бита, без потерь): " + scientific(v, 64, sep)));
     };
     loaded("A", f.unit.a);
     loaded("B", f.unit.b);
-    stepsOf(f.unit, c.op, true, out);
+    stepsOf(f.unit, c.op, true, out, sep);
     out.push_back({LineKind::Value, "в регистре: " + valueWords(f.unit.result, sep), {}});
     if (f.store.rounded) {
         roundingLines(f.store.rounding, typeFormat(c.type), "запись в " + type + ", второе округление", out);
