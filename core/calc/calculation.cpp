@@ -22,8 +22,9 @@ TypeBytes fromBits(uint64_t bits, int size) {
 }
 
 TypeBytes extendedBytes(Ext80 x) {
-    TypeBytes t = fromBits(x.sig, Ext80Traits::kBytes);
+    TypeBytes t = fromBits(x.sig, 8);
     putLittleEndian(x.signExp, t.bytes, 8, 2);
+    t.size = Ext80Traits::kBytes;
     return t;
 }
 
