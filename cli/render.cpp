@@ -1,6 +1,7 @@
 #include "cli/render.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "core/program/catalogue.h"
@@ -124,6 +125,31 @@ std::string jsonString(std::string_view text) {
         i += len;
     }
     return out + "\"";
+}
+
+// A message as a terminal should show it: a control character of a quoted
+// input (the carriage return of a file with CRLF endings would move back
+// over the message) as an escape, \r, \n, \t or \xNN, C1 controls as the
+// escapes of their two UTF-8 bytes; the rest as it stands.
+std::string visible(std::string_view message) {
+    std::string out;
+    char escape[5];
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        const bool c1 = c == 0xC2 && i + 1 < message.size() && (static_cast<unsigned char>(message[i + 1]) & 0xE0) == 0x80;
+        if (c == '\r' || c == '\n' || c == '\t') {
+            out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
+        } else if (c < 0x20 || c == 0x7F || c1) {
+            for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(message[i + k]));
+                out += escape;
+            }
+            i += c1 ? 1 : 0;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace bitlayout::cli

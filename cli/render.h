@@ -18,6 +18,10 @@ std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes);
 // The data types table, columns padded to a common width.
 std::string typesTable();
 
+// A message with every control character of a quoted input shown as an
+// escape (\r, \n, \t, \xNN), so that none moves the cursor over it.
+std::string visible(std::string_view message);
+
 // A JSON string literal; invalid UTF-8 becomes U+FFFD.
 std::string jsonString(std::string_view text);
 

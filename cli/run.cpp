@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/calc.h"
 #include "cli/meaning.h"
 #include "cli/render.h"
 #include "explain/answer_text.h"
@@ -43,6 +44,7 @@ constexpr std::string_view kUsage =
     "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
     "       bitlayout-cli exercise [--count N] [--seed N] [--answers] [--decimal-separator S] [--format text|json]\n"
     "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
+    "       bitlayout-cli calc [--format text|json] [--decimal-separator S] TYPE A OP B [C]\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -381,33 +383,8 @@ int decode(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-// A message as a terminal should show it: a control character of a quoted
-// input (the carriage return of a file with CRLF endings would move back
-// over the message) as an escape, \r, \n, \t or \xNN, C1 controls as the
-// escapes of their two UTF-8 bytes; the rest as it stands.
-std::string visible(std::string_view message) {
-    std::string out;
-    char escape[5];
-    for (size_t i = 0; i < message.size(); ++i) {
-        const auto c = static_cast<unsigned char>(message[i]);
-        const bool c1 = c == 0xC2 && i + 1 < message.size() && (static_cast<unsigned char>(message[i + 1]) & 0xE0) == 0x80;
-        if (c == '\r' || c == '\n' || c == '\t') {
-            out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
-        } else if (c < 0x20 || c == 0x7F || c1) {
-            for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
-                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(message[i + k]));
-                out += escape;
-            }
-            i += c1 ? 1 : 0;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-int dispatch(const std::vector<std::string>& args, std::ostream& out) {
-    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise or types (see --help)"};
+int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise, calc or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") throw HelpRequest{};
@@ -419,6 +396,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out) {
     if (command == "check") return check(rest, out);
     if (command == "exercise") return exercise(rest, out);
     if (command == "decode") return decode(rest, out);
+    if (command == "calc") return calc(rest, out, err);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
         out << typesTable();
@@ -433,7 +411,7 @@ namespace {
 
 int guarded(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
-        return dispatch(std::vector<std::string>(argv + 1, argv + argc), out);
+        return dispatch(std::vector<std::string>(argv + 1, argv + argc), out, err);
     } catch (const HelpRequest&) {
         out << kUsage;
         return kExitDone;

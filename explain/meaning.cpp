@@ -23,15 +23,8 @@ size_t digitsIn(std::string_view s) {
     return n;
 }
 
-// "head" and a number: whole where the line stays short, else the short
-// form and the count of digits, the whole line behind it.
 Line numberLine(LineKind kind, const std::string& head, const Dyadic& v, DecimalSeparator separator) {
-    const std::string exact = exactDecimal(v, separator);
-    Line line{kind, head + exact, {}};
-    if (characters(line.text) <= kWholeLineLimit) return line;
-    line.whole = line.text;
-    line.text = head + shortForm(v, separator) + " (" + digitCount(static_cast<int64_t>(digitsIn(exact))) + ")";
-    return line;
+    return explain::numberLine(kind, head, exactDecimal(v, separator), shortForm(v, separator));
 }
 
 bool isFloating(const Decoded& d) { return d.valueClass != ValueClass::Integer; }
@@ -63,6 +56,14 @@ std::string_view connector(FieldKind kind) {
 }
 
 }  // namespace
+
+Line numberLine(LineKind kind, const std::string& head, const std::string& every, const std::string& shortText) {
+    Line line{kind, head + every, {}};
+    if (characters(line.text) <= kWholeLineLimit) return line;
+    line.whole = line.text;
+    line.text = head + shortText + " (" + digitCount(static_cast<int64_t>(digitsIn(every))) + ")";
+    return line;
+}
 
 std::string fieldMeaning(const Decoded& d, const BitField& f, DecimalSeparator separator) {
     switch (f.kind) {

@@ -18,6 +18,11 @@ namespace bitlayout::explain {
 // whole behind it.
 inline constexpr size_t kWholeLineLimit = 80;
 
+// "head" and a number's every digit: whole where the line stays within
+// kWholeLineLimit, else its short form and the count of its digits, the
+// whole line behind it.
+Line numberLine(LineKind kind, const std::string& head, const std::string& every, const std::string& shortText);
+
 // "значение: 0.100000001490116119384765625"; "значение: +∞".
 Line valueLine(const Decoded& d, DecimalSeparator separator);
 

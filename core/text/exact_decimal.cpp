@@ -115,42 +115,70 @@ BigDecimal BigDecimal::timesPow2(int64_t n) const {
     return BigDecimal(negative_, std::move(mag), exp10_ + n);
 }
 
-BigDecimal BigDecimal::ratio(const BigDecimal& a, const BigDecimal& b, int digits) {
-    digits = std::clamp(digits, 1, 18);  // the quotient digits are gathered in a uint64_t
-    if (a.isZero()) return {};
+// The first `digits` digits of a / b (b not zero), and what is left: q, the
+// remainder r against c, and the scale s, so that a / b = (q + r / c) *
+// 10^(a.exp10 - b.exp10 - s) with q of exactly `digits` digits.
+struct BigDecimal::LongDivision {
+    BigUnsigned q, r, c;
+    int64_t s = 0;
+};
+
+BigDecimal::LongDivision BigDecimal::divide(const BigDecimal& a, const BigDecimal& b, int digits) {
     // q = floor(A * 10^s / B) with exactly `digits` digits, by long division:
     // R starts as A * 10^s and is compared with C = B * 10^(digits-1); each
     // quotient digit is how often C goes into R, then R moves up a place.
     const auto p = static_cast<uint64_t>(digits);
-    int64_t s = static_cast<int64_t>(p - 1) - (static_cast<int64_t>(a.mag_.digitCount()) -
-                                                static_cast<int64_t>(b.mag_.digitCount()));
-    BigUnsigned r = a.mag_, c = b.mag_;
-    c.mulPow10(p - 1);
-    if (s >= 0)
-        r.mulPow10(static_cast<uint64_t>(s));
+    LongDivision d;
+    d.s = static_cast<int64_t>(p - 1) -
+          (static_cast<int64_t>(a.mag_.digitCount()) - static_cast<int64_t>(b.mag_.digitCount()));
+    d.r = a.mag_;
+    d.c = b.mag_;
+    d.c.mulPow10(p - 1);
+    if (d.s >= 0)
+        d.r.mulPow10(static_cast<uint64_t>(d.s));
     else
-        c.mulPow10(static_cast<uint64_t>(-s));
+        d.c.mulPow10(static_cast<uint64_t>(-d.s));
     // Now A * 10^s / B lies in (10^(digits-2), 10^digits).
-    if (compare(r, c) < 0) {
-        r.mulSmall(10);
-        ++s;
+    if (compare(d.r, d.c) < 0) {
+        d.r.mulSmall(10);
+        ++d.s;
     }
-    uint64_t q = 0;
     for (uint64_t i = 0; i < p; ++i) {
-        if (i != 0) r.mulSmall(10);
-        unsigned d = 0;
-        while (compare(r, c) >= 0) {
-            r.subtract(c);
-            ++d;
+        if (i != 0) d.r.mulSmall(10);
+        uint32_t digit = 0;
+        while (compare(d.r, d.c) >= 0) {
+            d.r.subtract(d.c);
+            ++digit;
         }
-        q = q * 10 + d;
+        d.q.mulSmall(10);
+        d.q.add(BigUnsigned(digit));
     }
+    return d;
+}
+
+BigDecimal BigDecimal::ratio(const BigDecimal& a, const BigDecimal& b, int digits) {
+    digits = std::clamp(digits, 1, 18);
+    if (a.isZero()) return {};
+    LongDivision d = divide(a, b, digits);
     // What is left is r / c of a unit in the last place.
-    BigUnsigned twice = r;
+    BigUnsigned twice = d.r;
     twice.mulSmall(2);
-    const int half = compare(twice, c);
-    if (half > 0 || (half == 0 && q % 2 == 1)) ++q;
-    return BigDecimal(a.negative_ != b.negative_, BigUnsigned(q), a.exp10_ - b.exp10_ - s);
+    const int half = compare(twice, d.c);
+    BigUnsigned odd = d.q;
+    const bool oddLast = odd.divSmall(2) == 1;
+    if (half > 0 || (half == 0 && oddLast)) d.q.add(BigUnsigned(1));
+    return BigDecimal(a.negative_ != b.negative_, std::move(d.q), a.exp10_ - b.exp10_ - d.s);
+}
+
+BigDecimal BigDecimal::stickyRatio(const BigDecimal& a, const BigDecimal& b, int digits) {
+    if (a.isZero()) return {};
+    LongDivision d = divide(a, b, std::max(digits, 1));
+    if (!d.r.isZero()) {
+        d.q.mulSmall(10);
+        d.q.add(BigUnsigned(1));
+        ++d.s;
+    }
+    return BigDecimal(a.negative_ != b.negative_, std::move(d.q), a.exp10_ - b.exp10_ - d.s);
 }
 
 std::string BigDecimal::plainText(DecimalSeparator separator) const {

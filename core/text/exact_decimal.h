@@ -67,6 +67,11 @@ public:
     // a / b rounded to `digits` significant digits (1 to 18; ties to even);
     // b must not be zero.
     static BigDecimal ratio(const BigDecimal& a, const BigDecimal& b, int digits);
+    // The first `digits` digits of a / b, cut, and where more digits follow a
+    // last digit 1 after them (a sticky digit): its short form then ends in
+    // "…" and its rounding to fewer digits is that of a / b. Exactly a / b
+    // when that has at most `digits` digits.
+    static BigDecimal stickyRatio(const BigDecimal& a, const BigDecimal& b, int digits);
 
     std::string plainText(DecimalSeparator separator) const;
     std::string shortText(DecimalSeparator separator) const;
@@ -74,6 +79,8 @@ public:
     std::string roundedText(int digits, DecimalSeparator separator) const;
 
 private:
+    struct LongDivision;
+    static LongDivision divide(const BigDecimal& a, const BigDecimal& b, int digits);
     BigDecimal(bool negative, BigUnsigned mag, int64_t exp10);
     void normalise();
 

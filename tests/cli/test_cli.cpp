@@ -340,6 +340,19 @@ TEST_F(Cli, Contract) {
         {"C locale reads a dot", {"show", "--format", "hex", "Single", "1.5"}, 0, "00 00 C0 3F\n", ""},
         {"C locale rejects a comma", {"show", "--format", "hex", "Single", "1,5"}, 2, "",
          "'1,5' is not a valid floating point value.\n"},
+        {"calc: a rejected operand", {"calc", "Double", "0.1", "+", "x"}, 2, "",
+         "'x' is not a valid floating point value.\n"},
+        {"calc: an operand beyond the type", {"calc", "Single", "1e39", "*", "1"}, 2, "", "Floating point overflow.\n"},
+        {"calc: integer division by zero", {"calc", "LongInt", "7", "/", "0"}, 2, "",
+         "Деление на ноль: у 7 div 0 нет частного.\n"},
+        {"calc: the lowest value / -1", {"calc", "Integer", "-32768", ":", "-1"}, 2, "",
+         "-32768 div -1 = 32768 не помещается в Integer (-32768…32767): такое деление переполняет тип, и процессор "
+         "прерывает его, как деление на ноль.\n"},
+        {"calc: Real has no infinity", {"calc", "Real", "1", "/", "0"}, 2, "", "Результата нет — деление на ноль..."},
+        {"calc: the separator", {"calc", "--decimal-separator", ",", "Double", "0,5", "+", "0,25"}, 0,
+         "A = 0,5\nA = 1,0000000000000000000000000000000000000000000000000000 × 2^-1\n...", ""},
+        {"calc: an unknown operation", {"calc", "Byte", "1", "%", "1"}, 64, "", "bitlayout-cli: OP is one of..."},
+        {"calc: too few arguments", {"calc", "Byte", "1", "+"}, 64, "", "bitlayout-cli: expected TYPE A OP B [C]\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = runCli(c.args, env());

@@ -1,0 +1,49 @@
+// The sentences of one operation (core/calc/calculation.h): the operands in
+// binary scientific form with their exact values, the steps of each way
+// with their bits, the rounding, the result with its error and exceptions,
+// why the two ways differ, and the comparison with a third text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/calc/calculation.h"
+#include "core/text/separator.h"
+#include "explain/line.h"
+
+namespace bitlayout::explain {
+
+// "+", "-", "×", "÷".
+std::string_view operationSign(Operation op);
+
+// The texts the operation was asked for, as typed.
+struct CalcTexts {
+    std::string_view a, b;
+    std::optional<std::string_view> c;
+};
+
+struct CalcText {
+    Lines a, b;        // the operands
+    Lines inType;      // rounded once into the type; an integer type's only way
+    Lines viaUnit;     // the 80-bit way; empty for Extended and the integer types
+    Lines difference;  // whether the two ways differ, and why
+    Lines comparison;  // the result against C; empty without C
+};
+
+CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator separator);
+
+// Every line, in the order above.
+Lines calcLines(const CalcText& t);
+
+// The message of an operation that leaves nothing to store (c.failure).
+std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts);
+
+// The exceptions raised, in words: "неточный результат"; "нет" for none.
+std::string flagsText(const FpFlags& flags);
+
+// What the window says beside the two results of a type: for Single, that
+// the two ways always agree; empty for the other types.
+std::string waysNote(TypeIndex type);
+
+}  // namespace bitlayout::explain
