@@ -15,10 +15,12 @@
 
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/meaning.h"
+#include "core/meaning/accepted.h"
 #include "core/meaning/answer.h"
 #include "core/program/bitrows.h"
 #include "core/program/catalogue.h"
@@ -180,17 +182,19 @@ void printValue(int type, const std::string& format, const std::optional<std::st
     const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
     const Decoded d = decode(*typeAt(type), shown);
     const Answer answer = findAnswer(type, shown, sep);
+    const Accepted accepted = acceptedNumbers(type, shown);
     if (format == "json") {
         std::cout << "{\"type\": " << jsonString(typeName(type));
         if (text) std::cout << ", \"text\": " << jsonString(*text);
         std::cout << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
                   << ", \"bits\": " << jsonString(screenBits(grids, n)) << meaningJson(d, sep);
         if (text) std::cout << errorJson(d, *text, sep);
-        std::cout << answerJson(answer) << "}\n";
+        std::cout << answerJson(answer) << acceptedJson(accepted, sep) << "}\n";
     } else {
         explain::Lines lines = explain::meaningLines(d, sep);
         if (text)
             for (explain::Line& l : explain::errorLines(d, *text, sep)) lines.push_back(std::move(l));
+        lines.push_back(explain::acceptedLine(accepted, sep));
         lines.push_back(explain::answerLine(answer));
         std::cout << picture(type, grids, state.ValueBytes) << rows(lines);
     }

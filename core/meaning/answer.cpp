@@ -624,6 +624,7 @@ Range storedRange(int type, const Magnitude& m) {
     const int kept = isReal(type) ? Real6Traits::kFracBits + 1 : ieeeOf(type).sigBits;
     const Ord half = Ord{1} << (64 - kept - 1);
     auto edge = [&](bool up) {
+        if (!up && at == 0) return Ord{0};
         const Ord guess = up ? at + half : at - half;
         for (Ord c : {guess - 1, guess, guess + 1}) {
             const Ord out = up ? c + 1 : c - 1;
@@ -861,6 +862,32 @@ std::string_view noAnswerSentence(NoAnswer reason) {
             return "Перевод текста в число перескакивает через это значение: его не даёт ни один текст.";
     }
     return {};
+}
+
+std::optional<StoredMagnitudes> storedMagnitudes(int typeIndex, std::span<const uint8_t> shown) {
+    if (!isType(typeIndex) || typeKind(typeIndex) == TypeKind::Integer ||
+        shown.size() < static_cast<size_t>(typeSize(typeIndex)))
+        return std::nullopt;
+    const Decoded d = decode(static_cast<TypeIndex>(typeIndex), shown.first(static_cast<size_t>(typeSize(typeIndex))));
+    if (classReason(d) != NoAnswer::None) return std::nullopt;
+    Magnitude m{Ext80{}, 0};
+    if (d.valueClass != ValueClass::Zero) {
+        u128 key;
+        if (isExtended(typeIndex)) key = ordOf(Ext80{static_cast<uint16_t>(d.biasedExponent), d.significand});
+        else key = (u128{d.biasedExponent} << d.fractionBits) | d.fraction;
+        m = magnitudeOf(typeIndex, key);
+    }
+    const Range r = storedRange(typeIndex, m);
+    StoredMagnitudes out;
+    out.negative = d.negative;
+    out.lowest = atOrd(r.lo);
+    out.highest = atOrd(r.hi);
+    out.hasBelow = r.lo != 0;
+    if (out.hasBelow) out.below = atOrd(r.lo - 1);
+    out.above = atOrd(r.hi + 1);
+    out.lowestEven = (r.lo & 1) == 0;
+    out.highestEven = (r.hi & 1) == 0;
+    return out;
 }
 
 Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator) {
