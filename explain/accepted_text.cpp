@@ -21,16 +21,18 @@ std::string interval(const Accepted& a, bool whole, DecimalSeparator sep) {
            endsSaid(a) + " (" + textsSaid(a.digits) + ").";
 }
 
+// In a comma locale "44, 300" reads as a number: the figures are listed
+// with "; ".
 std::string wrap(const Accepted& a) {
     const int64_t count = (a.highest - a.lowest) / a.modulus + 1;
     if (count == 1) return "Эти биты хранит только число " + std::to_string(a.value) + ".";
     const int64_t rest = ((a.value % a.modulus) + a.modulus) % a.modulus;
     std::string examples = std::to_string(a.value);
     for (const int64_t v : {a.value + a.modulus, a.value - a.modulus})
-        if (v >= a.lowest && v <= a.highest) examples += ", " + std::to_string(v);
+        if (v >= a.lowest && v <= a.highest) examples += "; " + std::to_string(v);
     return "Эти биты хранят все целые числа от " + std::to_string(a.lowest) + " до " + std::to_string(a.highest) +
            ", дающие при делении на " + std::to_string(a.modulus) + " остаток " + std::to_string(rest) + ": " +
-           examples + (count > 3 ? ", …" : ".");
+           examples + (count > 3 ? "; …" : ".");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace bitlayout::explain {
 // "Эти биты хранят все числа от 9.9999997764825820922…e-2 до
 // 1.0000000521540641784…e-1, оба конца входят (для текстов до 19 значащих
 // цифр)."; for an integer type the wrap ("… дающие при делении на 256
-// остаток 44: 44, 300, -212, …"); "Эти биты не хранит ни одно число." The
+// остаток 44: 44; 300; -212; …"); "Эти биты не хранит ни одно число." The
 // ends in their short forms, every digit behind them.
 Line acceptedLine(const Accepted& a, DecimalSeparator separator);
 

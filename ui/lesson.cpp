@@ -20,6 +20,7 @@
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
 #include "ui/meaning_line.h"
+#include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/cells.h"
 #include "explain/meaning.h"
@@ -260,9 +261,18 @@ const Answer& Lesson::answerFor(int t, const ShownBytes& shown) {
     const std::string separator(form_.decimalSeparator().text());
     if (!answered_ || answered_->type != t || answered_->bytes != shown.bytes || answered_->separator != separator) {
         const auto n = static_cast<size_t>(typeSize(t));
-        answered_ = Answered{t, shown.bytes, separator, findAnswer(t, std::span(shown.bytes).first(n), form_.decimalSeparator())};
+        answered_ = Answered{t, shown.bytes, separator, findAnswer(t, std::span(shown.bytes).first(n), form_.decimalSeparator()), std::nullopt};
     }
     return answered_->answer;
+}
+
+const explain::Line& Lesson::acceptedFor(int t, const ShownBytes& shown) {
+    answerFor(t, shown);
+    if (!answered_->accepted) {
+        const auto n = static_cast<size_t>(typeSize(t));
+        answered_->accepted = explain::acceptedLine(t, std::span(shown.bytes).first(n), form_.decimalSeparator());
+    }
+    return *answered_->accepted;
 }
 
 // Colours, tooltips and descriptions follow the selected type; they name no
@@ -380,6 +390,7 @@ void Lesson::refresh() {
         }
         add(explain::meaningLines(d, view_.separator));
         if (view_.typed) add(explain::errorLines(d, *view_.typed, view_.separator));
+        lines.push_back(acceptedFor(t, view_.shown));
         if (!view_.learning && control_ == Control::Right && view_.typed)
             if (const std::optional<explain::Line> w = explain::rightButWraps(*typeAt(t), *view_.typed)) lines.push_back(*w);
         add(notes_);
