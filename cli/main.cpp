@@ -15,6 +15,7 @@
 
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "cli/sheet.h"
 #include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/failure.h"
@@ -386,6 +387,7 @@ int run(const std::vector<std::string>& args) {
     if (command == "check") return check(rest);
     if (command == "exercise") return exercise(rest);
     if (command == "decode") return decode(rest);
+    if (command == "sheet") return sheetCommand(rest, std::cout, std::cerr);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
         std::cout << typesTable();
