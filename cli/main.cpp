@@ -49,6 +49,8 @@ constexpr std::string_view kUsage =
     "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
     "       bitlayout-cli exercise [--count N] [--seed N] [--answers] [--decimal-separator S] [--format text|json]\n"
     "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
+    "       bitlayout-cli sheet [--seed N] [--roster FILE] [--count K] [--types T,...] [--kind number|bits|both]\n"
+    "                           [--format html|moodle|gift|csv|json]\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -65,7 +67,9 @@ constexpr std::string_view kUsage =
     "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
     "show and decode print, under the picture, the value, the class, the fields, show's error and the answer.\n"
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
-    "decode --format json the same without text and error.\n";
+    "decode --format json the same without text and error.\n"
+    "sheet prints the questions of a seed (the exercises of exercise --seed), or one variant per student of a\n"
+    "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n";
 
 struct UsageError {
     std::string hint;

@@ -43,7 +43,7 @@ std::string rightAnswer(const Question& q) {
 }
 
 std::string_view keyHeading(int column) {
-    static constexpr std::string_view kHeadings[] = {"Вопрос", "Тип", "Дано", "Ответ", "Принимаются"};
+    static constexpr std::string_view kHeadings[] = {"№", "Тип", "Дано", "Ответ", "Принимаются"};
     return kHeadings[column];
 }
 

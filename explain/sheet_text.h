@@ -23,7 +23,7 @@ std::string questionText(const Question& q);
 // The right answer: the text, or "—" and why none; for a bits question the bits.
 std::string rightAnswer(const Question& q);
 // The key's column headings.
-std::string_view keyHeading(int column);  // 0 "Вопрос", 1 "Тип", 2 "Дано", 3 "Ответ", 4 "Принимаются"
+std::string_view keyHeading(int column);  // 0 "№", 1 "Тип", 2 "Дано", 3 "Ответ", 4 "Принимаются"
 // The feedback a course site shows after the question: the right answer,
 // the numbers that store the bits, the fields.
 Lines questionFeedback(const Question& q, DecimalSeparator separator);

@@ -92,7 +92,7 @@ std::string bitsNoBlanks(const Question& q) {
 }
 
 // A number inside the interval for a numerical question, with a tolerance
-// of half the distance to the nearer end, cut to two digits, so that the
+// of a quarter of the distance to the nearer end, cut to two digits, so that the
 // site's range stays inside the interval.
 struct Numerical {
     std::string answer, tolerance;
@@ -125,43 +125,45 @@ std::string cdata(const std::string& s) {
     return "<![CDATA[" + safe + "]]>";
 }
 
-// The bits as a row of byte groups, byte numbers over them; empty cells for
-// the student to fill in.
+// The bits as byte groups, each with its byte number over it, that wrap
+// to the next line where a page is too narrow (an Extended's 80 cells);
+// empty cells for the student to fill in.
 std::string bitCells(const Question& q, bool empty) {
     const int n = typeSize(q.type);
-    std::string out = "<table class=\"bits\"><tr>";
-    for (int i = n - 1; i >= 0; --i)
-        out += "<th colspan=\"8\">" + std::string(explain::byteCaptionShort()) + " " + std::to_string(i) + "</th>";
-    out += "</tr><tr>";
-    for (int i = n - 1; i >= 0; --i)
-        for (int b = 7; b >= 0; --b) {
-            const char* cls = b == 7 ? " class=\"first\"" : "";
-            out += std::string("<td") + cls + ">" +
-                   (empty ? "" : ((q.bytes[static_cast<size_t>(i)] >> b & 1) != 0 ? "1" : "0")) + "</td>";
-        }
-    return out + "</tr></table>";
+    std::string out = "<div class=\"bits\">";
+    for (int i = n - 1; i >= 0; --i) {
+        out += "<table class=\"byte\"><tr><th colspan=\"8\">" + std::string(explain::byteCaptionShort()) + " " +
+               std::to_string(i) + "</th></tr><tr>";
+        for (int b = 7; b >= 0; --b)
+            out += "<td>" + std::string(empty ? "" : ((q.bytes[static_cast<size_t>(i)] >> b & 1) != 0 ? "1" : "0")) +
+                   "</td>";
+        out += "</tr></table>";
+    }
+    return out + "</div>";
 }
 
 constexpr std::string_view kStyle = R"(
-@page { size: A4; margin: 15mm; }
+@page { size: A4; margin: 12mm 14mm; }
 body { font-family: "DejaVu Sans", sans-serif; font-size: 11pt; color: #000; }
 .page { break-after: page; page-break-after: always; }
 .page:last-child { break-after: auto; page-break-after: auto; }
-header { display: flex; justify-content: space-between; border-bottom: 1.5pt solid #000; margin-bottom: 6mm; }
+header { display: flex; justify-content: space-between; border-bottom: 1.5pt solid #000; margin-bottom: 4mm; }
 header h1 { font-size: 15pt; margin: 0 0 2mm 0; }
 .who { font-size: 11pt; }
-.question { break-inside: avoid; page-break-inside: avoid; margin-bottom: 5mm; }
+.question { break-inside: avoid; page-break-inside: avoid; margin-bottom: 3mm; }
 .question h2 { font-size: 11pt; margin: 0 0 1mm 0; }
 .question p { margin: 0 0 1.5mm 0; }
-table.bits { border-collapse: collapse; font-family: "DejaVu Sans Mono", monospace; font-size: 10pt; }
-table.bits th { font-weight: normal; font-size: 7pt; text-align: center; padding: 0 0 0.5mm 0; }
-table.bits td { border: 0.6pt solid #000; width: 4.2mm; height: 5.5mm; text-align: center; padding: 0; }
-table.bits td.first { border-left: 1.8pt solid #000; }
-.box { border: 1pt solid #000; height: 9mm; margin-top: 1.5mm; width: 120mm; position: relative; }
+.bits { display: flex; flex-wrap: wrap; gap: 1.2mm 2mm; }
+table.byte { border-collapse: collapse; font-family: "DejaVu Sans Mono", monospace; font-size: 9pt; }
+table.byte th { font-weight: normal; font-size: 7pt; text-align: center; padding: 0 0 0.5mm 0; }
+table.byte td { border: 0.6pt solid #000; width: 3.7mm; height: 4.6mm; text-align: center; padding: 0; }
+.box { border: 1pt solid #000; height: 8mm; margin-top: 1.5mm; width: 120mm; position: relative; }
 .box span { position: absolute; top: -0.5mm; left: 1.5mm; font-size: 7pt; }
-table.key { border-collapse: collapse; width: 100%; font-size: 8.5pt; margin-bottom: 5mm; }
+table.key { border-collapse: collapse; width: 100%; table-layout: fixed; font-size: 8.5pt; margin-bottom: 5mm; }
+table.key col.n { width: 9mm; } table.key col.type { width: 18mm; } table.key col.bits { width: 40mm; }
 table.key th, table.key td { border: 0.5pt solid #000; padding: 1mm; vertical-align: top; text-align: left; word-break: break-all; }
 table.key td.text { word-break: normal; }
+table.key th { word-break: normal; }
 )";
 
 }  // namespace
@@ -196,7 +198,8 @@ std::string html(const std::vector<Variant>& variants, DecimalSeparator separato
     out += "<section class=\"page\"><header><h1>" + std::string(explain::answerKeyTitle()) + "</h1></header>\n";
     for (const Variant& v : variants) {
         out += "<h2>" + explain::variantCaption(v.seed) + (v.student.empty() ? "" : " — " + xmlEscaped(v.student)) +
-               "</h2><table class=\"key\"><tr>";
+               "</h2><table class=\"key\"><colgroup><col class=\"n\"><col class=\"type\"><col class=\"bits\">"
+               "<col class=\"bits\"><col></colgroup><tr>";
         for (int c = 0; c < 5; ++c) out += "<th>" + std::string(explain::keyHeading(c)) + "</th>";
         out += "</tr>\n";
         for (size_t i = 0; i < v.questions.size(); ++i) {
