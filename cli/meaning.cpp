@@ -3,6 +3,7 @@
 #include "cli/render.h"
 #include "core/meaning/conversion_error.h"
 #include "core/text/exact_decimal.h"
+#include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/words.h"
 
@@ -69,6 +70,22 @@ std::string errorJson(const Decoded& d, std::string_view text, DecimalSeparator 
 std::string answerJson(const Answer& a) {
     if (a.found) return ", \"answer\": " + jsonString(a.text);
     return ", \"answer\": null, \"no_answer\": " + jsonString(explain::noAnswerText(a));
+}
+
+std::string acceptedJson(const Accepted& a, DecimalSeparator sep) {
+    std::string out = ", \"accepted\": ";
+    auto number = [](int64_t v) { return jsonString(std::to_string(v)); };
+    switch (a.kind) {
+        case AcceptedKind::None: return out + "null";
+        case AcceptedKind::Wrap:
+            return out + "{\"value\": " + number(a.value) + ", \"modulus\": " + number(a.modulus) +
+                   ", \"lowest\": " + number(a.lowest) + ", \"highest\": " + number(a.highest) + "}";
+        case AcceptedKind::Interval: break;
+    }
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    return out + "{\"low\": " + jsonString(explain::endText(a.low, true, sep)) + ", \"low_closed\": " +
+           flag(a.low.closed) + ", \"high\": " + jsonString(explain::endText(a.high, true, sep)) +
+           ", \"high_closed\": " + flag(a.high.closed) + ", \"digits\": " + std::to_string(a.digits) + "}";
 }
 
 }  // namespace bitlayout::cli

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/formats/decoded.h"
+#include "core/meaning/accepted.h"
 #include "core/meaning/answer.h"
 #include "core/text/separator.h"
 #include "explain/line.h"
@@ -23,5 +24,10 @@ std::string errorJson(const Decoded& d, std::string_view text, DecimalSeparator 
 
 // ", \"answer\": text" or ", \"answer\": null, \"no_answer\": reason".
 std::string answerJson(const Answer& a);
+
+// ", \"accepted\": {...}": the interval's ends with every digit, whether
+// each belongs, and the digits up to which texts keep to it; an integer
+// type's wrap; null when no number stores the bits.
+std::string acceptedJson(const Accepted& a, DecimalSeparator sep);
 
 }  // namespace bitlayout::cli

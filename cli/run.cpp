@@ -17,10 +17,13 @@
 #include "cli/calc.h"
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "cli/sheet.h"
+#include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/meaning.h"
+#include "core/meaning/accepted.h"
 #include "core/meaning/answer.h"
 #include "core/program/bitrows.h"
 #include "core/program/catalogue.h"
@@ -45,6 +48,8 @@ constexpr std::string_view kUsage =
     "       bitlayout-cli exercise [--count N] [--seed N] [--answers] [--decimal-separator S] [--format text|json]\n"
     "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
     "       bitlayout-cli calc [--format text|json] [--decimal-separator S] TYPE A OP B [C]\n"
+    "       bitlayout-cli sheet [--seed N] [--roster FILE] [--count K] [--types T,...] [--kind number|bits|both]\n"
+    "                           [--format html|moodle|gift|csv|json]\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -62,7 +67,9 @@ constexpr std::string_view kUsage =
     "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
     "show and decode print, under the picture, the value, the class, the fields, show's error and the answer.\n"
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
-    "decode --format json the same without text and error.\n";
+    "decode --format json the same without text and error.\n"
+    "sheet prints the questions of a seed (the exercises of exercise --seed), or one variant per student of a\n"
+    "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n";
 
 struct UsageError {
     std::string hint;
@@ -180,17 +187,19 @@ void printValue(std::ostream& out, int type, const std::string& format, const st
     const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
     const Decoded d = decode(*typeAt(type), shown);
     const Answer answer = findAnswer(type, shown, sep);
+    const Accepted accepted = acceptedNumbers(type, shown);
     if (format == "json") {
         out << "{\"type\": " << jsonString(typeName(type));
         if (text) out << ", \"text\": " << jsonString(*text);
         out << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
                   << ", \"bits\": " << jsonString(screenBits(grids, n)) << meaningJson(d, sep);
         if (text) out << errorJson(d, *text, sep);
-        out << answerJson(answer) << "}\n";
+        out << answerJson(answer) << acceptedJson(accepted, sep) << "}\n";
     } else {
         explain::Lines lines = explain::meaningLines(d, sep);
         if (text)
             for (explain::Line& l : explain::errorLines(d, *text, sep)) lines.push_back(std::move(l));
+        lines.push_back(explain::acceptedLine(accepted, sep));
         lines.push_back(explain::answerLine(answer));
         out << picture(type, grids, state.ValueBytes) << rows(lines);
     }
@@ -384,7 +393,7 @@ int decode(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise, calc or types (see --help)"};
+    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise, calc, sheet or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") throw HelpRequest{};
@@ -397,6 +406,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "exercise") return exercise(rest, out);
     if (command == "decode") return decode(rest, out);
     if (command == "calc") return calc(rest, out, err);
+    if (command == "sheet") return sheetCommand(rest, out, err);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
         out << typesTable();

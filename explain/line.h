@@ -24,6 +24,7 @@ enum class LineKind : uint8_t {
     Heading,   // the title of a group of steps
     Step,      // one textbook step
     Cause,     // where this program's conversion stores other bits than the textbook
+    Accepted,  // the numbers whose texts store the shown bits
 };
 
 struct Line {

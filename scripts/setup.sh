@@ -21,6 +21,8 @@ BITLAYOUT_PACKAGES=(
 )
 # Wanted but not needed: the benchmarks are left out of the build without them.
 BITLAYOUT_OPTIONAL=(libbenchmark-dev libfast-float-dev)
+# A printed sheet checked by hand: the PDF Chromium prints of it, as PNG pages.
+BITLAYOUT_OPTIONAL+=(poppler-utils)
 # The page (emscripten, python3 to serve it) and its tests in headless
 # Chromium, driven by chromedriver through Debian's selenium.
 BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium)

@@ -24,6 +24,7 @@
 #include "ui/explanation_window.h"
 #include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
+#include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/cells.h"
 #include "explain/meaning.h"
@@ -269,9 +270,18 @@ const Answer& Lesson::answerFor(int t, const ShownBytes& shown) {
     const std::string separator(form_.decimalSeparator().text());
     if (!answered_ || answered_->type != t || answered_->bytes != shown.bytes || answered_->separator != separator) {
         const auto n = static_cast<size_t>(typeSize(t));
-        answered_ = Answered{t, shown.bytes, separator, findAnswer(t, std::span(shown.bytes).first(n), form_.decimalSeparator())};
+        answered_ = Answered{t, shown.bytes, separator, findAnswer(t, std::span(shown.bytes).first(n), form_.decimalSeparator()), std::nullopt};
     }
     return answered_->answer;
+}
+
+const explain::Line& Lesson::acceptedFor(int t, const ShownBytes& shown) {
+    answerFor(t, shown);
+    if (!answered_->accepted) {
+        const auto n = static_cast<size_t>(typeSize(t));
+        answered_->accepted = explain::acceptedLine(t, std::span(shown.bytes).first(n), form_.decimalSeparator());
+    }
+    return *answered_->accepted;
 }
 
 // Colours, tooltips and descriptions follow the selected type; they name no
@@ -399,6 +409,7 @@ void Lesson::refresh() {
         if (view_.typed) add(explain::errorLines(d, *view_.typed, view_.separator));
         if (!view_.learning && control_ == Control::Right && view_.typed)
             if (const std::optional<explain::Line> w = explain::rightButWraps(*typeAt(t), *view_.typed)) lines.push_back(*w);
+        lines.push_back(acceptedFor(t, view_.shown));
         add(notes_);
     }
     view_.lines = lines;
@@ -406,9 +417,12 @@ void Lesson::refresh() {
     view_.line1 = l1.whole;
     view_.line2 = l2.whole;
     layOut();  // the answer button first: the band's width follows it
-    // One row a line, each wrapped onto the rows it needs.
+    // One row a line, each wrapped onto the rows it needs. The numbers that
+    // store the bits are said in "Разбор числа": with them the band would
+    // not fit a small screen at twice the scale.
     QStringList wholes, briefs;
     for (const explain::Line& l : lines) {
+        if (l.kind == explain::LineKind::Accepted) continue;
         wholes << text(l.full());
         briefs << text(l.text);
     }

@@ -93,6 +93,7 @@ private:
     void layOut();
     void copyPattern() const;
     const Answer& answerFor(int type, const ShownBytes& shown);
+    const explain::Line& acceptedFor(int type, const ShownBytes& shown);
 
     TForm1& form_;
     ByteGrids& grids_;
@@ -123,6 +124,7 @@ private:
         std::array<uint8_t, ValueBuffer::kSize> bytes;
         std::string separator;
         Answer answer;
+        std::optional<explain::Line> accepted;  // the numbers that store the bytes, once asked for
     };
     std::optional<Answered> answered_;
 };

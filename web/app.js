@@ -285,12 +285,17 @@ class Page {
     // lines are drawn again on every key.
     const key = `${type}|${this.separator}|${this.session.cellsText()}`;
     if (!this.meaningCache || this.meaningCache.key !== key) {
-      this.meaningCache = { key, meaning: this.session.meaning(type, this.separator) };
+      this.meaningCache = {
+        key,
+        meaning: this.session.meaning(type, this.separator),
+        accepted: this.session.acceptedLines(type, this.separator),
+      };
     }
     out.push(...this.meaningCache.meaning);
     // After "Перевод", or a right answer in control mode: its conversion error.
     const c = this.converted;
     if (c && c.type === type) out.push(...this.session.errorLines(type, c.text, this.separator, c.right));
+    out.push(...this.meaningCache.accepted);
     return out;
   }
 

@@ -36,6 +36,7 @@
 #include "core/program/types_table.h"
 #include "core/text/exact_decimal.h"
 #include "core/text/separator.h"
+#include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/cells.h"
 #include "explain/failure.h"
@@ -365,6 +366,20 @@ int bl_meaning(Session* s, int type, const char* sep, size_t sepSize) {
     const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
     return web::guarded(*s, [&] {
         s->out = web::rows(explain::meaningLines(decode(static_cast<TypeIndex>(type), web::shownSpan(shown, type)), separator));
+        return web::kDone;
+    });
+}
+
+// The numbers that store the cells' bits, as one line; no line when the
+// cells hold no whole value.
+int bl_accepted_line(Session* s, int type, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    s->out.clear();
+    if (!shown) return web::kDone;
+    const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
+    return web::guarded(*s, [&] {
+        s->out = web::rows({explain::acceptedLine(type, web::shownSpan(*shown, type), separator)});
         return web::kDone;
     });
 }

@@ -217,6 +217,12 @@ export class Session {
   // After "Перевод", or a right answer (right): the conversion error of the
   // text, or what was stored for an integer the type cannot hold; [] when
   // nothing applies.
+  // The numbers that store the cells' bits: one line, or [] for no whole value.
+  acceptedLines(type, separator) {
+    const status = this.core.withTexts([separator], (p, n) => this.m._bl_accepted_line(this.ptr, type, p, n));
+    return status === DONE ? lines(this.out()) : [];
+  }
+
   errorLines(type, text, separator, right) {
     const status = this.core.withTexts([text, separator], (t, tn, s, sn) =>
       this.m._bl_error_lines(this.ptr, type, t, tn, s, sn, right ? 1 : 0));

@@ -163,6 +163,25 @@ Answer integerAnswer(const Shown& s, DecimalSeparator sep) {
 
 }  // namespace
 
+std::optional<StoredMagnitudes> storedMagnitudes(int typeIndex, std::span<const uint8_t> shown) {
+    if (!isType(typeIndex) || typeKind(typeIndex) == TypeKind::Integer ||
+        shown.size() < static_cast<size_t>(typeSize(typeIndex)))
+        return std::nullopt;
+    const Decoded d = decode(static_cast<TypeIndex>(typeIndex), shown.first(static_cast<size_t>(typeSize(typeIndex))));
+    if (classReason(d) != NoAnswer::None) return std::nullopt;
+    const Range r = targetOf(typeIndex, d.valueClass == ValueClass::Zero ? u128{0} : keyOf(d)).x;
+    StoredMagnitudes out;
+    out.negative = d.negative;
+    out.lowest = atOrd(r.lo);
+    out.highest = atOrd(r.hi);
+    out.hasBelow = r.lo != 0;
+    if (out.hasBelow) out.below = atOrd(r.lo - 1);
+    out.above = atOrd(r.hi + 1);
+    out.lowestEven = (r.lo & 1) == 0;
+    out.highestEven = (r.hi & 1) == 0;
+    return out;
+}
+
 Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator) {
     if (!isType(typeIndex) || shown.size() < static_cast<size_t>(typeSize(typeIndex))) return {};
     Shown s{typeIndex, {}, typeSize(typeIndex)};

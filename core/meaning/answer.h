@@ -20,10 +20,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/arith/ext80.h"
 #include "core/meaning/no_answer.h"
 #include "core/text/separator.h"
 
@@ -52,5 +54,20 @@ struct Answer {
 // part of the syntax (a digit, a sign, a blank, "e") so that no layout of
 // the answer's digits reads back, the answer is empty with reason None.
 Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator);
+
+// The extended values a floating type stores as the shown bytes, as
+// magnitudes (the sign apart): an interval from `lowest` to `highest`, with
+// the extended values just outside it (`below` only when `lowest` is not
+// zero; `above` may be the infinity's pattern) and whether each end's
+// significand is even, which decides a tie of the rounding to extended.
+// Nothing for an integer type and for the patterns no text gives by their
+// class (NaNs, infinities, the patterns the coprocessor rejects, ...).
+struct StoredMagnitudes {
+    bool negative = false;
+    Ext80 below, lowest, highest, above;
+    bool hasBelow = false;
+    bool lowestEven = false, highestEven = false;
+};
+std::optional<StoredMagnitudes> storedMagnitudes(int typeIndex, std::span<const uint8_t> shown);
 
 }  // namespace bitlayout

@@ -130,6 +130,7 @@ Range storedRange(int type, u128 key, Ext80 value) {
     // extended significand's 64 bits less the type's.
     const Ord half = Ord{1} << (64 - keptBits(type) - 1);
     auto edge = [&](bool up) {
+        if (!up && at == 0) return Ord{0};
         const Ord guess = up ? at + half : at - half;
         for (Ord c : {guess - 1, guess, guess + 1}) {
             const Ord out = up ? c + 1 : c - 1;

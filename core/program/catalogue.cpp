@@ -27,10 +27,14 @@ constexpr bool sizesMatch() {
 static_assert(sizesMatch());
 
 constexpr bool floatingSizesMatch() {
+    // The stored form, not the layout's address, says whether there is one:
+    // a sanitizer's build cannot compare a global's address with null here.
     for (const TypeRow& r : kCatalogue) {
-        const FloatLayout* f = floatLayout(r.form);
-        if ((f != nullptr) != (r.kind == TypeKind::Floating)) return false;
-        if (f && (r.shown != f->bytes || r.written != f->bytes)) return false;
+        const bool floating = r.form != StoredForm::Integer;
+        if (floating != (r.kind == TypeKind::Floating)) return false;
+        if (!floating) continue;
+        const FloatLayout& f = *floatLayout(r.form);
+        if (r.shown != f.bytes || r.written != f.bytes) return false;
     }
     return true;
 }

@@ -111,10 +111,13 @@ TEST_F(Cli, Contract) {
         "знак: 0 (плюс)\n"
         "порядок: 01111111 = 127, степень двойки 127 - 127 = 0\n"
         "мантисса: 00000000000000000000000; вся мантисса со скрытой единицей: 1\n";
+    // The numbers that store them, before the answer.
+    const std::string single1Accepted = "Эти биты хранят все числа от 9.9999997019767761227…e-1 до 1.0000000596046447754…, оба конца входят (для текстов до 19 значащих цифр).\n";
     const std::string byte5Json =
         "\"value\": \"5\", \"short\": \"5\", \"class\": \"integer\", "
         "\"fields\": [{\"name\": \"bits\", \"bits\": \"00000101\", \"value\": \"5\"}], "
-        "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \"5\"}\n";
+        "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \"5\""
+        ", \"accepted\": {\"value\": \"5\", \"modulus\": \"256\", \"lowest\": \"-2147483643\", \"highest\": \"2147483397\"}}\n";
     const std::vector<Case> cases = {
         {"hex, memory order", {"show", "--format", "hex", "Single", "1"}, 0, "00 00 80 3F\n", ""},
         {"option with =", {"show", "--format=hex", "double", "0.1"}, 0, "9A 99 99 99 99 99 B9 3F\n", ""},
@@ -122,11 +125,13 @@ TEST_F(Cli, Contract) {
         {"type in any case", {"show", "--format", "hex", "LONGINT", "-2147483648"}, 0, "00 00 00 80\n", ""},
         {"a negative number is no option", {"show", "--format", "hex", "ShortInt", "-128"}, 0, "80\n", ""},
         {"text picture, then its meaning", {"show", "Single", "1"}, 0,
-         single1 + single1Meaning + "ошибка перевода: 0 — хранится само введённое число\nответ: 1\n", ""},
+         single1 + single1Meaning + "ошибка перевода: 0 — хранится само введённое число\n" + single1Accepted + "ответ: 1\n", ""},
         {"integer picture, then its meaning", {"show", "Word", "7"}, 0,
          "00000000 00000111\n00       07\n"
          "значение: 7\nкласс: целое число\nбиты: 0000000000000111 = 7 без знака, 7 со знаком\n"
-         "ошибка перевода: 0 — хранится само введённое число\nответ: 7\n",
+         "ошибка перевода: 0 — хранится само введённое число\n"
+         "Эти биты хранят все целые числа от -2147483641 до 2147418119, дающие при делении на 65536 остаток 7: 7; 65543; -65529; …\n"
+         "ответ: 7\n",
          ""},
         {"json", {"show", "--format", "json", "Byte", "5"}, 0,
          "{\"type\": \"Byte\", \"text\": \"5\", \"bytes\": \"05\", \"bits\": \"00000101\", " + byte5Json, ""},
@@ -143,11 +148,13 @@ TEST_F(Cli, Contract) {
          "\"value\": \"2702159776422298\", \"significand\": \"1.600000000000000088817841970012523233890533447265625\"}], "
          "\"error\": {\"exact\": \"0.0000000000000000055511151231257827021181583404541015625\", "
          "\"short\": \"5.5511151231257827021…e-18\", \"relative\": \"5.551e-17\", \"ulps\": \"0.4\"}, "
-         "\"answer\": \"0.1\"}\n",
+         "\"answer\": \"0.1\""
+         ", \"accepted\": {\"low\": \"0.09999999999999999860883308742953712311418712488375604152679443359375\", \"low_closed\": true, \"high\": \"0.10000000000000001249339715882202828112212955602444708347320556640625\", \"high_closed\": true, \"digits\": 19}}\n",
          ""},
         {"the integer wrap: 300 as Byte", {"show", "Byte", "300"}, 0,
          "00101100\n2C\nзначение: 44\nкласс: целое число\nбиты: 00101100 = 44 без знака, 44 со знаком\n"
          "ошибка перевода (хранится - введено): -256\n300 не помещается в Byte (0…255): хранится 300 - 256 = 44\n"
+         "Эти биты хранят все целые числа от -2147483604 до 2147483436, дающие при делении на 256 остаток 44: 44; 300; -212; …\n"
          "ответ: 44\n",
          ""},
         {"the wrap in JSON", {"show", "--format", "json", "ShortInt", "200"}, 0,
@@ -155,7 +162,8 @@ TEST_F(Cli, Contract) {
          "\"short\": \"-56\", \"class\": \"integer\", "
          "\"fields\": [{\"name\": \"bits\", \"bits\": \"11001000\", \"value\": \"200\"}], "
          "\"error\": {\"exact\": \"-256\", \"short\": \"-256\", \"relative\": \"-1.28\", \"ulps\": \"-256\"}, "
-         "\"answer\": \"-56\"}\n",
+         "\"answer\": \"-56\""
+         ", \"accepted\": {\"value\": \"-56\", \"modulus\": \"256\", \"lowest\": \"-2147483448\", \"highest\": \"2147483592\"}}\n",
          ""},
         // Five digits: units of the last place are the exact error, not rounded to four digits.
         {"a wrap of five digits in JSON", {"show", "--format", "json", "Word", "70000"}, 0,
@@ -163,7 +171,8 @@ TEST_F(Cli, Contract) {
          "\"value\": \"4464\", \"short\": \"4464\", \"class\": \"integer\", "
          "\"fields\": [{\"name\": \"bits\", \"bits\": \"0001000101110000\", \"value\": \"4464\"}], "
          "\"error\": {\"exact\": \"-65536\", \"short\": \"-65536\", \"relative\": \"-0.9362\", \"ulps\": \"-65536\"}, "
-         "\"answer\": \"4464\"}\n",
+         "\"answer\": \"4464\""
+         ", \"accepted\": {\"value\": \"4464\", \"modulus\": \"65536\", \"lowest\": \"-2147479184\", \"highest\": \"2147422576\"}}\n",
          ""},
         {"a whole short value is plain", {"show", "--format", "json", "Single", "0.5"}, 0,
          "{\"type\": \"Single\", \"text\": \"0.5\", \"bytes\": \"00 00 00 3F\", "
@@ -171,7 +180,8 @@ TEST_F(Cli, Contract) {
          "\"class\": \"normal\", \"fields\": [{\"name\": \"sign\", \"bits\": \"0\", \"value\": \"0\"}, "
          "{\"name\": \"exponent\", \"bits\": \"01111110\", \"value\": \"126\", \"power\": -1, \"bias\": 127}, "
          "{\"name\": \"fraction\", \"bits\": \"00000000000000000000000\", \"value\": \"0\", \"significand\": \"1\"}], "
-         "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \"0.5\"}\n",
+         "\"error\": {\"exact\": \"0\", \"short\": \"0\", \"relative\": \"0\", \"ulps\": \"0\"}, \"answer\": \"0.5\""
+         ", \"accepted\": {\"low\": \"0.499999985098838806138791222843931194574906839989125728607177734375\", \"low_closed\": true, \"high\": \"0.50000002980232238772241755431213761085018632002174854278564453125\", \"high_closed\": true, \"digits\": 19}}\n",
          ""},
         {"blanks count: leading", {"show", "--format", "hex", "Byte", " 42"}, 0, "2A\n", ""},
         {"blanks count: trailing", {"show", "--format", "hex", "Byte", "42 "}, 2, "",
@@ -262,17 +272,20 @@ TEST_F(Cli, Contract) {
         {"exercise seed negative", {"exercise", "--seed", "-1"}, 64, "", "bitlayout-cli: --seed ..."},
         {"exercise seed junk", {"exercise", "--seed", "1x"}, 64, "", "bitlayout-cli: --seed ..."},
         {"decode: the picture of bits brought from homework", {"decode", "Single", "00111111 10000000 00000000 00000000"},
-         0, single1 + single1Meaning + "ответ: 1\n", ""},
+         0, single1 + single1Meaning + single1Accepted + "ответ: 1\n", ""},
         {"decode: --hex takes show's hex output", {"decode", "--hex", "Single", "00 00 80 3F"}, 0,
-         single1 + single1Meaning + "ответ: 1\n", ""},
+         single1 + single1Meaning + single1Accepted + "ответ: 1\n", ""},
         {"decode: hex digits in any case, blanks optional", {"decode", "--hex", "--format", "json", "word", "0aFf"}, 0,
          "{\"type\": \"Word\", \"bytes\": \"0A FF\", \"bits\": \"11111111 00001010\", \"value\": \"65290\", "
          "\"short\": \"65290\", \"class\": \"integer\", "
-         "\"fields\": [{\"name\": \"bits\", \"bits\": \"1111111100001010\", \"value\": \"65290\"}], \"answer\": \"65290\"}\n",
+         "\"fields\": [{\"name\": \"bits\", \"bits\": \"1111111100001010\", \"value\": \"65290\"}], \"answer\": \"65290\""
+         ", \"accepted\": {\"value\": \"65290\", \"modulus\": \"65536\", \"lowest\": \"-2147418358\", \"highest\": \"2147483402\"}}\n",
          ""},
         {"decode: integer shows its two bytes", {"decode", "Integer", "1111111111111110"}, 0,
          "знаковый бит\n|\n11111111 11111110\nFF       FE\n"
-         "значение: -2\nкласс: целое число\nбиты: 1111111111111110 = 65534 без знака, -2 со знаком\nответ: -2\n",
+         "значение: -2\nкласс: целое число\nбиты: 1111111111111110 = 65534 без знака, -2 со знаком\n"
+         "Эти биты хранят все целые числа от -2147418114 до 2147483646, дающие при делении на 65536 остаток 65534: -2; 65534; -65538; …\n"
+         "ответ: -2\n",
          ""},
         {"decode: no answer, and why", {"decode", "--hex", "--format", "json", "Single", "00 00 80 FF"}, 0,
          "{\"type\": \"Single\", \"bytes\": \"00 00 80 FF\", \"bits\": \"11111111 10000000 00000000 00000000\", "
@@ -281,7 +294,8 @@ TEST_F(Cli, Contract) {
          "{\"name\": \"exponent\", \"bits\": \"11111111\", \"value\": \"255\", \"bias\": 127}, "
          "{\"name\": \"fraction\", \"bits\": \"00000000000000000000000\", \"value\": \"0\"}], "
          "\"answer\": null, \"no_answer\": \"Это бесконечность: слишком большое число при вводе даёт ошибку переполнения, а "
-         "не бесконечность.\"}\n",
+         "не бесконечность.\""
+         ", \"accepted\": null}\n",
          ""},
         {"decode: too few bits", {"decode", "Single", "0011"}, 2, "", "bitlayout-cli: Single takes 32 bits, not 4\n"},
         {"decode: too many bytes", {"decode", "--hex", "Byte", "00 01"}, 2, "",

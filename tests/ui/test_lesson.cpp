@@ -480,7 +480,7 @@ void TestLesson::wrongAnswerNamesTheMistake() {
     QVERIFY2(said(p).contains(QStringLiteral("195 не помещается в ShortInt (-128…127): хранится 195 - 256 = -61")),
              qPrintable(said(p)));
     // Beside the verdict: right by the bits, but these bits are another number.
-    QVERIFY2(said(p).endsWith(QStringLiteral("Биты те же, но 195 не помещается в ShortInt (-128…127): эти биты хранят -61.")),
+    QVERIFY2(said(p).contains(QStringLiteral("Биты те же, но 195 не помещается в ShortInt (-128…127): эти биты хранят -61.")),
              qPrintable(said(p)));
 }
 

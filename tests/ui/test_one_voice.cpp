@@ -106,7 +106,7 @@ void TestOneVoice::sameSentences() {
     } else {
         clickBits(p, *type, row[2]);
         QTest::keyClick(p.form1.Edit1, row[3] == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
-        const QStringList notes = said(p, {LineKind::Value, LineKind::Class, LineKind::Field, LineKind::Error});
+        const QStringList notes = said(p, {LineKind::Value, LineKind::Class, LineKind::Field, LineKind::Error, LineKind::Accepted});
         QVERIFY2(!notes.isEmpty(), qPrintable(said(p).join(QLatin1Char('\n'))));
         QCOMPARE(notes.first(), row[4]);
     }

@@ -430,7 +430,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.meaning(d)[0], refusal)
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.assertEqual(self.shown_bits(d), json.loads(stdout)['bits'])
-        self.assertEqual(self.meaning(d), meaning[:-2])  # the bits stay, the typed text's error goes
+        self.assertEqual(self.meaning(d), meaning[:-3] + meaning[-1:])  # the bits stay, the typed text's error goes
 
         # A value too long for the line: its short form, the whole in the tooltip.
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
@@ -460,7 +460,7 @@ class PageTest(unittest.TestCase):
             self.press(d, text)
             self.assertEqual(self.meaning(d), cli_lines('show', '--decimal-separator', ',', type_name, text)[:-1],
                              (type_name, text))
-            self.assertEqual(self.meaning(d)[-1], line, (type_name, text))
+            self.assertEqual(self.meaning(d)[-2], line, (type_name, text))
         self.assertEqual(self.meaning(d)[2], 'биты: 1111111111111111 = 65535 без знака, -1 со знаком')
 
         # The browser's language changes to one with a point (the browser tells the page by the event
@@ -598,8 +598,8 @@ class PageTest(unittest.TestCase):
         d = self.browser('ru-RU', size=PHONE)
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
-        self.assertTrue(self.meaning(d)[-2].startswith('ошибка перевода'))
-        before = self.meaning(d)[:-2]
+        self.assertTrue(self.meaning(d)[-3].startswith('ошибка перевода'))
+        before = self.meaning(d)[:-3] + self.meaning(d)[-1:]
         # Up to 60 characters a text is quoted whole, past that by its ends and its length; a pasted
         # page of digits the same, and a "$" in a text is quoted as it is.
         for type_name, text in [('Double', '1' * 59 + 'x'), ('Double', '1' * 60 + 'x'),
@@ -753,8 +753,9 @@ class PageTest(unittest.TestCase):
         # The same bits typed as a number Word cannot hold: right, and the lines say what the bits store.
         wrapped = str(int(answer) - 65536)
         self.assertEqual(self.press(d, wrapped), 'Вы ответили правильно!')
-        self.assertEqual(self.meaning(d), cli_lines('show', 'Word', wrapped)[:-1] + [
-            f'Биты те же, но {wrapped} не помещается в Word (0…65535): эти биты хранят {answer}.'])
+        shown = cli_lines('show', 'Word', wrapped)
+        self.assertEqual(self.meaning(d), shown[:-2] + [
+            f'Биты те же, но {wrapped} не помещается в Word (0…65535): эти биты хранят {answer}.'] + shown[-2:-1])
 
         # Back to learning: the window's Latin caption, no generation button.
         d.find_element(By.ID, 'N1').click()

@@ -1,0 +1,132 @@
+#include "cli/sheet.h"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "core/meaning/sheet.h"
+#include "core/program/catalogue.h"
+#include "sheet/render.h"
+
+namespace bitlayout::cli {
+
+namespace {
+
+constexpr int kExitRejected = 2;
+constexpr int kExitUsage = 64;
+constexpr int kMaxCount = 1000;
+
+struct Usage {
+    std::string hint;
+};
+struct Rejected {
+    std::string message;
+};
+
+std::optional<uint64_t> whole(std::string_view s, uint64_t most) {
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || s.front() == '+' || ec != std::errc{} || end != s.data() + s.size() || v > most) return std::nullopt;
+    return v;
+}
+
+uint16_t typesFrom(const std::string& list) {
+    uint16_t mask = 0;
+    std::string_view rest = list;
+    while (true) {
+        const size_t comma = rest.find(',');
+        const std::string name(rest.substr(0, comma));
+        const std::optional<int> t = findType(name);
+        if (!t) throw Usage{"unknown type '" + name + "' in --types (see bitlayout-cli types)"};
+        mask = static_cast<uint16_t>(mask | 1u << *t);
+        if (comma == std::string_view::npos) return mask;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+// One student a line; blank lines and a UTF-8 byte order mark are passed
+// over, a carriage return at a line's end dropped.
+std::vector<std::string> readRoster(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Rejected{"cannot read the roster " + path};
+    std::vector<std::string> names;
+    std::string line;
+    for (bool first = true; std::getline(in, line); first = false) {
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t a = line.find_first_not_of(" \t"), b = line.find_last_not_of(" \t");
+        if (a == std::string::npos) continue;
+        names.push_back(line.substr(a, b - a + 1));
+    }
+    if (names.empty()) throw Rejected{"the roster " + path + " names no student"};
+    return names;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out) {
+    SheetRequest request;
+    std::optional<std::string> roster;
+    std::string format = "html";
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const size_t eq = name.find('=');
+        if (eq != std::string::npos && name.rfind("--", 0) == 0) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else if (name.rfind("--", 0) == 0) {
+            if (i + 1 >= args.size()) throw Usage{name + " needs a value"};
+            value = args[++i];
+        } else {
+            throw Usage{"sheet takes no argument '" + name + "'"};
+        }
+        if (name == "--seed") {
+            const auto v = whole(value, 0xFFFFFFFFu);
+            if (!v) throw Usage{"--seed takes a whole number from 0 to 4294967295"};
+            request.seed = static_cast<uint32_t>(*v);
+        } else if (name == "--count") {
+            const auto v = whole(value, kMaxCount);
+            if (!v || *v == 0) throw Usage{"--count takes a whole number from 1 to " + std::to_string(kMaxCount)};
+            request.count = static_cast<int>(*v);
+        } else if (name == "--types") {
+            request.types = typesFrom(value);
+        } else if (name == "--kind") {
+            if (value == "number") request.kinds = SheetKinds::Number;
+            else if (value == "bits") request.kinds = SheetKinds::Bits;
+            else if (value == "both") request.kinds = SheetKinds::Both;
+            else throw Usage{"--kind takes number, bits or both"};
+        } else if (name == "--format") {
+            if (value != "html" && value != "moodle" && value != "gift" && value != "csv" && value != "json")
+                throw Usage{"unknown format '" + value + "'"};
+            format = value;
+        } else if (name == "--roster") {
+            roster = value;
+        } else {
+            throw Usage{"unknown option " + name};
+        }
+    }
+    const std::vector<Variant> variants = drawVariants(request, roster ? readRoster(*roster) : std::vector<std::string>{});
+    const DecimalSeparator sep;
+    if (format == "html") out << sheet::html(variants, sep);
+    else if (format == "moodle") out << sheet::moodleXml(variants, sep);
+    else if (format == "gift") out << sheet::gift(variants, sep);
+    else if (format == "csv") out << sheet::csv(variants, sep);
+    else out << sheet::json(variants, sep);
+    return 0;
+}
+
+}  // namespace
+
+int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        return run(args, out);
+    } catch (const Usage& u) {
+        err << "bitlayout-cli: " << u.hint << "\n";
+        return kExitUsage;
+    } catch (const Rejected& r) {
+        err << "bitlayout-cli: " << r.message << "\n";
+        return kExitRejected;
+    }
+}
+
+}  // namespace bitlayout::cli
