@@ -26,6 +26,11 @@ std::string_view memoryOrderTitle() { return "Байты в порядке па�
 std::string_view pasteTitle() { return "Вставить байты"; }
 std::string_view copyTitle() { return "Копировать как"; }
 
+std::string pastePrompt(TypeIndex type) {
+    return std::string(typeName(type)) + ", " + byteCount(typeSize(type)) +
+           ": байты в порядке памяти, слово с 0x или $, массив байтов C или Паскаля или биты, как их показывают клетки";
+}
+
 std::string_view byteFormName(ByteForm form) {
     switch (form) {
         case ByteForm::Bits: return "биты, как их показывают клетки";

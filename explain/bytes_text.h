@@ -18,6 +18,9 @@ std::string_view memoryOrderTitle();
 std::string_view pasteTitle();
 std::string_view copyTitle();
 
+// The paste box's prompt: the forms it takes and the type's byte count.
+std::string pastePrompt(TypeIndex type);
+
 // A form in words, as the paste line and a refusal name it:
 // "шестнадцатеричные байты в порядке памяти", "массив байтов C", ...
 std::string_view byteFormName(ByteForm form);
