@@ -20,6 +20,7 @@
 #include "cli/sheet.h"
 #include "explain/accepted_text.h"
 #include "explain/answer_text.h"
+#include "explain/bytes_text.h"
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/meaning.h"
@@ -32,6 +33,7 @@
 #include "core/program/exercise.h"
 #include "core/meaning/mistake.h"
 #include "core/program/shown_bytes.h"
+#include "core/text/byte_forms.h"
 
 #ifndef BITLAYOUT_VERSION
 #define BITLAYOUT_VERSION "0"
@@ -43,10 +45,10 @@ namespace {
 constexpr uint64_t kMaxExercises = 1'000'000;
 
 constexpr std::string_view kUsage =
-    "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json] TYPE NUMBER\n"
+    "usage: bitlayout-cli show  [--decimal-separator S] [--format text|hex|json|c|pascal] TYPE NUMBER\n"
     "       bitlayout-cli check [--decimal-separator S] [--explain] TYPE NUMBER BITS\n"
     "       bitlayout-cli exercise [--count N] [--seed N] [--answers] [--decimal-separator S] [--format text|json]\n"
-    "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex] TYPE BITS\n"
+    "       bitlayout-cli decode [--decimal-separator S] [--format text|json] [--hex | --bytes] TYPE BITS\n"
     "       bitlayout-cli calc [--format text|json] [--decimal-separator S] TYPE A OP B [C]\n"
     "       bitlayout-cli sheet [--seed N] [--roster FILE] [--count K] [--types T,...] [--kind number|bits|both]\n"
     "                           [--format html|moodle|gift|csv|json]\n"
@@ -56,9 +58,12 @@ constexpr std::string_view kUsage =
     "TYPE is Single, Real, Double, Extended, Byte, ShortInt, Word, Integer or LongInt (any case).\n"
     "NUMBER is taken exactly as given; leading and trailing blanks count. Put -- before a NUMBER\n"
     "that begins with --.\n"
-    "show --format hex prints the bytes in memory order, byte 0 first.\n"
+    "show --format hex prints the bytes in memory order, byte 0 first; c and pascal, as a byte array constant.\n"
     "BITS are the shown bits, most significant byte first, 8 per byte; one blank between two bytes is allowed.\n"
     "decode --hex takes the bytes in memory order instead, as show --format hex prints them.\n"
+    "decode --bytes takes any of: a dump in memory order (CD CC CC 3D, cd-cc-cc-3d, cdcccc3d), a hex word\n"
+    "in value order (0x3DCCCCCD, $3DCCCCCD), a C or Pascal byte array ({0xCD, 0xCC, 0xCC, 0x3D}, ($CD,$CC,$CC,$3D))\n"
+    "or BITS, and says which it read.\n"
     "The decimal separator is the locale's decimal symbol (LC_NUMERIC) unless --decimal-separator gives one:\n"
     "any one character but a digit, a sign, e, E or a blank.\n"
     "check --explain names, after a wrong answer, the misreading of the bits that gives the typed number.\n"
@@ -67,7 +72,7 @@ constexpr std::string_view kUsage =
     "exercise --answers adds each exercise's answer, or \"—\" and why no text gives its bits.\n"
     "show and decode print, under the picture, the value, the class, the fields, show's error and the answer.\n"
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
-    "decode --format json the same without text and error.\n"
+    "decode --format json the same without text and error; with --bytes, form too (bits, memory, word, c, pascal).\n"
     "sheet prints the questions of a seed (the exercises of exercise --seed), or one variant per student of a\n"
     "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n";
 
@@ -91,12 +96,15 @@ struct Arguments {
     std::optional<std::string> seed;
     bool explain = false;
     bool hex = false;
+    bool bytes = false;
     bool answers = false;
     std::vector<std::string> positional;
 };
 
 // Options that take no value.
-bool isFlag(std::string_view name) { return name == "--explain" || name == "--hex" || name == "--answers"; }
+bool isFlag(std::string_view name) {
+    return name == "--explain" || name == "--hex" || name == "--bytes" || name == "--answers";
+}
 
 Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& allowed) {
     Arguments out;
@@ -124,7 +132,7 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
         if (!known) throw UsageError{"unknown option " + name};
         if (isFlag(name)) {
             if (haveValue) throw UsageError{name + " takes no value"};
-            (name == "--hex" ? out.hex : name == "--answers" ? out.answers : out.explain) = true;
+            (name == "--hex" ? out.hex : name == "--bytes" ? out.bytes : name == "--answers" ? out.answers : out.explain) = true;
             continue;
         }
         if (!haveValue) {
@@ -176,15 +184,18 @@ void expectPositional(const Arguments& a, size_t n, std::string_view what) {
 }
 
 // What show and decode print of the bytes in `state` and the cells in
-// `grids`; `text` is show's typed number (decode has none).
+// `grids`; `text` is show's typed number (decode has none), `pasted` the
+// form decode --bytes read.
 void printValue(std::ostream& out, int type, const std::string& format, const std::optional<std::string>& text,
-                DecimalSeparator sep, const ProgramState& state, const ByteGrids& grids) {
+                DecimalSeparator sep, const ProgramState& state, const ByteGrids& grids,
+                const std::optional<ByteFormRead>& pasted = std::nullopt) {
     const int n = typeSize(type);
-    if (format == "hex") {
-        out << hexBytes(state.ValueBytes, n) << "\n";
+    const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
+    if (format == "hex" || format == "c" || format == "pascal") {
+        const ByteForm form = format == "hex" ? ByteForm::MemoryHex : format == "c" ? ByteForm::CArray : ByteForm::PascalArray;
+        out << writeByteForm(form, shown) << "\n";
         return;
     }
-    const std::span<const uint8_t> shown = std::span(state.ValueBytes.bytes()).first(static_cast<size_t>(n));
     const Decoded d = decode(*typeAt(type), shown);
     const Answer answer = findAnswer(type, shown, sep);
     const Accepted accepted = acceptedNumbers(type, shown);
@@ -194,13 +205,16 @@ void printValue(std::ostream& out, int type, const std::string& format, const st
         out << ", \"bytes\": " << jsonString(hexBytes(state.ValueBytes, n))
                   << ", \"bits\": " << jsonString(screenBits(grids, n)) << meaningJson(d, sep);
         if (text) out << errorJson(d, *text, sep);
-        out << answerJson(answer) << acceptedJson(accepted, sep) << "}\n";
+        out << answerJson(answer) << acceptedJson(accepted, sep);
+        if (pasted) out << ", \"form\": " << jsonString(formKey(pasted->form));
+        out << "}\n";
     } else {
         explain::Lines lines = explain::meaningLines(d, sep);
         if (text)
             for (explain::Line& l : explain::errorLines(d, *text, sep)) lines.push_back(std::move(l));
         lines.push_back(explain::acceptedLine(accepted, sep));
         lines.push_back(explain::answerLine(answer));
+        if (pasted) lines.push_back(explain::bytesPasted(*typeAt(type), *pasted));
         out << picture(type, grids, state.ValueBytes) << rows(lines);
     }
 }
@@ -209,7 +223,7 @@ int show(const std::vector<std::string>& args, std::ostream& out) {
     const Arguments a = parseArguments(args, {"--decimal-separator", "--format"});
     expectPositional(a, 2, "TYPE NUMBER");
     const int type = typeFrom(a.positional[0]);
-    const std::string format = formatFrom(a, {"text", "hex", "json"});
+    const std::string format = formatFrom(a, {"text", "hex", "json", "c", "pascal"});
     const DecimalSeparator sep = separatorFrom(a);
     const std::string& text = a.positional[1];
 
@@ -378,17 +392,26 @@ std::vector<uint8_t> decodeBits(const std::string& bits, int type, bool hex) {
 }
 
 int decode(const std::vector<std::string>& args, std::ostream& out) {
-    const Arguments a = parseArguments(args, {"--decimal-separator", "--format", "--hex"});
+    const Arguments a = parseArguments(args, {"--decimal-separator", "--format", "--hex", "--bytes"});
+    if (a.hex && a.bytes) throw UsageError{"--hex and --bytes do not go together (--bytes reads memory-order hex too)"};
     expectPositional(a, 2, "TYPE BITS");
     const int type = typeFrom(a.positional[0]);
     const std::string format = formatFrom(a, {"text", "json"});
     const DecimalSeparator sep = separatorFrom(a);
-    const std::vector<uint8_t> bytes = decodeBits(a.positional[1], type, a.hex);
+    std::optional<ByteFormRead> pasted;
+    std::vector<uint8_t> bytes;
+    if (a.bytes) {
+        pasted = readByteForm(a.positional[1], typeSize(type));
+        if (pasted->status != ByteFormStatus::Read) throw InputError{explain::bytesRefused(*typeAt(type), *pasted).text};
+        bytes.assign(pasted->bytes.begin(), pasted->bytes.begin() + typeSize(type));
+    } else {
+        bytes = decodeBits(a.positional[1], type, a.hex);
+    }
     ProgramState state;
     state.ValueBytes.write(bytes);
     MemoryGrids grids;
     writeShownBytes(grids, bytes, static_cast<int>(bytes.size()));
-    printValue(out, type, format, std::nullopt, sep, state, grids);
+    printValue(out, type, format, std::nullopt, sep, state, grids, pasted);
     return 0;
 }
 

@@ -40,8 +40,13 @@ cmake --build "$objects" -j "${BITLAYOUT_JOBS:-$(nproc)}" >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out"
-cp web/index.html web/style.css web/app.js web/core.js "$out"/
+cp web/index.html web/style.css web/app.js web/core.js web/manifest.webmanifest "$out"/
+cp data/org.bitlayout.BitLayout.svg "$out"/icon.svg
 cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
+# The offline cache is named after the build's files: any change to them is
+# a new version, which replaces the kept copy on the next visit.
+version="bitlayout-$(cat "$out"/* | sha256sum | cut -c1-16)"
+sed "s/^const VERSION = .*/const VERSION = '$version';/" web/sw.js > "$out"/sw.js
 echo "Built $out/"
 
 if [ "$build_only" -eq 1 ]; then exit 0; fi

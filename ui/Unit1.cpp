@@ -32,6 +32,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/bit_cell_delegate.h"
+#include "ui/byte_tools.h"
 #include "ui/byte_grid.h"
 #include "ui/caption_label.h"
 #include "ui/fonts.h"
@@ -175,6 +176,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
     placeWindow(kWindow.size());
 
     lesson_ = std::make_unique<Lesson>(*this, *grids_, [this](const std::function<void()>& a) { runGuarded(a); });
+    byteTools_ = new ByteTools(*this, *grids_, *lesson_);
 }
 
 // At the designed position while the window fits on the screen there; its

@@ -28,6 +28,7 @@ namespace bitlayout::ui {
 class TForm2;
 class TForm3;
 class Lesson;
+class ByteTools;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
     DecimalSeparator decimalSeparator() const { return separator_; }
     // The meaning lines, the bit flips and steps, the "Разбор" window.
     Lesson* lesson() const { return lesson_.get(); }
+    // The bytes in memory order, pasted in and copied out.
+    ByteTools* byteTools() const { return byteTools_; }
 
     QWidget* Panel1;
     QComboBox* ComboBox1;
@@ -117,6 +120,7 @@ private:
     bool shown_ = false;
     std::string text_;  // the number field's text as UTF-8, for the core
     std::unique_ptr<Lesson> lesson_;
+    ByteTools* byteTools_ = nullptr;  // a child of the window
 };
 
 }  // namespace bitlayout::ui

@@ -225,6 +225,20 @@ void Lesson::flip(int grid, int column) {
     cellsChanged(std::nullopt);
 }
 
+void Lesson::pasted(std::span<const uint8_t> bytes, const explain::Line& note) {
+    const int n = typeSize(type());
+    if (!learning() || n == 0 || bytes.size() < static_cast<size_t>(n) || !grids_.isVisible(n)) return;
+    guard_([&] {
+        writeShownBytes(grids_, bytes, n);
+        cellsChanged(note);
+    });
+}
+
+void Lesson::say(const explain::Line& note) {
+    notes_ = {note};
+    refresh();
+}
+
 void Lesson::step(StepDirection direction) {
     const int t = type();
     if (!learning() || !isType(t) || !grids_.isVisible(typeSize(t))) return;  // hidden bits never step

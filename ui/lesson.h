@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/meaning/answer.h"
@@ -63,6 +64,11 @@ public:
     void refused(const QString& text);  // the number field's text was refused
 
     void flip(int grid, int column);  // learning mode only
+    // Learning mode: the type's bytes (memory order) pasted into its cells,
+    // the lines following as after a flip with `note` among them; or only
+    // `note` said, the cells as they were.
+    void pasted(std::span<const uint8_t> bytes, const explain::Line& note);
+    void say(const explain::Line& note);
     void step(StepDirection direction);
     void showAnswer();
     void openExplanation();

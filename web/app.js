@@ -69,12 +69,15 @@ class Page {
       variant: $('variant'), variantField: $('variant-field'), learning: $('N1'), control: $('N2'),
       separator: $('separator-symbol'), stepUp: $('step-up'), stepDown: $('step-down'),
       bitDetails: $('bit-details'),
+      memoryToggle: $('memory-order'), memory: $('memory'), memoryLine: $('memory-line'),
+      pasteForm: $('paste-form'), pasteText: $('paste-text'), copyAs: $('copy-as'), byteIo: $('byte-io'),
     };
     this.el.stepUp.querySelector('.word').textContent = WORDS.next;
     this.el.stepDown.querySelector('.word').textContent = WORDS.previous;
     this.buildTypeList();
     this.buildGrids();
     this.buildTypesTable();
+    this.buildByteTools();
     this.readSeparator();
     this.bind();
     this.render();
@@ -130,6 +133,85 @@ class Page {
     }
   }
 
+  // The memory view's option, the paste field and a copy button per form.
+  buildByteTools() {
+    const w = this.session.byteWords(-1);
+    $('memory-order-label').textContent = w.memory;
+    $('paste').textContent = w.paste;
+    this.el.pasteText.setAttribute('aria-label', w.paste);
+    $('copy-as-label').textContent = `${w.copy}:`;
+    this.el.memory.setAttribute('aria-label', w.memory);
+    this.copyButtons = w.items.map((item, form) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = item;
+      b.dataset.form = String(form);
+      this.el.copyAs.append(b);
+      return b;
+    });
+    this.lastCopy = null;  // what a copy button put on the clipboard
+  }
+
+  // "Вставить байты", or a paste on the bits: the cells take the bytes and
+  // the lines follow as after a flip; a text refused changes nothing.
+  pasteBytes(text) {
+    if (!this.learning || this.type < 0 || !this.visible[1]) return;
+    const r = this.session.pasteBytes(this.type, text);
+    if (r.read) {
+      this.cellsChanged(r.lines);
+    } else {
+      this.say('', '');
+      this.notes = r.lines;
+    }
+  }
+
+  copyBytes(form) {
+    const text = this.session.copyBytes(this.type, form);
+    if (text === null) return;
+    this.lastCopy = text;
+    if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+  }
+
+  renderMemory(type, fields) {
+    const e = this.el;
+    const view = e.memoryToggle.checked && this.learning && type >= 0 && this.visible[1]
+      ? this.session.memoryView(type) : null;
+    e.memory.hidden = e.memoryLine.hidden = !view;
+    e.pasteForm.hidden = !this.learning;
+    if (this.promptType !== type) {
+      this.promptType = type;
+      e.pasteText.title = type >= 0 ? this.session.byteWords(type).prompt : '';
+    }
+    for (const b of this.copyButtons) b.disabled = type < 0 || !this.visible[1] || this.session.copyBytes(type, 0) === null;
+    if (!view) return;
+    const key = JSON.stringify(view) + fields;
+    if (key === this.memoryKey) return;
+    this.memoryKey = key;
+    e.memory.replaceChildren(...view.bytes.map(({ offset, hex, bits, name }, i) => {
+      const b = document.createElement('div');
+      b.className = 'mem-byte';
+      b.setAttribute('role', 'group');
+      b.setAttribute('aria-label', name);
+      const o = document.createElement('span');
+      o.className = 'offset';
+      o.textContent = offset;
+      const h = document.createElement('span');
+      h.className = 'hex';
+      h.textContent = hex;
+      const d = document.createElement('span');
+      d.className = 'mem-bits';
+      for (let k = 0; k < 8; ++k) {
+        const bit = document.createElement('span');
+        bit.className = `f-${fields[8 * i + 7 - k]}`;
+        bit.textContent = bits[k];
+        d.append(bit);
+      }
+      b.append(o, h, d);
+      return b;
+    }));
+    e.memoryLine.textContent = view.line.text;
+  }
+
   buildTypesTable() {
     const table = $('types-table');
     this.session.typesTable().forEach((row, r) => {
@@ -175,6 +257,21 @@ class Page {
       this.guard(() => this.setVariant());
     });
     window.addEventListener('languagechange', () => this.guard(() => this.readSeparator()));
+    e.memoryToggle.addEventListener('change', () => this.guard(() => {}));
+    e.pasteForm.addEventListener('submit', (ev) => {
+      ev.preventDefault();
+      this.guard(() => this.pasteBytes(e.pasteText.value));
+    });
+    // Ctrl+V or Ctrl+Shift+V on the bits pastes the clipboard's text as bytes.
+    e.bits.addEventListener('paste', (ev) => {
+      ev.preventDefault();
+      const text = ev.clipboardData ? ev.clipboardData.getData('text/plain') : '';
+      this.guard(() => this.pasteBytes(text));
+    });
+    e.copyAs.addEventListener('click', (ev) => {
+      const b = ev.target.closest('button');
+      if (b) this.guard(() => this.copyBytes(Number(b.dataset.form)));
+    });
     e.bits.addEventListener('click', (ev) => {
       const cell = ev.target.closest('.cell');
       if (cell) this.guard(() => this.cellChosen(cell, true));
@@ -482,6 +579,7 @@ class Page {
       g.hex.textContent = complete ? hex.toString(16).toUpperCase().padStart(2, '0') : '';
       g.root.setAttribute('aria-label', this.session.byteCaption(k - 1, complete ? hex : null));
     }
+    this.renderMemory(type, fields);
     // A touch screen shows no tooltips: the current cell's are spelt out here.
     e.bitDetails.textContent = details;
     e.legend.hidden = !(type >= 0 && this.core.isFloating(type) && this.visible[1]);
@@ -531,6 +629,7 @@ async function start() {
     const core = await Core.load();
     const page = new Page(core);
     window.bitlayout = contract(core, () => page.separator);
+    window.lastCopy = () => page.lastCopy;  // what the last copy button put on the clipboard
     document.documentElement.dataset.ready = 'true';
     performance.mark('bitlayout-ready');
   } catch (err) {
@@ -542,3 +641,9 @@ async function start() {
 }
 
 start();
+
+// Offline after one visit: the worker keeps the page and its core. A file://
+// address has no workers.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}

@@ -34,10 +34,12 @@
 #include "core/program/exercise.h"
 #include "core/program/shown_bytes.h"
 #include "core/program/types_table.h"
+#include "core/text/byte_forms.h"
 #include "core/text/exact_decimal.h"
 #include "core/text/separator.h"
 #include "explain/accepted_text.h"
 #include "explain/answer_text.h"
+#include "explain/bytes_text.h"
 #include "explain/cells.h"
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
@@ -489,6 +491,72 @@ int bl_exercise(Session* s) {
     s->out += '\t';
     s->out += screenBits(s->grids, n);
     return type;
+}
+
+// The words of the bytes' commands, one a row: the memory view's option,
+// the paste command, the copy menu's title, the paste box's prompt for
+// `type`, then the five copy items in the order bl_copy_bytes numbers them.
+void bl_byte_words(Session* s, int type) {
+    using namespace bitlayout;
+    s->out = explain::memoryOrderTitle();
+    s->out += '\n';
+    s->out += explain::pasteTitle();
+    s->out += '\n';
+    s->out += explain::copyTitle();
+    s->out += '\n';
+    if (isType(type)) s->out += explain::pastePrompt(static_cast<TypeIndex>(type));
+    for (ByteForm f : kByteForms) {
+        s->out += '\n';
+        s->out += explain::copyItem(f);
+    }
+}
+
+// "Вставить байты": the text read as the type's bytes in any form. 0: read,
+// the bytes written into the grids and the note the result; 2: refused, the
+// grids as they were and the refusal line the result; 3: no type.
+int bl_paste_bytes(Session* s, int type, const char* text, size_t size) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (!isType(type)) return 3;
+    const ByteFormRead r = readByteForm(web::view(text, size), typeSize(type));
+    const auto t = static_cast<TypeIndex>(type);
+    if (r.status != ByteFormStatus::Read) {
+        s->out = web::rows({explain::bytesRefused(t, r)});
+        return web::kRejected;
+    }
+    writeShownBytes(s->grids, r.bytes, typeSize(type));
+    s->out = web::rows({explain::bytesPasted(t, r)});
+    return web::kDone;
+}
+
+// The shown bytes copied in form 0 bits, 1 hex in memory order, 2 the hex
+// word, 3 a C initializer, 4 a Pascal typed constant; 3 when the cells hold
+// no complete value.
+int bl_copy_bytes(Session* s, int type, int form) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    s->out.clear();
+    if (!shown || form < 0 || form >= static_cast<int>(kByteForms.size())) return 3;
+    s->out = writeByteForm(kByteForms[static_cast<size_t>(form)], web::shownSpan(*shown, type));
+    return web::kDone;
+}
+
+// The bytes in memory order: a row per byte, +0 first, with its offset,
+// hex, bits (most significant first) and the name a screen reader says,
+// tab-separated; then the line on the sign byte and the order. 3 when the
+// cells hold no complete value.
+int bl_memory_view(Session* s, int type) {
+    using namespace bitlayout;
+    const auto shown = web::shownBytes(s->grids, type);
+    s->out.clear();
+    if (!shown) return 3;
+    for (int i = 0; i < typeSize(type); ++i) {
+        const uint8_t one[] = {shown->bytes[static_cast<size_t>(i)]};
+        s->out += explain::memoryOffset(i) + '\t' + writeByteForm(ByteForm::MemoryHex, one) + '\t' +
+                  writeByteForm(ByteForm::Bits, one) + '\t' + explain::memoryByteName(i, one[0]) + '\n';
+    }
+    s->out += web::rows({explain::memoryOrderLine(static_cast<TypeIndex>(type))});
+    return web::kDone;
 }
 
 }  // extern "C"

@@ -295,6 +295,36 @@ export class Session {
     return this.out();
   }
 
+  // The bytes' commands in words: { memory, paste, copy, prompt, items }
+  // with the copy items in the order copyBytes numbers the forms.
+  byteWords(type) {
+    this.m._bl_byte_words(this.ptr, type);
+    const [memory, paste, copy, prompt, ...items] = this.out().split('\n');
+    return { memory, paste, copy, prompt, items };
+  }
+
+  // A pasted text read as the type's bytes in any form: { read, lines },
+  // the cells set when read, as they were when not.
+  pasteBytes(type, text) {
+    const status = this.core.withTexts([text], (p, n) => this.m._bl_paste_bytes(this.ptr, type, p, n));
+    return { read: status === DONE, lines: lines(this.out()) };
+  }
+
+  // The shown bytes in form 0..4 (bits, memory-order hex, hex word, C,
+  // Pascal); null when the cells hold no complete value.
+  copyBytes(type, form) {
+    return this.m._bl_copy_bytes(this.ptr, type, form) === DONE ? this.out() : null;
+  }
+
+  // The bytes in memory order: { bytes: [{ offset, hex, bits, name }], line },
+  // or null when the cells hold no complete value.
+  memoryView(type) {
+    if (this.m._bl_memory_view(this.ptr, type) !== DONE) return null;
+    const rows = this.out().split('\n');
+    const line = lines(rows.pop())[0];
+    return { bytes: rows.map((r) => { const [offset, hex, bits, name] = r.split('\t'); return { offset, hex, bits, name }; }), line };
+  }
+
   // A new exercise: { type, line } with the line `exercise` prints.
   exercise() {
     const type = this.m._bl_exercise(this.ptr);

@@ -32,6 +32,22 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// What a shell command prints on stdout, and whether it exited 0.
+struct Piped {
+    std::string out;
+    bool ok = false;
+};
+
+Piped piped(const std::string& command) {
+    Piped r;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    r.ok = pclose(p) == 0;
+    return r;
+}
+
 // Runs the binary with exactly these arguments and environment; stdout goes
 // to `stdoutFile` when one is given (its content is then not read).
 Outcome runCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
@@ -441,6 +457,113 @@ TEST_F(Cli, DecodeTakesBitsAsCheckDoes) {
     }
 }
 
+// decode --bytes takes every form a student pastes, says which it read and
+// decodes the same bytes; a text of another count or in no form is refused
+// with the type's byte count, and --hex keeps its own reading.
+TEST_F(Cli, DecodeBytesReadsEachPastedForm) {
+    struct Row {
+        const char* text;
+        const char* form;  // the JSON key
+        const char* said;  // the line's words for the form
+    };
+    const Row rows[] = {
+        {"CD CC CC 3D", "memory", "шестнадцатеричные байты в порядке памяти"},
+        {"cd-cc-cc-3d", "memory", "шестнадцатеричные байты в порядке памяти"},
+        {"0x3DCCCCCD", "word", "шестнадцатеричное слово в порядке значения"},
+        {"$3DCCCCCD", "word", "шестнадцатеричное слово в порядке значения"},
+        {"{0xCD, 0xCC, 0xCC, 0x3D}", "c", "массив байтов C"},
+        {"($CD,$CC,$CC,$3D)", "pascal", "массив байтов Паскаля"},
+        {"00111101 11001100 11001100 11001101", "bits", "биты, как их показывают клетки"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const Outcome text = runCli({"decode", "--bytes", "Single", r.text}, env());
+        EXPECT_EQ(text.code, 0) << text.err;
+        EXPECT_TRUE(text.out.starts_with("знаковый бит\n|\n00111101 11001100 11001100 11001101\n")) << text.out;
+        EXPECT_TRUE(text.out.ends_with("ответ: 0.1\nПрочитано: " + std::string(r.said) +
+                                       "; в памяти с адреса +0: CD CC CC 3D.\n"))
+            << text.out;
+        const Outcome json = runCli({"decode", "--bytes", "--format", "json", "Single", r.text}, env());
+        EXPECT_NE(json.out.find("\"bytes\": \"CD CC CC 3D\""), std::string::npos) << json.out;
+        EXPECT_NE(json.out.find("\"answer\": \"0.1\", "), std::string::npos) << json.out;
+        EXPECT_TRUE(json.out.ends_with(", \"form\": \"" + std::string(r.form) + "\"}\n")) << json.out;
+    }
+
+    const Case refused[] = {
+        {"a byte short", {"decode", "--bytes", "Single", "CD CC CC"}, 2, "",
+         "bitlayout-cli: Байты не прочитаны: Single занимает 4 байта, а в тексте 6 шестнадцатеричных цифр вместо 8 "
+         "(текст прочитан как шестнадцатеричные байты в порядке памяти).\n"},
+        {"Single's word for a Double", {"decode", "--bytes", "Double", "0x3DCCCCCD"}, 2, "",
+         "bitlayout-cli: Байты не прочитаны: Double занимает 8 байт, а в тексте 8 шестнадцатеричных цифр вместо 16 "
+         "(текст прочитан как шестнадцатеричное слово в порядке значения).\n"},
+        {"an array too long", {"decode", "--bytes", "Word", "{1, 2, 3}"}, 2, "",
+         "bitlayout-cli: Байты не прочитаны: Word занимает 2 байта, а в тексте 3 элемента вместо 2 "
+         "(текст прочитан как массив байтов C).\n"},
+        {"bits short", {"decode", "--bytes", "Byte", "0000101"}, 2, "",
+         "bitlayout-cli: Байты не прочитаны: Byte занимает 1 байт, а в тексте 7 бит вместо 8 "
+         "(текст прочитан как биты, как их показывают клетки).\n"},
+        {"no form", {"decode", "--bytes", "Extended", "0.1"}, 2, "",
+         "bitlayout-cli: Байты не прочитаны: текст не похож ни на байты в порядке памяти (CD CC), ни на слово с 0x "
+         "или $ (0xCCCD), ни на массив байтов C ({0xCD, 0xCC}) или Паскаля (($CD, $CC)), ни на биты, как их "
+         "показывают клетки; Extended занимает 10 байт.\n"},
+        {"--hex and --bytes", {"decode", "--hex", "--bytes", "Single", "CD CC CC 3D"}, 64, "",
+         "bitlayout-cli: --hex and --bytes do not go together (--bytes reads memory-order hex too)\n"},
+        {"--hex still reads memory order only", {"decode", "--hex", "Single", "0x3DCCCCCD"}, 2, "",
+         "bitlayout-cli: 'x' is not a hex digit\n"},
+    };
+    for (const Case& c : refused) {
+        const Outcome o = runCli(c.args, env());
+        EXPECT_EQ(o.code, c.code) << c.what;
+        expectText(o.out, c.out, c.what, "stdout");
+        expectText(o.err, c.err, c.what, "stderr");
+    }
+}
+
+// show --format c and pascal print declarations that the compilers take:
+// compiled and run, each prints the bytes show --format hex prints.
+TEST_F(Cli, CopiedArraysCompileToTheStoredBytes) {
+    const std::vector<std::vector<std::string>> values = {
+        {"Single", "0.1"}, {"Extended", "3.14159"}, {"Real", "-2.5"}, {"Integer", "300"}, {"Byte", "255"}};
+    const fs::path dir = fs::path(BITLAYOUT_TEST_TMP) / "compiled";
+    fs::create_directories(dir);
+    std::string c = "#include <stdio.h>\nstatic void dump(const unsigned char* p, size_t n) {\n"
+                    "    for (size_t i = 0; i < n; ++i) printf(i ? \" %02X\" : \"%02X\", p[i]);\n    printf(\"\\n\");\n}\n"
+                    "int main(void) {\n";
+    std::string pascal = "program bytes;\nprocedure dump(const p: array of Byte);\nvar i: Integer;\nbegin\n"
+                         "  for i := 0 to High(p) do begin if i > 0 then Write(' '); Write(HexStr(p[i], 2)); end;\n"
+                         "  WriteLn;\nend;\n";
+    std::string want, pascalMain = "begin\n";
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::vector<std::string>& v = values[i];
+        const Outcome hex = runCli({"show", "--format", "hex", v[0], v[1]}, env());
+        const Outcome inC = runCli({"show", "--format", "c", v[0], v[1]}, env());
+        const Outcome inPascal = runCli({"show", "--format", "pascal", v[0], v[1]}, env());
+        ASSERT_EQ(inC.code, 0) << inC.err;
+        ASSERT_EQ(inPascal.code, 0) << inPascal.err;
+        want += hex.out;
+        c += "    { " + inC.out.substr(0, inC.out.size() - 1) + " dump(x, sizeof x); }\n";
+        pascal += "procedure p" + std::to_string(i) + ";\n" + inPascal.out + "begin dump(x); end;\n";
+        pascalMain += "  p" + std::to_string(i) + ";\n";
+    }
+    c += "    return 0;\n}\n";
+    pascal += pascalMain + "end.\n";
+    std::ofstream(dir / "bytes.c") << c;
+    std::ofstream(dir / "bytes.pas") << pascal;
+
+    const std::string d = "'" + dir.string() + "'";
+    if (std::system("command -v cc >/dev/null") == 0) {
+        const Piped run = piped("cc -std=c99 -Wall -Werror -o " + d + "/c.out " + d + "/bytes.c && " + d + "/c.out");
+        EXPECT_TRUE(run.ok) << c;
+        EXPECT_EQ(run.out, want) << c;
+    } else {
+        ADD_FAILURE() << "no C compiler (cc) on the path";
+    }
+    if (std::system("command -v fpc >/dev/null") != 0) GTEST_SKIP() << "no Free Pascal compiler (fpc) on the path";
+    const Piped run = piped("cd " + d + " && fpc -vw -Sew -obytes-pas bytes.pas >/dev/null && ./bytes-pas");
+    EXPECT_TRUE(run.ok) << pascal;
+    EXPECT_EQ(run.out, want) << pascal;
+}
+
 // Option values that a looser reading would take: --count and --seed are
 // digits only, and a separator that the syntax could read as part of a
 // number is refused. Each is a usage mistake: one line, nothing on stdout.
@@ -616,13 +739,7 @@ std::string shellOutput(const std::string& command, const fs::path& dir) {
     const std::string bin = fs::path(BITLAYOUT_CLI).parent_path().string();
     const std::string line =
         "cd '" + dir.string() + "' && env -i LC_ALL=C.UTF-8 PATH='" + bin + ":/usr/bin:/bin' sh -c '" + quoted + "'";
-    std::string out;
-    FILE* p = popen(line.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
+    return piped(line).out;
 }
 
 TEST(Docs, ExamplesAreWhatTheBinaryPrints) {

@@ -8,6 +8,7 @@
 #include "core/formats/decode.h"
 #include "core/meaning/answer.h"
 #include "core/program/convert.h"
+#include "explain/bytes_text.h"
 #include "explain/meaning.h"
 #include "explain/mistake_text.h"
 #include "explain/no_answer_text.h"
@@ -115,6 +116,42 @@ TEST(MeaningLines, WhatATypedNumberStores) {
             EXPECT_LT(at, lines.size()) << want;
         }
     }
+}
+
+// Beside the bytes in memory order: where the sign is, by the type's own
+// top bit, and that the least significant byte comes first; a type of one
+// byte has no order to speak of.
+TEST(BytesText, WhereTheSignLiesInMemory) {
+    const std::vector<std::pair<TypeIndex, std::string>> cases = {
+        {TypeIndex::Single,
+         "Знак — в старшем бите байта +3: эта машина хранит младший байт первым, по адресу +0, а старший — "
+         "последним, по адресу +3."},
+        {TypeIndex::Extended,
+         "Знак — в старшем бите байта +9: эта машина хранит младший байт первым, по адресу +0, а старший — "
+         "последним, по адресу +9."},
+        {TypeIndex::Integer,
+         "Знак — в старшем бите байта +1: эта машина хранит младший байт первым, по адресу +0, а старший — "
+         "последним, по адресу +1."},
+        {TypeIndex::Word,
+         "Знака нет; эта машина хранит младший байт первым, по адресу +0, а старший — последним, по адресу +1."},
+        {TypeIndex::ShortInt, "Знак — в старшем бите байта +0; байт один, и порядок байтов в памяти его не меняет."},
+        {TypeIndex::Byte, "Знака нет; байт один, и порядок байтов в памяти его не меняет."},
+    };
+    for (const auto& [type, text] : cases) EXPECT_EQ(memoryOrderLine(type).text, text) << typeName(type);
+    EXPECT_EQ(memoryByteName(0, 0xCD), "адрес +0: CD, биты 11001101");
+}
+
+// A paste names the form it read and the bytes in memory order, whichever
+// order the form writes them in.
+TEST(BytesText, APasteSaysWhatItRead) {
+    const ByteFormRead word = readByteForm("$3DCCCCCD", 4);
+    EXPECT_EQ(bytesPasted(TypeIndex::Single, word).text,
+              "Прочитано: шестнадцатеричное слово в порядке значения; в памяти с адреса +0: CD CC CC 3D.");
+    const ByteFormRead few = readByteForm("($CD)", 2);
+    EXPECT_EQ(bytesRefused(TypeIndex::Word, few).text,
+              "Байты не прочитаны: Word занимает 2 байта, а в тексте 1 элемент вместо 2 (текст прочитан как массив "
+              "байтов Паскаля).");
+    EXPECT_EQ(bytesRefused(TypeIndex::Word, few).kind, LineKind::Refusal);
 }
 
 }  // namespace

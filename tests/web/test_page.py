@@ -219,6 +219,79 @@ class PageTest(unittest.TestCase):
         self.assertEqual(mismatches[:10], [], f'{len(mismatches)} of {len(rows)} rows differ')
         self.assertTrue(any(e[1] == 2 for e in expected) and any(e[1] == 0 for e in expected))
 
+    def test_bytes_paste_copy_and_the_memory_view(self):
+        d = self.browser(size=(360, 780))
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        self.press(d, '0.1')
+        d.find_element(By.ID, 'memory-order').click()
+        names = d.execute_script("return [...document.querySelectorAll('#memory .mem-byte')].map(b => b.getAttribute('aria-label'))")
+        self.assertEqual(names, ['адрес +0: CD, биты 11001101', 'адрес +1: CC, биты 11001100',
+                                 'адрес +2: CC, биты 11001100', 'адрес +3: 3D, биты 00111101'])
+        self.assertTrue(d.find_element(By.ID, 'memory-line').text.startswith('Знак — в старшем бите байта +3:'))
+        # The sign bit of byte +3 in the sign's colour, the designed grids as they were.
+        self.assertEqual(d.execute_script("return document.querySelector('#memory .mem-byte:last-child .mem-bits span').className"), 'f-s')
+        self.assertEqual(self.shown_bits(d), '00111101 11001100 11001100 11001101')
+        faults = d.execute_script(LAYOUT_FAULTS)
+        self.assertEqual(faults['overflow'] + faults['small'], [])
+        self.screenshot(d, 'memory-view-single-0.1-360.png')
+
+        # Each form pasted gives decode --bytes's bits and its line; each refused, its message and no change.
+        field = d.find_element(By.ID, 'paste-text')
+        for t, text in [('Single', 'CD CC CC 3D'), ('Single', 'cd-cc-cc-3d'), ('Single', 'cdcccc3d'),
+                        ('Single', '0x3DCCCCCD'), ('Single', '$3DCCCCCD'), ('Single', '{0xCD, 0xCC, 0xCC, 0x3D}'),
+                        ('Single', '($CD,$CC,$CC,$3D)'), ('Word', 'unsigned char x[2] = {0x0A, 0xFF};'),
+                        ('Double', '00111111 10111001 10011001 10011001 10011001 10011001 10011001 10011010'),
+                        ('Single', 'CD CC CC'), ('Double', '0x3DCCCCCD'), ('Extended', 'пи')]:
+            with self.subTest(type=t, text=text):
+                Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(t)
+                self.press(d, '1')
+                before = self.shown_bits(d)
+                field.clear()
+                field.send_keys(text + Keys.ENTER)
+                code, out, err = cli('decode', '--bytes', '--format', 'json', t, text)
+                if code == 0:
+                    self.assertEqual(self.shown_bits(d), json.loads(out)['bits'])
+                    self.assertEqual(self.meaning(d)[0], cli_lines('decode', '--bytes', t, text)[-1])
+                else:
+                    self.assertEqual(self.shown_bits(d), before)
+                    self.assertEqual(self.meaning(d)[0], err.removeprefix('bitlayout-cli: ').rstrip('\n'))
+                    self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '1')
+
+        # A paste event on the bits (Ctrl+V, Ctrl+Shift+V) reads the clipboard's text the same way.
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        d.execute_script("""
+            const data = new DataTransfer(); data.setData('text/plain', '$3FC00000');
+            document.querySelector('#bits .cell').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));""")
+        self.assertEqual(d.find_element(By.ID, 'Edit1').get_attribute('value'), '1.5')
+
+        # Each copy is what show --format prints, or the form's own writing of the bytes.
+        self.press(d, '0.1')
+        copies = d.execute_script("""
+            return [...document.querySelectorAll('#copy-as button')].map(b => { b.click(); return window.lastCopy(); });""")
+        self.assertEqual(copies, ['00111101 11001100 11001100 11001101', cli('show', '--format', 'hex', 'Single', '0.1')[1].rstrip(),
+                                  '0x3DCCCCCD', cli('show', '--format', 'c', 'Single', '0.1')[1].rstrip(),
+                                  cli('show', '--format', 'pascal', 'Single', '0.1')[1].rstrip()])
+
+    def test_after_one_visit_it_works_offline(self):
+        server, url = chromium.serve(SITE)
+        d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
+        self.addCleanup(d.quit)
+        d.get(url)
+        self.assertEqual(chromium.wait_ready(d), 'true')
+        WebDriverWait(d, 20).until(lambda d: d.execute_script('return !!navigator.serviceWorker.controller'))
+        self.assertTrue(d.execute_script('return !!document.querySelector(\'link[rel="manifest"]\')'))
+        server.shutdown()
+        server.server_close()
+        d.refresh()
+        self.assertEqual(chromium.wait_ready(d), 'true', d.find_element(By.ID, 'message').text)
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        self.press(d, '0.1')
+        self.assertEqual(self.shown_bits(d), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])
+        keys = d.execute_async_script('caches.keys().then(arguments[arguments.length - 1])')
+        with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
+            version = re.search(r"const VERSION = '([^']+)'", f.read()).group(1)
+        self.assertEqual(keys, [version])
+
     def test_opened_as_a_file_it_says_what_to_do(self):
         d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
         self.addCleanup(d.quit)
