@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 
 #include "explain/words.h"
@@ -334,6 +335,35 @@ std::string spoken(const Line& line) {
         }
     }
     return spokenText(line.text);
+}
+
+Lines heard(Heard what, const Lines& shown) {
+    const auto all = [&shown](std::initializer_list<LineKind> kinds) {
+        Lines out;
+        for (const LineKind k : kinds)
+            for (const Line& l : shown)
+                if (l.kind == k) out.push_back(l);
+        return out;
+    };
+    switch (what) {
+        case Heard::Converted: {
+            // The error in words is its last line: "хранится на … больше введённого", the wrap, or that it is exact.
+            Lines out = all({LineKind::Value, LineKind::Status, LineKind::Refusal});
+            for (auto l = shown.rbegin(); l != shown.rend(); ++l)
+                if (l->kind == LineKind::Error) {
+                    out.push_back(*l);
+                    break;
+                }
+            for (const Line& l : all({LineKind::Class})) out.push_back(l);
+            return out;
+        }
+        case Heard::Changed: return all({LineKind::Value, LineKind::Status, LineKind::Note});
+        case Heard::Drawn: return all({LineKind::Question});
+        case Heard::Verdict: return all({LineKind::Verdict});
+        case Heard::Answer: return all({LineKind::Answer});
+        case Heard::Refused: return all({LineKind::Refusal});
+    }
+    return {};
 }
 
 std::string spoken(const Lines& lines) {

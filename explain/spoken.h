@@ -33,6 +33,20 @@ std::string spokenText(std::string_view written);
 // one, else spokenText of what the line shows.
 std::string spoken(const Line& line);
 
+// What a person does that changes the lines a voice should say.
+enum class Heard : uint8_t {
+    Converted,  // "Перевод": the value, the error in words, the class
+    Changed,    // a flip or a step: the value and the note (the gap, or why no text gives the bits)
+    Drawn,      // a new exercise: the question, and that no text gives the bits where none does
+    Verdict,    // after a verdict: the misreading, or the note on a right answer
+    Answer,     // "Показать ответ": the answer, or why there is none
+    Refused,    // a refused text: why
+};
+
+// The lines a voice says after `what`, in the order it says them, picked
+// from the lines the window now shows.
+Lines heard(Heard what, const Lines& shown);
+
 // The lines one after another, each ending in a full stop, as one utterance.
 std::string spoken(const Lines& lines);
 
