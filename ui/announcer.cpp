@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 namespace bitlayout::ui {
 
@@ -38,11 +39,11 @@ Announcer::Announcer(QWidget* window) : QObject(window), window_(window) {
     connect(&timer_, &QTimer::timeout, this, &Announcer::deliver);
 }
 
-void Announcer::announce(const QString& text) {
+void Announcer::announce(const QString& text, int afterMs) {
     if (text.isEmpty()) return;
     if (pending_ != text && !pending_.endsWith(QLatin1Char(' ') + text))
         pending_ = pending_.isEmpty() ? text : pending_ + QLatin1Char(' ') + text;
-    timer_.start(kSettleMs);
+    timer_.start(std::max(afterMs, timer_.isActive() ? timer_.remainingTime() : 0));
 }
 
 void Announcer::deliver() {

@@ -26,7 +26,7 @@ public:
     explicit Announcer(QWidget* window);
 
     // Said once; texts asked for before the first is said join it, in order.
-    void announce(const QString& text);
+    void announce(const QString& text, int afterMs = kSettleMs);
     const QString& pending() const { return pending_; }
     // The accessible object a reader hears the texts from.
     QWidget* voice() const { return voice_; }

@@ -7,6 +7,7 @@
 
 #include "core/program/catalogue.h"
 #include "explain/cells.h"
+#include "explain/spoken.h"
 
 namespace bitlayout::ui {
 
@@ -33,7 +34,7 @@ QVariant BitCell::data(int role) const {
 
 ByteGrid::ByteGrid(int byte, QWidget* parent) : QTableWidget(1, kGridColumns, parent) {
     setAccessibleName(QString::fromStdString(explain::gridName(byte)));
-    setAccessibleDescription(QString::fromStdString(explain::gridAbout(byte)));
+    setAccessibleDescription(QString::fromStdString(explain::spokenText(explain::gridAbout(byte))));
     for (int c = 0; c < kGridColumns; ++c) {
         setItem(0, c, new BitCell(byte, c));
         // Hidden headers with no text: a reader says no "column 3" before each cell.

@@ -152,7 +152,8 @@ void Lesson::modeChanged() {
     mistake_.reset();
     notes_.clear();
     refresh();
-    announcer_->announce(text(explain::spoken(explain::Lines{explain::modeLine(learning())})));
+    // Chosen from a menu: said after the reader has told where the focus came back to.
+    announcer_->announce(text(explain::spoken(explain::Lines{explain::modeLine(learning())})), Announcer::kAfterBoxMs);
 }
 
 void Lesson::say(explain::Heard what, const std::optional<explain::Line>& first) {
