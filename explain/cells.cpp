@@ -1,5 +1,6 @@
 #include "explain/cells.h"
 
+#include "explain/spoken.h"
 #include "explain/words.h"
 
 namespace bitlayout::explain {
@@ -22,6 +23,15 @@ std::string_view emptyCell() { return "пусто"; }
 std::string cellName(int bit, std::string_view cell) {
     return "байт " + std::to_string(bit / 8) + ", бит " + std::to_string(bit) + ": " +
            std::string(cell.empty() ? emptyCell() : cell);
+}
+
+std::string cellSpoken(std::optional<TypeIndex> type, int bit, std::string_view cell) {
+    std::string out = cellName(bit, cell);
+    if (!type) return out;
+    const BitRole r = bitRole(static_cast<int>(*type), bit);
+    if (r.field != FieldKind::Bits) out += ", " + std::string(fieldName(r.field));
+    if (r.hasWeight) out += ", вес " + spokenText(weightText(r));
+    return out;
 }
 
 std::string cellPlace(int bit) {

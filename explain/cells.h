@@ -29,6 +29,10 @@ std::string byteCaption(int byte, std::optional<uint8_t> value);
 // from bit 0 of byte 0; `cell` is what the cell holds ("" when empty).
 std::string cellName(int bit, std::string_view cell);
 std::string cellPlace(int bit);
+
+// What a voice says of a cell: its name and, for a type, the bit's field
+// and weight, "байт 3, бит 29: 0, порядок, вес два в степени шесть".
+std::string cellSpoken(std::optional<TypeIndex> type, int bit, std::string_view cell);
 std::string gridName(int byte);
 std::string gridAbout(int byte);
 

@@ -36,6 +36,10 @@ Line cellsStatus(TypeIndex type, CellsHold hold) {
     return {LineKind::Status, "Ячейки не хранят полного значения типа " + std::string(typeName(type)) + ".", {}};
 }
 
+Line modeLine(bool learning) { return {LineKind::Status, learning ? "режим: обучение" : "режим: контроль", {}}; }
+
+Line exerciseLine(TypeIndex type) { return {LineKind::Question, "упражнение: тип " + std::string(typeName(type)), {}}; }
+
 Line hiddenCells() { return {LineKind::Status, "Ячейки скрыты: выберите тип данных, чтобы их показать.", {}}; }
 Line question() { return {LineKind::Question, "Какое число хранят эти биты?", {}}; }
 Line noTypeSelected() { return {LineKind::Status, "Тип данных не выбран.", {}}; }

@@ -31,6 +31,12 @@ Line nothingToStep();
 // only some bits set.
 Line cellsStatus(TypeIndex type, CellsHold hold);
 
+// The mode after a change of it: "режим: обучение", "режим: контроль".
+Line modeLine(bool learning);
+
+// A new exercise's type, said before its question: "упражнение: тип Single".
+Line exerciseLine(TypeIndex type);
+
 Line hiddenCells();     // control mode keeps the grids hidden
 Line question();        // control mode, an exercise open
 Line noTypeSelected();  // nothing to explain

@@ -4,11 +4,18 @@
 # arguments); needs only bash and apt on Debian 12 or Ubuntu. With --web
 # first, also what the web page's build and its browser tests use, when the
 # system has it: a machine without these still builds and tests the rest.
+# With --speech (after --web, if both), also the screen reader that
+# scripts/check-speech.sh runs over the window, when the system has it.
 set -euo pipefail
 
 web=0
 if [ "${1:-}" = "--web" ]; then
   web=1
+  shift
+fi
+speech=0
+if [ "${1:-}" = "--speech" ]; then
+  speech=1
   shift
 fi
 
@@ -26,6 +33,8 @@ BITLAYOUT_OPTIONAL+=(poppler-utils)
 # The page (emscripten, python3 to serve it) and its tests in headless
 # Chromium, driven by chromedriver through Debian's selenium.
 BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium)
+# Orca with a Russian voice over the window under Xvfb.
+BITLAYOUT_SPEECH=(xvfb openbox xdotool dbus-x11 at-spi2-core orca speech-dispatcher espeak-ng imagemagick)
 
 missing_packages() {
   local p
@@ -108,6 +117,7 @@ install_packages "${required[@]}"
 
 wanted=("${BITLAYOUT_OPTIONAL[@]}")
 if [ "$web" -eq 1 ]; then wanted+=("${BITLAYOUT_WEB[@]}"); fi
+if [ "$speech" -eq 1 ]; then wanted+=("${BITLAYOUT_SPEECH[@]}"); fi
 mapfile -t optional < <(missing_packages "${wanted[@]}")
 if [ "${#optional[@]}" -ne 0 ]; then
   if [ "$updated" -eq 0 ]; then

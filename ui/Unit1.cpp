@@ -37,6 +37,7 @@
 #include "ui/caption_label.h"
 #include "ui/fonts.h"
 #include "ui/lesson.h"
+#include "ui/menu_focus.h"
 #include "ui/menu_keys.h"
 #include "ui/placement.h"
 
@@ -378,6 +379,7 @@ void TForm1::createMenu() {
     connect(N3, &QAction::triggered, this, guarded(&TForm1::N3Click));
     connect(TYPES1, &QAction::triggered, this, guarded(&TForm1::TYPES1Click));
     new MenuKeys(menuBar());
+    keepFocusQuietInMenus(menuBar());
 }
 
 void TForm1::setReferenceWindows(TForm2* types, TForm3* about) {

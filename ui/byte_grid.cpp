@@ -7,6 +7,7 @@
 
 #include "core/program/catalogue.h"
 #include "explain/cells.h"
+#include "explain/spoken.h"
 
 namespace bitlayout::ui {
 
@@ -21,20 +22,25 @@ BitCell::BitCell(int byte, int column) : byte_(byte), column_(column) {
 
 QVariant BitCell::data(int role) const {
     switch (role) {
-        case Qt::AccessibleTextRole: return bitCellName(byte_, column_, text());
-        case Qt::AccessibleDescriptionRole: {
-            const QVariant set = QTableWidgetItem::data(role);
-            if (set.isValid() && !set.toString().isEmpty()) return set;
-            return QString::fromStdString(explain::cellPlace(byte_ * 8 + (7 - column_)));
+        case Qt::AccessibleTextRole: {
+            const QVariant type = QTableWidgetItem::data(kCellTypeRole);
+            const std::optional<TypeIndex> t = type.isValid() ? typeAt(type.toInt()) : std::nullopt;
+            return QString::fromStdString(explain::cellSpoken(t, byte_ * 8 + (7 - column_), text().toStdString()));
         }
+        case Qt::AccessibleDescriptionRole: return QString();
         default: return QTableWidgetItem::data(role);
     }
 }
 
 ByteGrid::ByteGrid(int byte, QWidget* parent) : QTableWidget(1, kGridColumns, parent) {
     setAccessibleName(QString::fromStdString(explain::gridName(byte)));
-    setAccessibleDescription(QString::fromStdString(explain::gridAbout(byte)));
-    for (int c = 0; c < kGridColumns; ++c) setItem(0, c, new BitCell(byte, c));
+    setAccessibleDescription(QString::fromStdString(explain::spokenText(explain::gridAbout(byte))));
+    for (int c = 0; c < kGridColumns; ++c) {
+        setItem(0, c, new BitCell(byte, c));
+        // Hidden headers with no text: a reader says no "column 3" before each cell.
+        setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    }
+    setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
 }
 
 bool ByteGrid::event(QEvent* e) {

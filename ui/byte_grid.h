@@ -9,10 +9,14 @@
 
 namespace bitlayout::ui {
 
+// The role in which a bit cell holds the selected type's index, for its
+// spoken name; none while no type's bits stand in it.
+inline constexpr int kCellTypeRole = Qt::UserRole + 1;
+
 // A bit cell. What a screen reader reads is worked out from the cell's
-// place and text: the name "байт 7, бит 63: 0"; the description is what was
-// set for it (the bit's field and weight for the selected type), else the
-// bit's place in its byte.
+// place and text: the name "байт 3, бит 29: 0, порядок, вес два в степени
+// шесть", with the field and weight where a type is set; no description
+// (the name says it all, once).
 class BitCell final : public QTableWidgetItem {
 public:
     BitCell(int byte, int column);

@@ -126,7 +126,7 @@ void DialogMessageDisplay::showMessage(std::string_view text) {
     box.setWindowTitle(currentApplicationTitle());
     const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QString shown = boxText(whole);
-    box.setAccessibleDescription(shown);
+    // No description: a reader says the box's text from its label, once.
     auto* label = new QLabel(breakable(shown), &box);
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);

@@ -82,6 +82,9 @@ ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
     setWindowTitle(QStringLiteral("Разбор числа"));
     page_->setObjectName(QStringLiteral("ExplanationPage"));
     page_->setOpenLinks(false);
+    // A document a reader moves through with the caret, line by line and cell by cell.
+    page_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    page_->setAccessibleName(QStringLiteral("Разбор числа"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);

@@ -20,7 +20,9 @@
 #include "core/meaning/mistake.h"
 #include "core/program/convert.h"
 #include "ui/Unit1.h"
+#include "ui/announcer.h"
 #include "ui/bit_fields.h"
+#include "ui/byte_grid.h"
 #include "ui/explanation_window.h"
 #include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
@@ -81,6 +83,7 @@ LineText joined(const explain::Lines& lines, bool fieldsRow) {
 
 Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     : QObject(&form), form_(form), grids_(grids), guard_(std::move(guard)) {
+    announcer_ = new Announcer(&form);
     band_ = new MeaningBand(form.Panel1);
     connect(band_, &MeaningBand::linesChanged, this, &Lesson::layOut);
 
@@ -150,6 +153,15 @@ void Lesson::modeChanged() {
     mistake_.reset();
     notes_.clear();
     refresh();
+    // Chosen from a menu: said after the reader has told where the focus came back to.
+    announcer_->announce(text(explain::spoken(explain::Lines{explain::modeLine(learning())})), Announcer::kAfterBoxMs);
+}
+
+void Lesson::say(explain::Heard what, const std::optional<explain::Line>& first) {
+    explain::Lines lines;
+    if (first) lines.push_back(*first);
+    for (explain::Line& l : explain::heard(what, view_.lines)) lines.push_back(std::move(l));
+    announcer_->announce(text(explain::spoken(lines)));
 }
 
 void Lesson::converted(const QString& text) {
@@ -157,6 +169,7 @@ void Lesson::converted(const QString& text) {
     const int t = type();
     if (isType(t)) converted_ = Converted{t, text.toStdString(), readShownBytes(grids_, typeSize(t))};
     refresh();
+    say(explain::Heard::Converted);
 }
 
 void Lesson::answered(const QString& text, bool right) {
@@ -181,6 +194,7 @@ void Lesson::answered(const QString& text, bool right) {
         mistake_ = explain::mistakeLine(t, m, form_.decimalSeparator());
     }
     refresh();
+    say(explain::Heard::Verdict);
 }
 
 void Lesson::exerciseDrawn() {
@@ -192,6 +206,7 @@ void Lesson::exerciseDrawn() {
     const ShownBytes shown = readShownBytes(grids_, typeSize(t));
     unanswerable_ = isType(t) && shown.hold == CellsHold::Bytes && !answerFor(t, shown).found;
     refresh();
+    if (const std::optional<TypeIndex> drawn = typeAt(t)) say(explain::Heard::Drawn, explain::exerciseLine(*drawn));
 }
 
 void Lesson::refused(const QString& text) {
@@ -203,12 +218,14 @@ void Lesson::refused(const QString& text) {
         if (c.status != ConversionStatus::Ok) notes_.push_back(explain::refusalLine(*typeAt(t), c.status, form_.decimalSeparator()));
     }
     refresh();
+    say(explain::Heard::Refused);
 }
 
 void Lesson::showAnswer() {
     if (learning()) return;
     control_ = Control::Answer;
     refresh();
+    say(explain::Heard::Answer);
 }
 
 void Lesson::openExplanation() {
@@ -221,8 +238,10 @@ void Lesson::openExplanation() {
 void Lesson::flip(int grid, int column) {
     if (!learning() || grid < 1 || grid > typeSize(type()) || !grids_.isVisible(grid)) return;
     const std::string cell = grids_.cellText(grid, column);
-    grids_.setCellText(grid, column, cell == "1" ? "0" : "1");
+    const std::string flipped = cell == "1" ? "0" : "1";
+    grids_.setCellText(grid, column, flipped);
     cellsChanged(std::nullopt);
+    say(explain::Heard::Changed, explain::Line{explain::LineKind::Note, explain::cellName((grid - 1) * 8 + (7 - column), flipped), {}});
 }
 
 void Lesson::pasted(std::span<const uint8_t> bytes, const explain::Line& note) {
@@ -247,6 +266,7 @@ void Lesson::step(StepDirection direction) {
     if (shown.hold != CellsHold::Bytes) {
         notes_ = {explain::nothingToStep()};
         refresh();
+        say(explain::Heard::Changed);
         return;
     }
     const Step s = stepValue(t, shown.bytes, direction);
@@ -254,10 +274,12 @@ void Lesson::step(StepDirection direction) {
     if (s.outcome != StepOutcome::Stepped) {
         notes_ = {note};
         refresh();
+        say(explain::Heard::Changed);
         return;
     }
     writeShownBytes(grids_, s.bytes, n);
     cellsChanged(note);
+    say(explain::Heard::Changed);
 }
 
 // After a flip or a step the number field shows a text that gives the new
@@ -315,15 +337,14 @@ void Lesson::paintFields() {
             if (k > n) {
                 item->setData(Qt::ForegroundRole, QVariant());
                 item->setToolTip({});
-                item->setData(Qt::AccessibleDescriptionRole, QVariant());
+                item->setData(kCellTypeRole, QVariant());
                 continue;
             }
             const BitRole r = bitRole(t, bit);
             const QColor colour = fieldColour(r.field, background);
             item->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
-            const QString about = text(explain::cellAbout(*typeAt(t), bit));
-            item->setToolTip(about);
-            item->setData(Qt::AccessibleDescriptionRole, about);
+            item->setToolTip(text(explain::cellAbout(*typeAt(t), bit)));
+            item->setData(kCellTypeRole, t);
         }
     }
     if (typeKind(t) == TypeKind::Floating && isType(t)) {
@@ -335,6 +356,9 @@ void Lesson::paintFields() {
                           .arg(fieldColour(e.field, background).name(), text(e.name).toHtmlEscaped());
         }
         legend_->setText(legend);
+        QStringList names;
+        for (const explain::LegendEntry& e : explain::legend(*typeAt(t))) names << text(e.name);
+        legend_->setAccessibleName(names.join(QStringLiteral(", ")));
         legend_->adjustSize();
     }
 }
@@ -434,13 +458,14 @@ void Lesson::refresh() {
     // One row a line, each wrapped onto the rows it needs. The numbers that
     // store the bits are said in "Разбор числа": with them the band would
     // not fit a small screen at twice the scale.
-    QStringList wholes, briefs;
+    QStringList wholes, briefs, spoken;
     for (const explain::Line& l : lines) {
         if (l.kind == explain::LineKind::Accepted) continue;
         wholes << text(l.full());
         briefs << text(l.text);
+        spoken << text(explain::spoken(l));
     }
-    band_->setLines(wholes, briefs);
+    band_->setLines(wholes, briefs, spoken);
     emit changed();
 }
 

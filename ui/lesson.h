@@ -22,6 +22,7 @@
 #include "core/meaning/step.h"
 #include "explain/line.h"
 #include "explain/lesson_text.h"
+#include "explain/spoken.h"
 
 class QAction;
 class QLabel;
@@ -33,6 +34,7 @@ class TForm1;
 class MeaningBand;
 class MeaningLine;
 class ExplanationWindow;
+class Announcer;
 
 // What the student may see now, for the lines and the "Разбор" window.
 struct LessonView {
@@ -79,6 +81,7 @@ public:
     QPushButton* answerButton() const { return answerButton_; }
     QAction* explainAction() const { return explainAction_; }
     ExplanationWindow* explanation() const { return explanation_; }
+    Announcer* announcer() const { return announcer_; }
     QLabel* byteLabel(int grid) const { return byteLabels_[static_cast<size_t>(grid - 1)]; }
     QLabel* legend() const { return legend_; }
 
@@ -100,6 +103,8 @@ private:
     void copyPattern() const;
     const Answer& answerFor(int type, const ShownBytes& shown);
     const explain::Line& acceptedFor(int type, const ShownBytes& shown);
+    // Says what `what` changed, after `first` where given.
+    void say(explain::Heard what, const std::optional<explain::Line>& first = std::nullopt);
 
     TForm1& form_;
     ByteGrids& grids_;
@@ -110,6 +115,7 @@ private:
     QLabel* legend_;
     std::array<QLabel*, kGridCount> byteLabels_{};
     ExplanationWindow* explanation_ = nullptr;
+    Announcer* announcer_;
 
     LessonView view_;
     Control control_ = Control::Hidden;

@@ -8,7 +8,7 @@ namespace bitlayout::ui {
 
 MeaningBand::MeaningBand(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("MeaningBand")); }
 
-void MeaningBand::setLines(const QStringList& lines, const QStringList& briefs) {
+void MeaningBand::setLines(const QStringList& lines, const QStringList& briefs, const QStringList& spoken) {
     while (count() < lines.size()) {
         auto* row = new MeaningLine(this);
         row->setObjectName(QStringLiteral("MeaningLine%1").arg(count() + 1));
@@ -16,7 +16,7 @@ void MeaningBand::setLines(const QStringList& lines, const QStringList& briefs) 
     }
     while (count() > lines.size()) delete rows_.takeLast();
     for (int i = 0; i < count(); ++i) {
-        rows_[i]->setLine(lines[i], i < briefs.size() ? briefs[i] : QString());
+        rows_[i]->setLine(lines[i], i < briefs.size() ? briefs[i] : QString(), i < spoken.size() ? spoken[i] : QString());
         rows_[i]->setVisible(!lines[i].isEmpty());
     }
     layOutRows();

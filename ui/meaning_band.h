@@ -27,7 +27,8 @@ public:
 
     // One line per entry, in order; `briefs[i]`, where given, stands in for
     // a line too long to show whole (MeaningLine). An empty line takes no room.
-    void setLines(const QStringList& lines, const QStringList& briefs = {});
+    // `spoken[i]`, where given, is what a screen reader says for line i.
+    void setLines(const QStringList& lines, const QStringList& briefs = {}, const QStringList& spoken = {});
     QStringList lines() const;
     int count() const { return static_cast<int>(rows_.size()); }
     MeaningLine* line(int i) const { return i >= 0 && i < count() ? rows_[i] : nullptr; }

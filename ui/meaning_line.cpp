@@ -17,10 +17,11 @@ MeaningLine::MeaningLine(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
-void MeaningLine::setLine(const QString& whole, const QString& brief) {
-    if (whole == whole_ && brief == brief_) return;
+void MeaningLine::setLine(const QString& whole, const QString& brief, const QString& spoken) {
+    if (whole == whole_ && brief == brief_ && spoken == spoken_) return;
     whole_ = whole;
     brief_ = brief;
+    spoken_ = spoken;
     fit();
     updateGeometry();
 }
@@ -80,12 +81,13 @@ QSize MeaningLine::minimumSizeHint() const { return {0, heightForWidth(width())}
 
 void MeaningLine::fit() {
     const QString& shown = shownAt(contentsRect().width());
-    // The label's text is what a screen reader reads: the line as shown.
-    // Where that is the brief, the description and the tooltip give the whole.
+    // A screen reader reads the line by its name: the spoken form, which
+    // says the symbols in words; the tooltip gives the whole of a brief.
     const bool brief = &shown == &brief_;
     if (text() != shown) setText(shown);
     setToolTip(brief ? whole_ : QString());
-    setAccessibleDescription(brief ? whole_ : QString());
+    const QString name = spoken_.isEmpty() ? shown : spoken_;
+    if (accessibleName() != name) setAccessibleName(name);
     update();
 }
 

@@ -23,7 +23,8 @@ public:
 
     // `whole` is what the line means; `brief` stands in for it where the
     // whole would take more than kMostRows rows (empty: the whole, however long).
-    void setLine(const QString& whole, const QString& brief = {});
+    // `spoken` is what a screen reader says for it (empty: the text shown).
+    void setLine(const QString& whole, const QString& brief = {}, const QString& spoken = {});
     const QString& whole() const { return whole_; }
 
     void copyWhole() const;
@@ -50,6 +51,7 @@ private:
 
     QString whole_;
     QString brief_;
+    QString spoken_;
 };
 
 }  // namespace bitlayout::ui

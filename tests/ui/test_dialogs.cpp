@@ -219,7 +219,7 @@ void TestDialogs::longMessageStaysOnTheScreen() {
         [&] { display.showMessage(text); });
 }
 
-// A screen reader meets both boxes as alerts and reads their text.
+// A screen reader meets both boxes as alerts and reads their text once.
 void TestDialogs::boxesAreAlerts() {
     Program p(false);
     p.select(4);
@@ -228,8 +228,11 @@ void TestDialogs::boxesAreAlerts() {
         QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w);
         QCOMPARE(box->role(), QAccessible::AlertMessage);
         QCOMPARE(box->text(QAccessible::Name), bitlayout::ui::currentApplicationTitle());
-        const QString read = box->text(QAccessible::Description) + box->text(QAccessible::Value);
-        QVERIFY2(read.contains(text), qPrintable(read));
+        // Read once: from its description or from its label, never from both.
+        QString read = box->text(QAccessible::Description);
+        for (int i = 0; i < box->childCount(); ++i)
+            if (box->child(i)->role() == QAccessible::StaticText) read += QLatin1Char('|') + box->child(i)->text(QAccessible::Name);
+        QCOMPARE(read.count(text), 1);
     };
     onModal([&](QWidget* w) { check(w, QStringLiteral("'x' is not a valid integer value.")); },
             [&] { p.click(p.form1.Button1); });

@@ -615,22 +615,29 @@ void TestForm1::accessibleNamesAndDescriptions() {
     };
     // Before anything is written, with no type chosen.
     QCOMPARE(cell(10, 0)->text(QAccessible::Name), QStringLiteral("байт 9, бит 79: пусто"));
-    QCOMPARE(cell(1, 7)->text(QAccessible::Description), QStringLiteral("разряд 0 байта 0, младший"));
+    // The name says it all once: no description repeats it.
+    QVERIFY(cell(1, 7)->text(QAccessible::Description).isEmpty());
     for (int k = 1; k <= 10; ++k) {
         QCOMPARE(name(p.grid(k)), QStringLiteral("байт %1").arg(k - 1));
         QVERIFY(!description(p.grid(k)).isEmpty());
     }
     p.select(2);
     p.convert(p.local("-0.1"));  // BF B9 99 99 99 99 99 9A
-    QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 1"));
-    QCOMPARE(cell(8, 1)->text(QAccessible::Name), QStringLiteral("байт 7, бит 62: 0"));
-    QCOMPARE(cell(1, 7)->text(QAccessible::Name), QStringLiteral("байт 0, бит 0: 0"));
-    QCOMPARE(cell(1, 6)->text(QAccessible::Name), QStringLiteral("байт 0, бит 1: 1"));
+    QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 1, знак"));
+    QCOMPARE(cell(8, 1)->text(QAccessible::Name), QStringLiteral("байт 7, бит 62: 0, порядок, вес два в степени десять"));
+    QCOMPARE(cell(1, 7)->text(QAccessible::Name),
+             QStringLiteral("байт 0, бит 0: 0, мантисса, вес два в степени минус пятьдесят два"));
+    QCOMPARE(cell(1, 6)->text(QAccessible::Name),
+             QStringLiteral("байт 0, бит 1: 1, мантисса, вес два в степени минус пятьдесят один"));
     for (int k = 1; k <= 8; ++k)
-        for (int c = 0; c < 8; ++c) QVERIFY(!cell(k, c)->text(QAccessible::Description).isEmpty());
+        for (int c = 0; c < 8; ++c) QVERIFY(cell(k, c)->text(QAccessible::Description).isEmpty());
+    // The hidden headers say nothing before a cell.
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.grid(1))->tableInterface()->cellAt(0, 3)->tableCellInterface()
+                 ->columnHeaderCells().value(0)->text(QAccessible::Name),
+             QString());
     // The names follow the cells.
     p.convert(p.local("0.1"));
-    QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 0"));
+    QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 0, знак"));
 
     QCOMPARE(name(f.ComboBox1->lineEdit()), QStringLiteral("Тип данных"));
     QVERIFY(description(f.ComboBox1).contains(QStringLiteral("Extended")));

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "explain/spoken.h"
 #include "ui/bit_fields.h"
 #include "ui/explanation_window.h"
 #include "ui/lesson.h"
@@ -215,16 +216,23 @@ void TestLesson::cellsDescribeTheirBit_data() {
     QTest::addColumn<int>("grid");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("about");
-    QTest::newRow("double sign") << 2 << 8 << 0 << "байт 7, бит 63 · знак";
-    QTest::newRow("double lowest exponent bit") << 2 << 7 << 3 << "байт 6, бит 52 · порядок · вес 2^0";
-    QTest::newRow("double first significand bit") << 2 << 7 << 4 << "байт 6, бит 51 · мантисса · вес 2^-1";
-    QTest::newRow("single last significand bit") << 0 << 1 << 7 << "байт 0, бит 0 · мантисса · вес 2^-23";
-    QTest::newRow("extended integer bit") << 3 << 8 << 0 << "байт 7, бит 63 · целый бит · вес 2^0";
-    QTest::newRow("real exponent in byte 0") << 1 << 1 << 0 << "байт 0, бит 7 · порядок · вес 2^7";
-    QTest::newRow("real sign") << 1 << 6 << 0 << "байт 5, бит 47 · знак";
-    QTest::newRow("shortint sign weighs -128") << 5 << 1 << 0 << "байт 0, бит 7 · знак · вес -2^7";
-    QTest::newRow("byte top bit") << 4 << 1 << 0 << "байт 0, бит 7 · вес 2^7";
-    QTest::newRow("word high byte") << 6 << 2 << 7 << "байт 1, бит 8 · вес 2^8";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("double sign") << 2 << 8 << 0 << "байт 7, бит 63 · знак" << "байт 7, бит 63: пусто, знак";
+    QTest::newRow("double lowest exponent bit") << 2 << 7 << 3 << "байт 6, бит 52 · порядок · вес 2^0"
+                                                << "байт 6, бит 52: пусто, порядок, вес два в степени ноль";
+    QTest::newRow("double first significand bit") << 2 << 7 << 4 << "байт 6, бит 51 · мантисса · вес 2^-1"
+                                                  << "байт 6, бит 51: пусто, мантисса, вес два в степени минус один";
+    QTest::newRow("single last significand bit") << 0 << 1 << 7 << "байт 0, бит 0 · мантисса · вес 2^-23"
+                                                 << "байт 0, бит 0: пусто, мантисса, вес два в степени минус двадцать три";
+    QTest::newRow("extended integer bit") << 3 << 8 << 0 << "байт 7, бит 63 · целый бит · вес 2^0"
+                                          << "байт 7, бит 63: пусто, целый бит, вес два в степени ноль";
+    QTest::newRow("real exponent in byte 0") << 1 << 1 << 0 << "байт 0, бит 7 · порядок · вес 2^7"
+                                             << "байт 0, бит 7: пусто, порядок, вес два в степени семь";
+    QTest::newRow("real sign") << 1 << 6 << 0 << "байт 5, бит 47 · знак" << "байт 5, бит 47: пусто, знак";
+    QTest::newRow("shortint sign weighs -128") << 5 << 1 << 0 << "байт 0, бит 7 · знак · вес -2^7"
+                                               << "байт 0, бит 7: пусто, знак, вес минус два в степени семь";
+    QTest::newRow("byte top bit") << 4 << 1 << 0 << "байт 0, бит 7 · вес 2^7" << "байт 0, бит 7: пусто, вес два в степени семь";
+    QTest::newRow("word high byte") << 6 << 2 << 7 << "байт 1, бит 8 · вес 2^8" << "байт 1, бит 8: пусто, вес два в степени восемь";
 }
 
 void TestLesson::cellsDescribeTheirBit() {
@@ -232,10 +240,13 @@ void TestLesson::cellsDescribeTheirBit() {
     QFETCH(int, grid);
     QFETCH(int, column);
     QFETCH(QString, about);
+    QFETCH(QString, said);
     Program p;
     p.select(type);
     QCOMPARE(cell(p, grid, column)->toolTip(), about);
-    QCOMPARE(cell(p, grid, column)->data(Qt::AccessibleDescriptionRole).toString(), about);
+    // A reader hears the field and weight in words, with no "·" and no "^".
+    QCOMPARE(cell(p, grid, column)->data(Qt::AccessibleTextRole).toString(), said);
+    QVERIFY(cell(p, grid, column)->data(Qt::AccessibleDescriptionRole).toString().isEmpty());
 }
 
 // The fields line and the table of "Разбор" say the same, from one reading:
@@ -535,7 +546,9 @@ void TestLesson::linesCopyTheirWholeText() {
     QVERIFY(l->whole().contains(p.local("0.1000000000000000000013552527156068805425093160010874271392822265625")));
     QCOMPARE(l->text(), l->whole());
     QVERIFY(l->toolTip().isEmpty());
-    QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), l->whole());
+    // A reader reads the line by its spoken form.
+    QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name),
+             QString::fromStdString(bitlayout::explain::spokenText(l->text().toStdString())));
     QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), l->whole());
 }
