@@ -136,6 +136,7 @@ std::string_view kindName(explain::LineKind kind) {
         case K::Heading: return "heading";
         case K::Step: return "step";
         case K::Cause: return "cause";
+        case K::Accepted: return "accepted";
     }
     return "note";
 }
