@@ -166,7 +166,8 @@ std::optional<u128> storedKey(int type, Ext80 x) {
 }
 
 Target targetOf(int type, u128 key) {
-    const Ext80 value = withKeys(type, [&](const auto& keys) { return keys.value(key); });
+    // Key 0 is a zero of every form: the extended zero, not a subnormal's reading of no bits.
+    const Ext80 value = key == 0 ? Ext80{} : withKeys(type, [&](const auto& keys) { return keys.value(key); });
     const bool extended = formOf(type) == StoredForm::Extended80;
     return {storedRange(type, key, value), value, extended && value.exp() == 0};
 }

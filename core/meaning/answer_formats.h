@@ -16,8 +16,8 @@ namespace bitlayout::answer_detail {
 // The key of the magnitude the type stores x as; nothing when it overflows.
 std::optional<u128> storedKey(int type, Ext80 x);
 
-// The search's target for a finite non-zero key: the extended values the
-// type stores as it, and its value.
+// The search's target for a finite key: the extended values the type
+// stores as it, and its value (key 0: zero).
 Target targetOf(int type, u128 key);
 
 // The shown bytes (byte 0 first) of a key with the sign.

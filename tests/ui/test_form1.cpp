@@ -631,10 +631,15 @@ void TestForm1::accessibleNamesAndDescriptions() {
              QStringLiteral("байт 0, бит 1: 1, мантисса, вес два в степени минус пятьдесят один"));
     for (int k = 1; k <= 8; ++k)
         for (int c = 0; c < 8; ++c) QVERIFY(cell(k, c)->text(QAccessible::Description).isEmpty());
-    // The hidden headers say nothing before a cell.
-    QCOMPARE(QAccessible::queryAccessibleInterface(p.grid(1))->tableInterface()->cellAt(0, 3)->tableCellInterface()
-                 ->columnHeaderCells().value(0)->text(QAccessible::Name),
-             QString());
+    // The hidden headers say nothing before a cell. Qt makes the header's
+    // interface anew for each caller and leaves it to the caller: it is
+    // registered here so that the registry deletes it.
+    const QList<QAccessibleInterface*> headers =
+        QAccessible::queryAccessibleInterface(p.grid(1))->tableInterface()->cellAt(0, 3)->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    const QAccessible::Id header = QAccessible::registerAccessibleInterface(headers[0]);
+    QCOMPARE(headers[0]->text(QAccessible::Name), QString());
+    QAccessible::deleteAccessibleInterface(header);
     // The names follow the cells.
     p.convert(p.local("0.1"));
     QCOMPARE(cell(8, 0)->text(QAccessible::Name), QStringLiteral("байт 7, бит 63: 0, знак"));
