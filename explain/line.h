@@ -23,7 +23,7 @@ enum class LineKind : uint8_t {
     Refusal,   // why a typed text was refused
     Heading,   // the title of a group of steps
     Step,      // one textbook step
-    Cause,     // where this program's conversion stores other bits than the textbook
+    Cause,     // where this program's conversion stores other bits than the textbook (the same bits: a Note)
     Accepted,  // the numbers whose texts store the shown bits
 };
 

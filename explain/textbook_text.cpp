@@ -57,7 +57,7 @@ Line causeLine(TypeIndex type, const FloatTextbook& t) {
                 other + "Число меньше 2^-128, а всё, что меньше 2^-128, перевод в Real записывает нулём, не округляя до 2^-128.",
                 {}};
     switch (t.cause) {
-        case RoundingCause::None: return {LineKind::Cause, "Перевод этой программы даёт те же биты.", {}};
+        case RoundingCause::None: return {LineKind::Note, "Перевод этой программы даёт те же биты.", {}};
         case RoundingCause::Accumulation:
             return {LineKind::Cause,
                     other + "Перевод накапливает цифры и умножает или делит на степени десяти из своих таблиц в 80-битной "

@@ -63,7 +63,7 @@ QString steps(const explain::Lines& lines) {
         inList = false;
         if (l.kind == explain::LineKind::Heading)
             html += QStringLiteral("<h4>") + t + QStringLiteral("</h4>");
-        else if (l.kind == explain::LineKind::Cause && l.text.rfind("Эта программа", 0) == 0)
+        else if (l.kind == explain::LineKind::Cause)
             html += QStringLiteral("<p><b>") + t + QStringLiteral("</b></p>");
         else
             html += QStringLiteral("<p>") + t + QStringLiteral("</p>");

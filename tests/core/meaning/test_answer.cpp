@@ -183,7 +183,9 @@ TEST(Answer, KnownCases) {
         EXPECT_EQ(a.text, k.text);
         EXPECT_EQ(a.found, *k.text != '\0');
         EXPECT_EQ(a.reason, k.reason);
-        if (a.found) EXPECT_TRUE(gives(k.type, a.text, shown, k.separator));
+        if (a.found) {
+            EXPECT_TRUE(gives(k.type, a.text, shown, k.separator));
+        }
     }
 }
 
