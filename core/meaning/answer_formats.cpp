@@ -33,6 +33,11 @@ struct ExtendedKeys {
         return b;
     }
     static u128 largest() { return kInfOrd - 1; }
+    static std::optional<u128> normal(std::span<const uint8_t> b) {
+        const Ext80 x{static_cast<uint16_t>(littleEndian(b, 8, T::kBytes - 8) & T::kMaxExp), littleEndian(b, 0, 8)};
+        if (x.exp() == 0 || x.exp() == T::kMaxExp || (x.sig & T::kIntegerBit) == 0) return std::nullopt;
+        return ordOf(x);
+    }
 };
 
 // Real: the exponent byte sits below the fraction in the stored bits, so
@@ -63,6 +68,11 @@ struct RealKeys {
         return b;
     }
     static u128 largest() { return (u128{kExpMask} << R::kFracBits) | kFracMask; }
+    static std::optional<u128> normal(std::span<const uint8_t> b) {
+        const uint64_t raw = littleEndian(b, 0, R::kBytes);
+        if ((raw & kExpMask) == 0) return std::nullopt;
+        return static_cast<u128>(((raw & kExpMask) << R::kFracBits) | ((raw >> kExpBits) & kFracMask));
+    }
 };
 
 // Single and Double: the key is the bits without the sign.
@@ -97,6 +107,12 @@ struct IeeeKeys {
         return b;
     }
     u128 largest() const { return (u128{f.maxExp()} << f.fracBits()) - 1; }
+    std::optional<u128> normal(std::span<const uint8_t> b) const {
+        const uint64_t magnitude = littleEndian(b, 0, static_cast<size_t>(f.bytes)) & ~(uint64_t{1} << signBit());
+        const uint64_t e = magnitude >> f.fracBits();
+        if (e == 0 || e == static_cast<uint64_t>(f.maxExp())) return std::nullopt;
+        return magnitude;
+    }
 };
 
 template <class F>
@@ -130,10 +146,14 @@ Range storedRange(int type, u128 key, Ext80 value) {
     // extended significand's 64 bits less the type's.
     const Ord half = Ord{1} << (64 - keptBits(type) - 1);
     auto edge = [&](bool up) {
+        // The midpoint to the neighbour, or the position just inside it
+        // when the midpoint rounds away (ties to even, or half up).
         const Ord guess = up ? at + half : at - half;
-        for (Ord c : {guess - 1, guess, guess + 1}) {
-            const Ord out = up ? c + 1 : c - 1;
-            if (same(c) && !same(out)) return c;
+        const Ord inside = up ? guess - 1 : guess + 1, outside = up ? guess + 1 : guess - 1;
+        if (same(guess)) {
+            if (!same(outside)) return guess;
+        } else if (same(inside)) {
+            return inside;
         }
         Ord in = at;
         Ord step = 1;
@@ -176,6 +196,10 @@ std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
 
 u128 largestFiniteKey(int type) {
     return withKeys(type, [](const auto& keys) { return keys.largest(); });
+}
+
+std::optional<u128> normalKey(int type, std::span<const uint8_t> shown) {
+    return withKeys(type, [&](const auto& keys) { return keys.normal(shown); });
 }
 
 u128 keyOf(const Decoded& d) {

@@ -1,0 +1,76 @@
+#include "core/meaning/answer_shortest.h"
+
+#include <algorithm>
+
+// Why this finds what the search over every scale finds.
+//
+// Up to 19 digits the accumulation is exact, so a text of digits D at scale
+// k gives the target exactly when S_k(D) lies in X (answer_search.cpp). Every
+// such text has D * 10^(k - k19) in [lo19, hi19], and here that range lies
+// inside [10^18, 10^19). So a text of at most 19 digits has k >= k19 (at a
+// lower scale D would need 20 digits), D * 10^j is a multiple of 10^j in the
+// range for j = k - k19, and D has exactly 19 - j digits: each length has
+// one scale, and the scales are tried from the largest j whose multiples
+// exist down to j = 0, fewest digits first. Within a scale S_k is monotone
+// in D, so the D that give the target are consecutive integers; the one
+// nearest the centre (the shown value at that scale, as the search measures
+// it) is found by walking from the centre toward them, and the walk stops
+// where S_k passes X. The digits found are thus the search's own: fewest
+// digits, one scale for them (so the layouts' lengths cannot differ), and
+// the nearest D. A range over a power of ten is left to the search.
+
+namespace bitlayout::answer_detail {
+
+namespace {
+
+constexpr uint64_t k1e18 = 1'000'000'000'000'000'000u;
+constexpr u128 k1e19 = u128{k1e18} * 10;
+
+}  // namespace
+
+Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
+    Shortest out;
+    if (b.lo19 < k1e18 || b.hi19 >= k1e19) return out;
+    // lo[j], hi[j]: the multiples of 10^j in the range, divided by 10^j.
+    uint64_t lo[19], hi[19];
+    lo[0] = static_cast<uint64_t>(b.lo19);
+    hi[0] = static_cast<uint64_t>(b.hi19);
+    int top = 0;
+    while (top < 18) {
+        const uint64_t l = (lo[top] + 9) / 10, h = hi[top] / 10;
+        if (l > h) break;
+        ++top;
+        lo[top] = l;
+        hi[top] = h;
+    }
+    for (int j = top; j >= 0; --j) {
+        const int k = b.k19 + j;
+        // -1 below X, 0 in it, 1 above.
+        auto place = [&](uint64_t d) {
+            const Ord o = ordOf(scaleBy(ext80FromUint(d), k));
+            return o < t.x.lo ? -1 : (o > t.x.hi ? 1 : 0);
+        };
+        uint64_t d = lo[j];
+        if (lo[j] != hi[j]) {
+            const Ext80 c = scaleBy(t.value, -k);
+            d = huge(c) ? hi[j] : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo[j], hi[j]));
+        }
+        int p = place(d);
+        if (p < 0) {
+            while (p < 0 && d < hi[j]) p = place(++d);
+        } else {
+            while (p > 0 && d > lo[j]) p = place(--d);
+        }
+        if (p != 0) continue;
+        out.found = true;
+        out.best.ok = true;
+        out.best.head = d;
+        out.best.k = k;
+        out.best.digits = 19 - j;
+        return out;
+    }
+    out.noneUpTo19 = true;
+    return out;
+}
+
+}  // namespace bitlayout::answer_detail
