@@ -135,16 +135,43 @@ int keptBits(int type) {
 
 // The positions of the extended values stored as `key`: an interval around
 // the value, found by galloping out from it.
+// Where a value's neighbours on both sides lie a full spacing of the type
+// away (not at the lowest exponents, where the spacing stays as it is below,
+// nor at the largest value, whose upper midpoint overflows), the edges are
+// the midpoints half a spacing away in extended positions: at a power of
+// two the lower neighbour is half as far, but so are the extended values
+// below it, which leaves the count of positions the same. Binary32 and
+// Binary64 round ties to even (an even key keeps both midpoints, an odd one
+// neither); Real rounds half up (the lower midpoint is its own, the upper
+// one the next value's).
+std::optional<Range> interiorRange(int type, u128 key, Ord at, Ord half) {
+    if (key >= largestFiniteKey(type)) return std::nullopt;
+    switch (formOf(type)) {
+        case StoredForm::Real6:
+            if ((key >> Real6Traits::kFracBits) < 2) return std::nullopt;
+            return Range{at - half, at + half - 1};
+        case StoredForm::Binary32:
+        case StoredForm::Binary64: {
+            const int fracBits = (formOf(type) == StoredForm::Binary32 ? kBinary32 : kBinary64).fracBits();
+            if ((key >> fracBits) < 2) return std::nullopt;
+            const Ord odd = static_cast<Ord>(key & 1);
+            return Range{at - half + odd, at + half - odd};
+        }
+        default: return std::nullopt;
+    }
+}
+
 Range storedRange(int type, u128 key, Ext80 value) {
     const Ord at = ordOf(value);
     if (formOf(type) == StoredForm::Extended80) return {at, at};
+    // Half the spacing of the type's values, in extended positions: the
+    // extended significand's 64 bits less the type's.
+    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
+    if (const auto r = interiorRange(type, key, at, half)) return *r;
     auto same = [&](Ord o) {
         const auto k = storedKey(type, atOrd(o));
         return k && *k == key;
     };
-    // Half the spacing of the type's values, in extended positions: the
-    // extended significand's 64 bits less the type's.
-    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
     auto edge = [&](bool up) {
         // The midpoint to the neighbour, or the position just inside it
         // when the midpoint rounds away (ties to even, or half up).

@@ -420,8 +420,12 @@ DigitBounds digitBounds(const Target& t) {
     int e2;  // binary exponent of hi's leading bit
     if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
     else e2 = static_cast<int>(hi.exp()) - T::kBias;
-    // floor(e2 * log10 2), exact for |e2| < 16600.
-    const int e10 = static_cast<int>((static_cast<int64_t>(e2) * 20201781) >> 26);
+    // floor(log10 hi) estimated from e2 and the 16 bits after the leading
+    // one, read as the fraction f of log2(1 + f) (which lies at most 0.09
+    // above f): 20201781 / 2^26 is log10 2 to 8 digits. Off by one for
+    // about one value in forty, when the check below moves it.
+    const int64_t log2Hi = (int64_t{e2} << 16) + static_cast<int64_t>((hi.sig << std::countl_zero(hi.sig) << 1) >> 48);
+    const int e10 = static_cast<int>((log2Hi * 20201781) >> (26 + 16));
     b.k19 = e10 - 18;
     const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
     const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
@@ -433,8 +437,21 @@ DigitBounds digitBounds(const Target& t) {
         else break;
         hiAt19 = scaleBy(hi, -b.k19);
     }
-    const u128 l = floorOf(scaleBy(lo, -b.k19));
     const u128 h = ceilOf(hiAt19);
+    u128 l;
+    if (t.denormal) {
+        l = floorOf(scaleBy(lo, -b.k19));
+    } else {
+        // lo from hi without a second scaling: the n = x.hi - x.lo positions
+        // between them are each at most 2^-63 of hi (positions below hi's
+        // binade are closer still), so lo >= hi * (1 - n * 2^-63), and hi's
+        // scaled estimate times that is an estimate of lo's as good as its
+        // own, which the margin below covers the same way.
+        const u128 n = t.x.hi - t.x.lo;
+        const u128 cut = (h * n + ((u128{1} << 63) - 1)) >> 63;
+        const u128 f = floorOf(hiAt19);
+        l = f > cut ? f - cut : 0;
+    }
     b.lo19 = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
     b.hi19 = h + (h >> 57) + 2;
     return b;

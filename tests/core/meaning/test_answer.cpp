@@ -424,6 +424,35 @@ TEST(Answer, TheDirectDigitsAreTheSearchsOwn) {
     }
 }
 
+// The extended values each key of a type is stored from, edge by edge:
+// both edges store as the key and the positions just outside do not. Keys
+// at random, powers of two, the lowest exponents and the largest values.
+TEST(Answer, TheTargetHoldsExactlyTheValuesStoredAsTheKey) {
+    using namespace answer_detail;
+    for (int type : {kSingle, kReal, kDouble}) {
+        SCOPED_TRACE(typeName(type));
+        const int fracBits = decode(static_cast<TypeIndex>(type), *shownAfterPush(type, "1")).fractionBits;
+        const u128 top = largestFiniteKey(type);
+        std::vector<u128> keys = {1, 2, 3, top, top - 1, top - 2};
+        for (u128 e = 1; (e << fracBits) <= top; e += 1)
+            for (const u128 k : {e << fracBits, (e << fracBits) + 1, (e << fracBits) - 1, (e << fracBits) | 6})
+                if (k != 0 && k <= top) keys.push_back(k);
+        std::mt19937_64 rng(0x7A4637u);
+        for (int i = 0; i < 3000; ++i) keys.push_back(1 + rng() % static_cast<uint64_t>(top));
+        auto stores = [&](Ord o, u128 key) {
+            const auto k = storedKey(type, atOrd(o));
+            return k && *k == key;
+        };
+        for (const u128 key : keys) {
+            if (type == kReal && key >> fracBits == 0) continue;  // exponent byte 0: zero, not a value
+            const Range x = targetOf(type, key).x;
+            ASSERT_TRUE(stores(x.lo, key) && stores(x.hi, key)) << static_cast<uint64_t>(key);
+            ASSERT_FALSE(stores(x.lo - 1, key)) << static_cast<uint64_t>(key);
+            ASSERT_FALSE(stores(x.hi + 1, key)) << static_cast<uint64_t>(key);
+        }
+    }
+}
+
 // --- every answer through push ----------------------------------------------
 
 // The layout read back from the text alone: plain while the leading digit
