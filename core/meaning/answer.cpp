@@ -43,7 +43,8 @@ struct Attempt {
 };
 
 // The answer for a finite non-zero magnitude, or nothing when no text gives it.
-Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep) {
+// `shown`: the key's bytes with the sign, when the caller has them already.
+Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, const Shown* shownBytes = nullptr) {
     Attempt a;
     const Candidate c = searchFewestDigits(targetOf(type, key));
     if (!c.ok) return a;
@@ -57,7 +58,7 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep)
         withZeros.assign(digits).append(static_cast<size_t>(c.zeros), '0');
         digits = withZeros;
     }
-    const Shown shown{type, bytesOf(type, key, negative), typeSize(type)};
+    const Shown shown = shownBytes ? *shownBytes : Shown{type, bytesOf(type, key, negative), typeSize(type)};
     auto reads = [&](const Layout& l) {
         std::string text = render(negative, digits, l, sep);
         ++a.answer.pushCalls;
@@ -151,7 +152,7 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
         normal = keyOf(d);
     }
     const u128 key = *normal;
-    Attempt a = answerMagnitude(type, key, negative, sep);
+    Attempt a = answerMagnitude(type, key, negative, sep, &s);
     if (a.reached) return std::move(a.answer);
     Answer out = noAnswer(NoAnswer::Unreachable);
     out.pushCalls = a.answer.pushCalls;
