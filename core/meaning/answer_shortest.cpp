@@ -1,6 +1,7 @@
 #include "core/meaning/answer_shortest.h"
 
 #include <algorithm>
+#include <array>
 
 // Why this finds what the search over every scale finds.
 //
@@ -25,41 +26,47 @@ namespace {
 
 constexpr uint64_t k1e18 = 1'000'000'000'000'000'000u;
 constexpr u128 k1e19 = u128{k1e18} * 10;
+constexpr auto kPow10 = [] {
+    std::array<uint64_t, 19> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 }  // namespace
 
 Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
     Shortest out;
     if (b.lo19 < k1e18 || b.hi19 >= k1e19) return out;
-    // lo[j], hi[j]: the multiples of 10^j in the range, divided by 10^j.
-    uint64_t lo[19], hi[19];
-    lo[0] = static_cast<uint64_t>(b.lo19);
-    hi[0] = static_cast<uint64_t>(b.hi19);
+    const auto lo19 = static_cast<uint64_t>(b.lo19), hi19 = static_cast<uint64_t>(b.hi19);
+    // The multiples of 10^j in the range, divided by 10^j: [ceil(lo19 / 10^j), floor(hi19 / 10^j)].
+    auto pow10 = [](int j) { return kPow10[static_cast<size_t>(j)]; };
+    auto first = [&](int j) { return (lo19 + pow10(j) - 1) / pow10(j); };
+    auto last = [&](int j) { return hi19 / pow10(j); };
+    // A range of at least 10^j numbers holds a multiple of 10^j: start
+    // there and go up while the next power still has one.
     int top = 0;
-    while (top < 18) {
-        const uint64_t l = (lo[top] + 9) / 10, h = hi[top] / 10;
-        if (l > h) break;
-        ++top;
-        lo[top] = l;
-        hi[top] = h;
-    }
+    while (top < 18 && hi19 - lo19 + 1 >= pow10(top + 1)) ++top;
+    while (top < 18 && first(top + 1) <= last(top + 1)) ++top;
     for (int j = top; j >= 0; --j) {
         const int k = b.k19 + j;
+        const uint64_t lo = first(j), hi = last(j);
         // -1 below X, 0 in it, 1 above.
         auto place = [&](uint64_t d) {
             const Ord o = ordOf(scaleBy(ext80FromUint(d), k));
             return o < t.x.lo ? -1 : (o > t.x.hi ? 1 : 0);
         };
-        uint64_t d = lo[j];
-        if (lo[j] != hi[j]) {
+        if (lo > hi) continue;
+        uint64_t d = lo;
+        if (lo != hi) {
             const Ext80 c = scaleBy(t.value, -k);
-            d = huge(c) ? hi[j] : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo[j], hi[j]));
+            d = huge(c) ? hi : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo, hi));
         }
         int p = place(d);
         if (p < 0) {
-            while (p < 0 && d < hi[j]) p = place(++d);
+            while (p < 0 && d < hi) p = place(++d);
         } else {
-            while (p > 0 && d > lo[j]) p = place(--d);
+            while (p > 0 && d > lo) p = place(--d);
         }
         if (p != 0) continue;
         out.found = true;
