@@ -44,13 +44,19 @@ Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
     auto first = [&](int j) { return (lo19 + pow10(j) - 1) / pow10(j); };
     auto last = [&](int j) { return hi19 / pow10(j); };
     // A range of at least 10^j numbers holds a multiple of 10^j: start
-    // there and go up while the next power still has one.
+    // there and go up while the next power still has one (by tens: a
+    // division by a constant is a multiplication, by a variable it is not).
     int top = 0;
     while (top < 18 && hi19 - lo19 + 1 >= pow10(top + 1)) ++top;
-    while (top < 18 && first(top + 1) <= last(top + 1)) ++top;
+    uint64_t topLo = first(top), topHi = last(top);
+    while (top < 18 && (topLo + 9) / 10 <= topHi / 10) {
+        ++top;
+        topLo = (topLo + 9) / 10;
+        topHi /= 10;
+    }
     for (int j = top; j >= 0; --j) {
         const int k = b.k19 + j;
-        const uint64_t lo = first(j), hi = last(j);
+        const uint64_t lo = j == top ? topLo : first(j), hi = j == top ? topHi : last(j);
         // -1 below X, 0 in it, 1 above.
         auto place = [&](uint64_t d) {
             const Ord o = ordOf(scaleBy(ext80FromUint(d), k));
