@@ -23,7 +23,7 @@ BITLAYOUT_PACKAGES=(
 BITLAYOUT_OPTIONAL=(libbenchmark-dev libfast-float-dev)
 # The page (emscripten, python3 to serve it) and its tests in headless
 # Chromium, driven by chromedriver through Debian's selenium.
-BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium)
+BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium brotli)
 
 missing_packages() {
   local p

@@ -52,7 +52,8 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep,
     // The digits on the stack unless zeros follow them.
     char buf[kDecimalChars];
     char* const end = buf + sizeof buf;
-    std::string_view digits(decimalInto(c.head, end), end);
+    const char* const first = decimalInto(c.head, end);
+    std::string_view digits(first, static_cast<size_t>(end - first));
     std::string withZeros;
     if (c.zeros != 0) {
         withZeros.assign(digits).append(static_cast<size_t>(c.zeros), '0');
