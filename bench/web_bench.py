@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web page's weight and start in headless Chromium.
 
-Weight: each built file as served and compressed with gzip -9 (what a web host
-sends), and the core's module and scripts together. Start: in each round, in
+Weight: each built file as it is and in the two compressed forms the build
+made of it (gzip -9 and brotli, what the server sends), and the core's module
+and scripts together. Start: in each round, in
 random order, a cold load (cache off) and a warm one (cache on) of the page,
 and a cold load of the same page without its scripts (the reference: what
 the browser and the machine take for the HTML and CSS alone). Per load the
@@ -13,7 +14,6 @@ which hold still when the machine's speed does not.
 
     bench/web_bench.py BUILT_PAGE_DIR [ROUNDS]
 """
-import gzip
 import os
 import random
 import re
@@ -31,15 +31,17 @@ SCRIPTS = ['bitlayout-core.wasm', 'bitlayout-core.js', 'core.js', 'app.js']
 def weight(site):
     rows = []
     for name in sorted(os.listdir(site)):
-        with open(os.path.join(site, name), 'rb') as f:
-            data = f.read()
-        rows.append((name, len(data), len(gzip.compress(data, 9))))
-    print(f'{"file":24} {"bytes":>9} {"gzip -9":>9}')
-    for name, raw, packed in rows:
-        print(f'{name:24} {raw:9} {packed:9}')
-    scripts = sum(p for n, _, p in rows if n in SCRIPTS)
-    print(f'{"core and scripts":24} {sum(r for n, r, _ in rows if n in SCRIPTS):9} {scripts:9}')
-    print(f'{"whole page":24} {sum(r for _, r, _ in rows):9} {sum(p for _, _, p in rows):9}')
+        if name.endswith(('.gz', '.br')):
+            continue
+        sizes = [os.path.getsize(os.path.join(site, name + suffix)) if os.path.exists(os.path.join(site, name + suffix))
+                 else 0 for suffix in ('', '.gz', '.br')]
+        rows.append((name, *sizes))
+    print(f'{"file":24} {"bytes":>9} {"gzip -9":>9} {"brotli":>9}')
+    for name, raw, gz, br in rows:
+        print(f'{name:24} {raw:9} {gz:9} {br:9}')
+    for label, keep in (('core and scripts', lambda n: n in SCRIPTS), ('whole page', lambda n: True)):
+        totals = [sum(r[i] for r in rows if keep(r[0])) for i in (1, 2, 3)]
+        print(f'{label:24} {totals[0]:9} {totals[1]:9} {totals[2]:9}')
 
 
 def load(d, url, cached, ready=True):
@@ -54,6 +56,13 @@ def load(d, url, cached, ready=True):
         const paint = performance.getEntriesByName('first-contentful-paint')[0];
         const ready = performance.getEntriesByName('bitlayout-ready')[0];
         return [paint ? paint.startTime : NaN, ready ? ready.startTime : NaN];""")
+
+
+def quantile(values, q):
+    """The q-quantile of sorted values, between neighbours as scripts/bench.sh takes it."""
+    h = (len(values) - 1) * q
+    i = int(h)
+    return values[i] if i + 1 >= len(values) else values[i] + (h - i) * (values[i + 1] - values[i])
 
 
 def spread(values):
@@ -103,6 +112,9 @@ def start_times(site, rounds):
     for name in ['cold', 'warm']:
         print(f'{name} first paint / reference      {ratio([p / q for (p, _), q in zip(got[name], ref)])}')
         print(f'{name} ready / reference            {ratio([r / q for (_, r), q in zip(got[name], ref)])}')
+    # The row of scripts/bench.sh --summary: name, median, 10th-90th percentile.
+    cold = sorted(r / q for (_, r), q in zip(got['cold'], ref))
+    print(f'\npage cold : reference\t{statistics.median(cold):.2f}\t{quantile(cold, 0.1):.2f}\u2013{quantile(cold, 0.9):.2f}')
 
 
 if __name__ == '__main__':

@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
 # All 2^32 Single bit patterns through the answer search, in parallel over
 # the cores: every answer must give its pattern back through push and every
-# missing answer must carry the right reason. Not part of CI (about ten
-# minutes on 12 threads); docs/answers.md records a run.
+# missing answer must carry the right reason. Not part of CI (minutes on all
+# cores); docs/answers.md records a run.
 #   scripts/answer-sweep.sh [THREADS]          (default: all cores)
+# With --random, COUNT random finite patterns of a floating type instead,
+# each answer's digits beside those of the search over every scale alone
+# (they must agree) and each answer converted back:
+#   scripts/answer-sweep.sh --random TYPE COUNT [THREADS] [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--random" ]; then
+  shift
+  type="${1:?--random needs a TYPE}"
+  count="${2:?--random needs a COUNT}"
+  threads="${3:-$(nproc)}"
+  seed="${4:-1}"
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$(( threads < 5 ? threads : 5 ))" --target answer_compare
+  build/default/tests/core/answer_compare "$type" "$count" "$threads" "$seed" | tee "build/answer-compare-$type.log"
+  exit "${PIPESTATUS[0]}"
+fi
 threads="${1:-$(nproc)}"
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(( threads < 6 ? threads : 6 ))" --target answer_sweep
+cmake --build --preset default -j "$(( threads < 5 ? threads : 5 ))" --target answer_sweep
 build/default/tests/core/answer_sweep "$threads" | tee build/answer-sweep.log

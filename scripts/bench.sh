@@ -58,7 +58,13 @@ fi
 cli_rss=$({ /usr/bin/time -f '%M' "$cli" show Double 0.1 >/dev/null; } 2>&1 || echo 0)
 
 # Figures: "name|candidate|reference"; the ratio is candidate / reference.
+# Without a reference the figure is the candidate itself, in microseconds.
 figures=(
+  "answer Single : to_chars|answer Single|to_chars Single"
+  "answer Double : to_chars|answer Double|to_chars Double"
+  "answer Real : to_chars|answer Real|to_chars Real"
+  "answer Extended : to_chars|answer Extended|to_chars Extended"
+  "answer Extended slowest µs|answer Extended slowest|"
   "push Single : strtof|push Single|strtof"
   "push Real : strtold|push Real|strtold"
   "push Double : strtod|push Double|strtod"
@@ -97,7 +103,9 @@ awk -F'\t' -v summary="$summary" -v figures="$out/figures.txt" -v startup="$out/
       split(line, f, "|")
       n = 0; nc = 0; nr = 0
       for (r = 1; r <= last; r++) {
-        if (!((r, f[2]) in t) || !((r, f[3]) in t) || t[r, f[3]] <= 0) continue
+        if (!((r, f[2]) in t)) continue
+        if (f[3] == "") { ratio[++n] = t[r, f[2]] / 1000; cand[n] = t[r, f[2]]; ref[n] = 0; continue }
+        if (!((r, f[3]) in t) || t[r, f[3]] <= 0) continue
         ratio[++n] = t[r, f[2]] / t[r, f[3]]; cand[n] = t[r, f[2]]; ref[n] = t[r, f[3]]
       }
       if (n == 0) continue

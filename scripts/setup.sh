@@ -32,7 +32,7 @@ BITLAYOUT_OPTIONAL=(libbenchmark-dev libfast-float-dev)
 BITLAYOUT_OPTIONAL+=(poppler-utils)
 # The page (emscripten, python3 to serve it) and its tests in headless
 # Chromium, driven by chromedriver through Debian's selenium.
-BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium)
+BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium brotli)
 # Orca with a Russian voice over the window under Xvfb.
 BITLAYOUT_SPEECH=(xvfb openbox xdotool dbus-x11 at-spi2-core orca speech-dispatcher espeak-ng imagemagick)
 

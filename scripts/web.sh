@@ -4,7 +4,10 @@
 #
 #   scripts/web.sh [--build-only] [--port N]
 #
-# The built folder is static: any web host can serve it as it is.
+# Each file also goes in compressed (NAME.br with brotli, NAME.gz with gzip),
+# made here once so that no request waits for a compressor; the server sends
+# the one the browser accepts, with its Content-Encoding (scripts/web_server.py).
+# The sizes go into docs/performance.md, between its page-weight marks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,8 +50,33 @@ cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
 # a new version, which replaces the kept copy on the next visit.
 version="bitlayout-$(cat "$out"/* | sha256sum | cut -c1-16)"
 sed "s/^const VERSION = .*/const VERSION = '$version';/" web/sw.js > "$out"/sw.js
+
+files=(index.html style.css app.js core.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
+# Brotli where the machine has it (an optional package); gzip always.
+for f in "${files[@]}"; do
+  gzip -9 -n -k "$out/$f"
+  if command -v brotli >/dev/null; then brotli -q 11 -k "$out/$f"; fi
+done
+
+# The page's weight as served, for docs/performance.md.
+size() { if [ -f "$1" ]; then stat -c %s "$1"; else echo 0; fi; }
+{
+  echo '```'
+  printf '%-22s %9s %9s %9s\n' file bytes gzip brotli
+  raw=0; gz=0; br=0
+  for f in "${files[@]}"; do
+    printf '%-22s %9d %9d %9d\n' "$f" "$(size "$out/$f")" "$(size "$out/$f.gz")" "$(size "$out/$f.br")"
+    raw=$((raw + $(size "$out/$f"))); gz=$((gz + $(size "$out/$f.gz"))); br=$((br + $(size "$out/$f.br")))
+  done
+  printf '%-22s %9d %9d %9d\n' "whole page" "$raw" "$gz" "$br"
+  echo '```'
+} >build/web-weights.md
+awk -v table=build/web-weights.md '
+  /<!-- page weights: made by scripts\/web.sh -->/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+  /<!-- end of page weights -->/ { skip = 0 }
+  !skip { print }' docs/performance.md >build/performance.md.new
+mv build/performance.md.new docs/performance.md
 echo "Built $out/"
 
 if [ "$build_only" -eq 1 ]; then exit 0; fi
-echo "Serving http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+exec python3 scripts/web_server.py --port "$port" "$out"

@@ -43,24 +43,36 @@ struct Attempt {
 };
 
 // The answer for a finite non-zero magnitude, or nothing when no text gives it.
-Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep) {
+// `shown`: the key's bytes with the sign, when the caller has them already.
+Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, const Shown* shownBytes = nullptr) {
     Attempt a;
     const Candidate c = searchFewestDigits(targetOf(type, key));
     if (!c.ok) return a;
     a.reached = true;
-    std::string digits = decimal(c.head);
-    digits.append(static_cast<size_t>(c.zeros), '0');
-    const Shown shown{type, bytesOf(type, key, negative), typeSize(type)};
-    for (const Layout& l : preferredLayouts(c.digits, c.k)) {
+    // The digits on the stack unless zeros follow them.
+    char buf[kDecimalChars];
+    char* const end = buf + sizeof buf;
+    const char* const first = decimalInto(c.head, end);
+    std::string_view digits(first, static_cast<size_t>(end - first));
+    std::string withZeros;
+    if (c.zeros != 0) {
+        withZeros.assign(digits).append(static_cast<size_t>(c.zeros), '0');
+        digits = withZeros;
+    }
+    const Shown shown = shownBytes ? *shownBytes : Shown{type, bytesOf(type, key, negative), typeSize(type)};
+    auto reads = [&](const Layout& l) {
         std::string text = render(negative, digits, l, sep);
         ++a.answer.pushCalls;
-        if (sameShown(convert({type, text, sep}), shown)) {
-            a.answer.found = true;
-            a.answer.text = std::move(text);
-            a.answer.digits = c.digits + l.zeros;
-            return a;
-        }
-    }
+        if (!sameShown(convert({type, text, sep}), shown)) return false;
+        a.answer.found = true;
+        a.answer.text = std::move(text);
+        a.answer.digits = c.digits + l.zeros;
+        return true;
+    };
+    const Layout natural = naturalLayout(c.digits, c.k);
+    if (reads(natural)) return a;
+    for (const Layout& l : preferredLayouts(c.digits, c.k))
+        if (!(l == natural) && reads(l)) return a;
     return a;
 }
 
@@ -129,13 +141,19 @@ NoAnswer classReason(const Decoded& d) {
 
 Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
     const int type = s.type;
-    const Decoded d = decode(static_cast<TypeIndex>(type), std::span(s.bytes).first(static_cast<size_t>(s.size)));
-    if (const NoAnswer r = classReason(d); r != NoAnswer::None) return noAnswer(r);
-    const bool negative = d.negative;
-    if (d.valueClass == ValueClass::Zero) return zeroAnswer(negative);
-    // The magnitude's key: the bits below the sign in the type's order.
-    const u128 key = keyOf(d);
-    Attempt a = answerMagnitude(type, key, negative, sep);
+    const std::span shown = std::span(s.bytes).first(static_cast<size_t>(s.size));
+    const bool negative = (s.bytes[static_cast<size_t>(s.size - 1)] & 0x80) != 0;  // every form's sign is its top bit
+    // The magnitude's key: the bits below the sign in the type's order. A
+    // normal pattern needs no decoding (most do not).
+    std::optional<u128> normal = normalKey(type, shown);
+    if (!normal) {
+        const Decoded d = decode(static_cast<TypeIndex>(type), shown);
+        if (const NoAnswer r = classReason(d); r != NoAnswer::None) return noAnswer(r);
+        if (d.valueClass == ValueClass::Zero) return zeroAnswer(negative);
+        normal = keyOf(d);
+    }
+    const u128 key = *normal;
+    Attempt a = answerMagnitude(type, key, negative, sep, &s);
     if (a.reached) return std::move(a.answer);
     Answer out = noAnswer(NoAnswer::Unreachable);
     out.pushCalls = a.answer.pushCalls;

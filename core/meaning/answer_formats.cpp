@@ -33,6 +33,11 @@ struct ExtendedKeys {
         return b;
     }
     static u128 largest() { return kInfOrd - 1; }
+    static std::optional<u128> normal(std::span<const uint8_t> b) {
+        const Ext80 x{static_cast<uint16_t>(littleEndian(b, 8, T::kBytes - 8) & T::kMaxExp), littleEndian(b, 0, 8)};
+        if (x.exp() == 0 || x.exp() == T::kMaxExp || (x.sig & T::kIntegerBit) == 0) return std::nullopt;
+        return ordOf(x);
+    }
 };
 
 // Real: the exponent byte sits below the fraction in the stored bits, so
@@ -63,6 +68,11 @@ struct RealKeys {
         return b;
     }
     static u128 largest() { return (u128{kExpMask} << R::kFracBits) | kFracMask; }
+    static std::optional<u128> normal(std::span<const uint8_t> b) {
+        const uint64_t raw = littleEndian(b, 0, R::kBytes);
+        if ((raw & kExpMask) == 0) return std::nullopt;
+        return static_cast<u128>(((raw & kExpMask) << R::kFracBits) | ((raw >> kExpBits) & kFracMask));
+    }
 };
 
 // Single and Double: the key is the bits without the sign.
@@ -97,6 +107,12 @@ struct IeeeKeys {
         return b;
     }
     u128 largest() const { return (u128{f.maxExp()} << f.fracBits()) - 1; }
+    std::optional<u128> normal(std::span<const uint8_t> b) const {
+        const uint64_t magnitude = littleEndian(b, 0, static_cast<size_t>(f.bytes)) & ~(uint64_t{1} << signBit());
+        const uint64_t e = magnitude >> f.fracBits();
+        if (e == 0 || e == static_cast<uint64_t>(f.maxExp())) return std::nullopt;
+        return magnitude;
+    }
 };
 
 template <class F>
@@ -119,22 +135,53 @@ int keptBits(int type) {
 
 // The positions of the extended values stored as `key`: an interval around
 // the value, found by galloping out from it.
+// Where a value's neighbours on both sides lie a full spacing of the type
+// away (not at the lowest exponents, where the spacing stays as it is below,
+// nor at the largest value, whose upper midpoint overflows), the edges are
+// the midpoints half a spacing away in extended positions: at a power of
+// two the lower neighbour is half as far, but so are the extended values
+// below it, which leaves the count of positions the same. Binary32 and
+// Binary64 round ties to even (an even key keeps both midpoints, an odd one
+// neither); Real rounds half up (the lower midpoint is its own, the upper
+// one the next value's).
+std::optional<Range> interiorRange(int type, u128 key, Ord at, Ord half) {
+    if (key >= largestFiniteKey(type)) return std::nullopt;
+    switch (formOf(type)) {
+        case StoredForm::Real6:
+            if ((key >> Real6Traits::kFracBits) < 2) return std::nullopt;
+            return Range{at - half, at + half - 1};
+        case StoredForm::Binary32:
+        case StoredForm::Binary64: {
+            const int fracBits = (formOf(type) == StoredForm::Binary32 ? kBinary32 : kBinary64).fracBits();
+            if ((key >> fracBits) < 2) return std::nullopt;
+            const Ord odd = static_cast<Ord>(key & 1);
+            return Range{at - half + odd, at + half - odd};
+        }
+        default: return std::nullopt;
+    }
+}
+
 Range storedRange(int type, u128 key, Ext80 value) {
     const Ord at = ordOf(value);
     if (formOf(type) == StoredForm::Extended80) return {at, at};
+    // Half the spacing of the type's values, in extended positions: the
+    // extended significand's 64 bits less the type's.
+    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
+    if (const auto r = interiorRange(type, key, at, half)) return *r;
     auto same = [&](Ord o) {
         const auto k = storedKey(type, atOrd(o));
         return k && *k == key;
     };
-    // Half the spacing of the type's values, in extended positions: the
-    // extended significand's 64 bits less the type's.
-    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
     auto edge = [&](bool up) {
         if (!up && at == 0) return Ord{0};
+        // The midpoint to the neighbour, or the position just inside it
+        // when the midpoint rounds away (ties to even, or half up).
         const Ord guess = up ? at + half : at - half;
-        for (Ord c : {guess - 1, guess, guess + 1}) {
-            const Ord out = up ? c + 1 : c - 1;
-            if (same(c) && !same(out)) return c;
+        const Ord inside = up ? guess - 1 : guess + 1, outside = up ? guess + 1 : guess - 1;
+        if (same(guess)) {
+            if (!same(outside)) return guess;
+        } else if (same(inside)) {
+            return inside;
         }
         Ord in = at;
         Ord step = 1;
@@ -178,6 +225,10 @@ std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {
 
 u128 largestFiniteKey(int type) {
     return withKeys(type, [](const auto& keys) { return keys.largest(); });
+}
+
+std::optional<u128> normalKey(int type, std::span<const uint8_t> shown) {
+    return withKeys(type, [&](const auto& keys) { return keys.normal(shown); });
 }
 
 u128 keyOf(const Decoded& d) {

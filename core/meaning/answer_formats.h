@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/formats/decoded.h"
 #include "core/meaning/answer_search.h"
@@ -27,5 +28,10 @@ u128 largestFiniteKey(int type);
 
 // The key of a decoded finite pattern of the type.
 u128 keyOf(const Decoded& d);
+
+// The key of a normal pattern (exponent field neither zero nor all ones,
+// and an Extended one with its integer bit set), read straight from the
+// shown bytes; nothing for the others, which decode classifies.
+std::optional<u128> normalKey(int type, std::span<const uint8_t> shown);
 
 }  // namespace bitlayout::answer_detail

@@ -48,12 +48,22 @@ int fewestChars(int n, int k) {
     return all.begin() == all.end() ? 0 : all.begin()->chars;
 }
 
+namespace {
+
+// The decimal exponent of the leading digit.
+int leadOf(int n, int k) { return n - 1 + k; }
+bool plainReads(int n, int k) { return leadOf(n, k) >= kPlainFrom && leadOf(n, k) < kPlainTo; }
+Layout plainLayout(int k) { return k >= 0 ? Layout{0, 0, k, 0} : Layout{-k, 0, 0, 0}; }
+Layout scientificLayout(int n, int k) { return {n - 1, leadOf(n, k), 0, 0}; }
+
+}  // namespace
+
+Layout naturalLayout(int n, int k) { return plainReads(n, k) ? plainLayout(k) : scientificLayout(n, k); }
+
 LayoutList preferredLayouts(int n, int k) {
-    // The decimal exponent of the leading digit.
-    const int lead = n - 1 + k;
-    const bool plainReads = lead >= kPlainFrom && lead < kPlainTo;
-    const Layout plain = k >= 0 ? Layout{0, 0, k, 0} : Layout{-k, 0, 0, 0};
-    const Layout scientific{n - 1, lead, 0, 0};
+    const bool plainReads = answer_detail::plainReads(n, k);
+    const Layout plain = plainLayout(k);
+    const Layout scientific = scientificLayout(n, k);
     LayoutList out;
     auto add = [&](const Layout& l) {
         if (l.exponent > kMaxExponent || l.exponent < -kMaxExponent) return;
@@ -68,27 +78,40 @@ LayoutList preferredLayouts(int n, int k) {
 }
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
-    const int n = static_cast<int>(digits.size());
-    std::string s;
-    s.reserve(digits.size() + static_cast<size_t>(layout.fraction + layout.zeros) + 13);
-    if (negative) s += '-';
-    const int f = layout.fraction;
+    const size_t n = digits.size();
+    const auto f = static_cast<size_t>(layout.fraction);
+    const std::string_view separator = sep.text();
+    // The exponent's characters, last first.
+    char exponent[8];
+    size_t e = 0;
+    for (int m = layout.exponent < 0 ? -layout.exponent : layout.exponent; m != 0; m /= 10)
+        exponent[e++] = static_cast<char>('0' + m % 10);
+    size_t size = (negative ? 1 : 0) + n;
+    if (f == 0) size += static_cast<size_t>(layout.zeros);
+    else size += separator.size() + (f < n ? 0 : 1 + f - n);
+    if (e != 0) size += (layout.exponent < 0 ? 2u : 1u) + e;
+    // Written in place: one allocation at most, and none for a short text.
+    std::string s(size, '0');
+    char* p = s.data();
+    if (negative) *p++ = '-';
+    auto put = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
     if (f == 0) {
-        s += digits;
-        s.append(static_cast<size_t>(layout.zeros), '0');
+        put(digits);
+        p += static_cast<size_t>(layout.zeros);  // already '0'
     } else if (f < n) {
-        s += digits.substr(0, static_cast<size_t>(n - f));
-        s += sep.text();
-        s += digits.substr(static_cast<size_t>(n - f));
+        put(digits.substr(0, n - f));
+        put(separator);
+        put(digits.substr(n - f));
     } else {
-        s += '0';
-        s += sep.text();
-        s.append(static_cast<size_t>(f - n), '0');
-        s += digits;
+        ++p;  // the '0' before the separator
+        put(separator);
+        p += f - n;
+        put(digits);
     }
-    if (layout.exponent != 0) {
-        s += 'e';
-        s += std::to_string(layout.exponent);
+    if (e != 0) {
+        *p++ = 'e';
+        if (layout.exponent < 0) *p++ = '-';
+        while (e != 0) *p++ = exponent[--e];
     }
     return s;
 }

@@ -60,6 +60,10 @@ private:
 //   5. every other layout of layouts() below, fewest characters first.
 LayoutList preferredLayouts(int n, int k);
 
+// The first of them alone, which nearly every answer takes: the others are
+// made only when it does not read back.
+Layout naturalLayout(int n, int k);
+
 // The layouts of n digits at scale k without written-out zeros, fewest
 // characters first (the count without a leading zero); between
 // equally long ones: no exponent, then no separator, then the exponents

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/meaning/answer_layout.h"
+#include "core/meaning/answer_shortest.h"
 #include "core/text/floating_syntax.h"
 
 
@@ -68,43 +69,6 @@ constexpr u128 pow10u(int n) {
     return p;
 }
 constexpr u128 k1e19 = pow10u(19), k1e20 = pow10u(20), k1e21 = pow10u(21);
-
-// The scaling step of the floating syntax, its flags dropped (the search
-// compares values; an overflow shows as infinity).
-Ext80 scaleBy(Ext80 v, int k) {
-    FpFlags flags;
-    return scaleByPowerOfTen(v, k, flags);
-}
-
-Ext80 timesTen(Ext80 v) {
-    FpFlags flags;
-    return mul(v, kTen, flags);
-}
-
-// floor and ceiling of a non-negative value below 2^127.
-u128 floorOf(Ext80 v) {
-    const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)
-    if (v.exp() == 0 || e < 0) return 0;
-    if (e <= 63) return v.sig >> (63 - e);
-    return static_cast<u128>(v.sig) << (e - 63);
-}
-u128 ceilOf(Ext80 v) {
-    const u128 f = floorOf(v);
-    const int e = static_cast<int>(v.exp()) - T::kBias;
-    bool fraction;
-    if (v.sig == 0) fraction = false;
-    else if (v.exp() == 0 || e < 0) fraction = true;
-    else fraction = e < 63 && (v.sig << (e + 1)) != 0;
-    return fraction ? f + 1 : f;
-}
-// The integer nearest to v (halves up), below 2^126.
-u128 nearestOf(Ext80 v) {
-    if (v.exp() == 0) return 0;
-    return (floorOf(Ext80{static_cast<uint16_t>(v.signExp + 1), v.sig}) + 1) / 2;
-}
-
-// Whether v lies at or above 2^127, where floorOf stops.
-bool huge(Ext80 v) { return static_cast<int>(v.exp()) - T::kBias >= 127; }
 
 u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
 
@@ -201,11 +165,11 @@ bool better(const Candidate& a, const Candidate& b) {
 
 class Search {
 public:
-    explicit Search(const Target& t) : t_(t) {}
+    Search(const Target& t, const DigitBounds& b) : t_(t), k19_(b.k19), lo19_(b.lo19), hi19_(b.hi19) {}
 
-    Candidate run() {
-        prepare();
-        for (int k = k19_ + 18; k > kScaleCut; --k) {
+    // Scales from `top` down.
+    Candidate run(int top) {
+        for (int k = top; k > kScaleCut; --k) {
             const int j = k - k19_;
             if (best_.ok && minDigits(j) > best_.digits) break;
             if (j >= 0 && !mayHold(j)) continue;
@@ -215,34 +179,6 @@ public:
     }
 
 private:
-    // Chooses k19, the scale of 19-digit texts, and the widened 19-digit
-    // bounds of every v in any V_k.
-    void prepare() {
-        Ext80 lo = atOrd(t_.x.lo), hi = atOrd(t_.x.hi);
-        if (t_.denormal) {
-            lo = atOrd(t_.x.lo == 0 ? 0 : t_.x.lo - 1);
-            hi = atOrd(t_.x.hi + 1);
-        }
-        int e2;  // binary exponent of hi's leading bit
-        if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
-        else e2 = static_cast<int>(hi.exp()) - T::kBias;
-        // floor(e2 * log10 2), exact for |e2| < 16600.
-        const int e10 = static_cast<int>((static_cast<int64_t>(e2) * 20201781) >> 26);
-        k19_ = e10 - 18;
-        const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
-        const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
-        for (int i = 0; i < 4; ++i) {
-            const Ord h = ordOf(scaleBy(hi, -k19_));
-            if (h >= top) ++k19_;
-            else if (h < bottom) --k19_;
-            else break;
-        }
-        const u128 l = floorOf(scaleBy(lo, -k19_));
-        const u128 h = ceilOf(scaleBy(hi, -k19_));
-        lo19_ = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
-        hi19_ = h + (h >> 57) + 2;
-    }
-
     // Fewest digits any text of scale k19 + j can have.
     int minDigits(int j) const {
         if (j < 0) {
@@ -389,36 +325,150 @@ private:
     const Target& t_;
     std::vector<Range> path_;
     RangeSet dead_;
-    int k19_ = 0;
-    u128 lo19_ = 0, hi19_ = 0;
+    int k19_;
+    u128 lo19_, hi19_;
     Candidate best_;
     int improvements_ = 0;
 };
 
 }  // namespace
 
+Ext80 scaleBy(Ext80 v, int k) {
+    FpFlags flags;
+    return scaleByPowerOfTen(v, k, flags);
+}
+
+Ext80 timesTen(Ext80 v) {
+    FpFlags flags;
+    return mul(v, kTen, flags);
+}
+
+u128 floorOf(Ext80 v) {
+    const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)
+    if (v.exp() == 0 || e < 0) return 0;
+    if (e <= 63) return v.sig >> (63 - e);
+    return static_cast<u128>(v.sig) << (e - 63);
+}
+u128 ceilOf(Ext80 v) {
+    const u128 f = floorOf(v);
+    const int e = static_cast<int>(v.exp()) - T::kBias;
+    bool fraction;
+    if (v.sig == 0) fraction = false;
+    else if (v.exp() == 0 || e < 0) fraction = true;
+    else fraction = e < 63 && (v.sig << (e + 1)) != 0;
+    return fraction ? f + 1 : f;
+}
+u128 nearestOf(Ext80 v) {
+    if (v.exp() == 0) return 0;
+    return (floorOf(Ext80{static_cast<uint16_t>(v.signExp + 1), v.sig}) + 1) / 2;
+}
+
+bool huge(Ext80 v) { return static_cast<int>(v.exp()) - T::kBias >= 127; }
+
 int digitCount(u128 d) {
     int n = 1;
-    while (d >= 10) {
+    while (d >> 64 != 0) {
         d /= 10;
         ++n;
     }
+    for (auto w = static_cast<uint64_t>(d); w >= 10; w /= 10) ++n;
     return n;
 }
 
-std::string decimal(u128 d) {
-    char buf[48];
-    int n = 0;
-    do {
-        buf[n++] = static_cast<char>('0' + static_cast<int>(d % 10));
+char* decimalInto(u128 d, char* end) {
+    char* p = end;
+    // 64-bit steps while they suffice: a 128-bit division is a library call.
+    while (d >> 64 != 0) {
+        *--p = static_cast<char>('0' + static_cast<int>(d % 10));
         d /= 10;
-    } while (d != 0);
-    std::string s;
-    s.reserve(static_cast<size_t>(n));
-    while (n > 0) s += buf[--n];
-    return s;
+    }
+    auto w = static_cast<uint64_t>(d);
+    // Two digits a step halve the chain of dependent divisions.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (w >= 100) {
+        const auto r = static_cast<size_t>(w % 100) * 2;
+        w /= 100;
+        *--p = kPairs[r + 1];
+        *--p = kPairs[r];
+    }
+    if (w >= 10) {
+        const auto r = static_cast<size_t>(w) * 2;
+        *--p = kPairs[r + 1];
+        *--p = kPairs[r];
+    } else {
+        *--p = static_cast<char>('0' + w);
+    }
+    return p;
 }
 
-Candidate searchFewestDigits(const Target& target) { return Search(target).run(); }
+std::string decimal(u128 d) {
+    char buf[kDecimalChars];
+    char* const end = buf + sizeof buf;
+    return std::string(decimalInto(d, end), end);
+}
+
+DigitBounds digitBounds(const Target& t) {
+    DigitBounds b;
+    Ext80 lo = atOrd(t.x.lo), hi = atOrd(t.x.hi);
+    if (t.denormal) {
+        lo = atOrd(t.x.lo == 0 ? 0 : t.x.lo - 1);
+        hi = atOrd(t.x.hi + 1);
+    }
+    int e2;  // binary exponent of hi's leading bit
+    if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
+    else e2 = static_cast<int>(hi.exp()) - T::kBias;
+    // floor(log10 hi) estimated from e2 and the 16 bits after the leading
+    // one, read as the fraction f of log2(1 + f) (which lies at most 0.09
+    // above f): 20201781 / 2^26 is log10 2 to 8 digits. Off by one for
+    // about one value in forty, when the check below moves it.
+    const int64_t log2Hi = (int64_t{e2} << 16) + static_cast<int64_t>((hi.sig << std::countl_zero(hi.sig) << 1) >> 48);
+    const int e10 = static_cast<int>((log2Hi * 20201781) >> (26 + 16));
+    b.k19 = e10 - 18;
+    const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
+    const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
+    Ext80 hiAt19 = scaleBy(hi, -b.k19);
+    for (int i = 0; i < 4; ++i) {
+        const Ord h = ordOf(hiAt19);
+        if (h >= top) ++b.k19;
+        else if (h < bottom) --b.k19;
+        else break;
+        hiAt19 = scaleBy(hi, -b.k19);
+    }
+    const u128 h = ceilOf(hiAt19);
+    u128 l;
+    if (t.denormal) {
+        l = floorOf(scaleBy(lo, -b.k19));
+    } else {
+        // lo from hi without a second scaling: the n = x.hi - x.lo positions
+        // between them are each at most 2^-63 of hi (positions below hi's
+        // binade are closer still), so lo >= hi * (1 - n * 2^-63), and hi's
+        // scaled estimate times that is an estimate of lo's as good as its
+        // own, which the margin below covers the same way.
+        const u128 n = t.x.hi - t.x.lo;
+        const u128 cut = (h * n + ((u128{1} << 63) - 1)) >> 63;
+        const u128 f = floorOf(hiAt19);
+        l = f > cut ? f - cut : 0;
+    }
+    b.lo19 = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
+    b.hi19 = h + (h >> 57) + 2;
+    return b;
+}
+
+Candidate searchEveryScale(const Target& target) {
+    const DigitBounds b = digitBounds(target);
+    return Search(target, b).run(b.k19 + 18);
+}
+
+Candidate searchFewestDigits(const Target& target) {
+    const DigitBounds b = digitBounds(target);
+    const Shortest s = shortestUpTo19Digits(target, b);
+    if (s.found) return s.best;
+    // Once no text of up to 19 digits can exist, the search starts at the
+    // 20-digit texts' scale.
+    return Search(target, b).run(s.noneUpTo19 ? b.k19 - 1 : b.k19 + 18);
+}
 
 }  // namespace bitlayout::answer_detail

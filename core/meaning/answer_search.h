@@ -4,6 +4,7 @@
 // them all. answer_search.cpp argues why no text is missed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -63,9 +64,42 @@ struct Candidate {
     u128 offCentre = 0;
 };
 
+// The texts with the fewest digits: up to 19 decided directly
+// (answer_shortest.h), longer ones and the proof that none exists by the
+// search over every scale from the 20-digit texts' down.
 Candidate searchFewestDigits(const Target& target);
+
+// The search alone over every scale, without the direct way: the reference
+// the direct way is held to.
+Candidate searchEveryScale(const Target& target);
+
+// k19, the scale of 19-digit texts (at it the shown magnitude lies in
+// [10^18, 10^19)), and the bounds at that scale of every text's value: any
+// text of any scale k that push turns into a value of the target, read as
+// an integer at scale k19 (its digits times 10^(k - k19), its accumulated
+// value for 20 digits and more), lies in [lo19, hi19].
+struct DigitBounds {
+    int k19 = 0;
+    u128 lo19 = 0, hi19 = 0;
+};
+DigitBounds digitBounds(const Target& target);
+
+// The scaling step of the floating syntax, its flags dropped (the search
+// compares values; an overflow shows as infinity).
+Ext80 scaleBy(Ext80 v, int k);
+Ext80 timesTen(Ext80 v);
+// floor and ceiling of a non-negative value below 2^127.
+u128 floorOf(Ext80 v);
+u128 ceilOf(Ext80 v);
+// The integer nearest to v (halves up), below 2^126.
+u128 nearestOf(Ext80 v);
+// Whether v lies at or above 2^127, where floorOf stops.
+bool huge(Ext80 v);
 
 int digitCount(u128 d);
 std::string decimal(u128 d);
+// The digits of d written backwards from `end`; returns their first.
+inline constexpr size_t kDecimalChars = 40;  // 2^128 has 39 digits
+char* decimalInto(u128 d, char* end);
 
 }  // namespace bitlayout::answer_detail

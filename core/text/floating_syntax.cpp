@@ -217,6 +217,12 @@ const char* accumulateDigits(const char* p, const char* end, DigitAccumulator<kP
 template <Path kPath>
 Ext80 parse(std::string_view text, DecimalSeparator separator);
 
+// The general way scales through mul and div alone.
+template <Path kPath>
+Ext80 scaleWith(Ext80 v, int64_t k, FpFlags& flags) {
+    return kPath == Path::General ? detail::scaleByPowerOfTenGeneral(v, k, flags) : scaleByPowerOfTen(v, k, flags);
+}
+
 // The texts of more than 19 characters, out of the short way's line.
 [[gnu::noinline]] Ext80 parseLong(std::string_view text, DecimalSeparator separator) {
     return parse<Path::Long>(text, separator);
@@ -314,12 +320,12 @@ Ext80 parse(std::string_view text, DecimalSeparator separator) {
             v = fastScale(w, k);
         } else {
             FpFlags flags;
-            v = scaleByPowerOfTen(ext80FromUint(w), k, flags);
+            v = scaleWith<kPath>(ext80FromUint(w), k, flags);
             if (flags.overflow || flags.invalid) return detail::kNoFloating;
         }
     } else {
         FpFlags& flags = acc.flags();
-        v = scaleByPowerOfTen(acc.value(), k, flags);
+        v = scaleWith<kPath>(acc.value(), k, flags);
         if (flags.overflow || flags.invalid) return detail::kNoFloating;
     }
     return negative ? negate(v) : v;
@@ -337,6 +343,30 @@ std::optional<Ext80> valueOrNothing(Ext80 v) {
 Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
     if (k <= kScaleCut) return Ext80{};
     if (k == 0) return v;
+    // A normal value at least 2^1800 inside both ends of the range, scaled
+    // by at most 10^511 < 2^1700 in at most two entries: every operand and
+    // result stays inside, where mulInside and divInside give mul's and
+    // div's bits (see fastScale). Round to nearest even is symmetric, so the
+    // sign is put back after.
+    constexpr uint16_t kInsideFrom = 1800, kInsideTo = Ext80Traits::kMaxExp - 1800;
+    if (k >= -kFastScale && k <= kFastScale && v.exp() >= kInsideFrom && v.exp() <= kInsideTo &&
+        (v.sig & Ext80Traits::kIntegerBit) != 0) {
+        const Normalised n{v.exp(), v.sig};
+        Ext80 r;
+        if (k >= -kOneEntry && k <= kOneEntry)
+            r = toExt80(k > 0 ? mulInside(n, P0[static_cast<size_t>(k)]) : divInside(n, D0[static_cast<size_t>(-k)]));
+        else
+            r = toExt80(twoEntries(n, k));
+        r.signExp |= static_cast<uint16_t>(v.signExp & Ext80Traits::kSignMask);
+        return r;
+    }
+    return detail::scaleByPowerOfTenGeneral(v, k, flags);
+}
+
+namespace detail {
+Ext80 scaleByPowerOfTenGeneral(Ext80 v, int64_t k, FpFlags& flags) {
+    if (k <= kScaleCut) return Ext80{};
+    if (k == 0) return v;
     const auto m = static_cast<size_t>(k < 0 ? -k : k);  // below 5120
     const size_t i0 = m % 32, i1 = (m / 32) % 16, i2 = m / 512;
     if (k > 0) {
@@ -350,7 +380,7 @@ Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
     }
     return v;
 }
-
+}  // namespace detail
 
 std::optional<Ext80> parseFloating(std::string_view text, DecimalSeparator separator) {
     return valueOrNothing(parse<Path::Short>(text, separator));

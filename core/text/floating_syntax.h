@@ -31,6 +31,10 @@ inline constexpr Ext80 kNoFloating{0xFFFF, 0};
 constexpr bool isNoFloating(Ext80 v) { return v.signExp == kNoFloating.signExp; }
 Ext80 parseFloatingOrNone(std::string_view text, DecimalSeparator separator);
 
+// The scaling step through mul and div alone, with none of the short cuts
+// for values inside the range.
+Ext80 scaleByPowerOfTenGeneral(Ext80 v, int64_t k, FpFlags& flags);
+
 // The same syntax with every digit pushed through the extended accumulator
 // and every scale taken through the tables, with none of the short cuts
 // for short texts: the reference the tests hold the short cuts to.

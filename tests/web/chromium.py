@@ -3,9 +3,8 @@
 Shared by the page's tests and its benchmark. No browser is downloaded: /usr/bin/chromium and
 /usr/bin/chromedriver are Debian's, selenium is Debian's python3-selenium.
 """
-import functools
-import http.server
 import os
+import sys
 import threading
 
 from selenium import webdriver
@@ -17,14 +16,13 @@ FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--d
          '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--hide-scrollbars']
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'scripts'))
+import web_server  # noqa: E402
 
 
 def serve(directory):
-    """Serves directory on 127.0.0.1 on a free port; returns the server and its address."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(_QuietHandler, directory=directory))
+    """Serves directory on 127.0.0.1 on a free port, as scripts/web.sh does; returns the server and its address."""
+    server = web_server.server(directory)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f'http://127.0.0.1:{server.server_address[1]}/'
 

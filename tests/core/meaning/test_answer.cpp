@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/formats/decode.h"
 #include "core/meaning/answer.h"
+#include "core/meaning/answer_formats.h"
+#include "core/meaning/answer_search.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 #include "core/program/exercise.h"
@@ -351,6 +354,104 @@ TEST(Answer, UnreachableConfirmedByNearbyTexts) {
         SCOPED_TRACE(testing::PrintToString(shown));
         EXPECT_EQ(findAnswer(kExtended, shown, kDot).reason, NoAnswer::Unreachable);
         for (int n = 1; n <= 32; ++n) EXPECT_FALSE(textOfLengthExists(kExtended, shown, n)) << n;
+    }
+}
+
+// --- the direct way against the search alone --------------------------------
+
+// The digits, scale and zeros the answer takes (the direct way for up to 19
+// digits, the search beyond) and those of the search over every scale alone.
+void expectSearchsOwn(int type, const Bytes& shown) {
+    using namespace answer_detail;
+    const Decoded d = decode(static_cast<TypeIndex>(type), shown);
+    if (d.valueClass != ValueClass::Normal && d.valueClass != ValueClass::Subnormal) return;
+    const Target t = targetOf(type, keyOf(d));
+    const Candidate now = searchFewestDigits(t), alone = searchEveryScale(t);
+    SCOPED_TRACE(typeName(type));
+    ASSERT_EQ(now.ok, alone.ok);
+    if (!now.ok) return;
+    EXPECT_EQ(decimal(now.head), decimal(alone.head));
+    EXPECT_EQ(now.zeros, alone.zeros);
+    EXPECT_EQ(now.k, alone.k);
+    EXPECT_EQ(now.digits, alone.digits);
+}
+
+// Where the direct way could go wrong: the values at and beside powers of
+// ten (the bounds reach over a decade; one digit is enough), the ends of
+// each type's range and of its normals, powers of two (the lower neighbour
+// is nearer), and random patterns of every floating type.
+TEST(Answer, TheDirectDigitsAreTheSearchsOwn) {
+    for (int type : {kSingle, kReal, kDouble, kExtended}) {
+        const auto size = static_cast<size_t>(typeSize(type));
+        std::vector<Bytes> around;
+        auto pushed = [&](const std::string& text) {
+            if (const auto b = shownAfterPush(type, text)) around.push_back(*b);
+        };
+        for (int e = -330; e <= 330; e += type == kExtended ? 11 : 1) pushed("1e" + std::to_string(e));
+        for (const char* text : {"3.4028235e38", "1.7976931348623157e308", "1.7e38", "1e-45", "1.17549435e-38",
+                                 "5e-324", "2.2250738585072014e-308", "2.9387358771e-39", "4e-4951", "1.18e4932"})
+            pushed(text);
+        // Powers of two: fraction zero, every exponent field (Extended's every 61st).
+        const int shift = decode(static_cast<TypeIndex>(type), *shownAfterPush(type, "1")).fractionBits;
+        for (answer_detail::u128 e = 1; (e << shift) <= answer_detail::largestFiniteKey(type);
+             e += type == kExtended ? 61 : 1) {
+            const auto b = answer_detail::bytesOf(type, e << shift, false);
+            around.emplace_back(b.begin(), b.begin() + static_cast<long>(size));
+        }
+        // Each pushed value and its neighbours one key either side.
+        const size_t n = around.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Bytes b = around[i];
+            const Decoded d = decode(static_cast<TypeIndex>(type), b);
+            if (d.valueClass != ValueClass::Normal && d.valueClass != ValueClass::Subnormal) continue;
+            const answer_detail::u128 key = answer_detail::keyOf(d);
+            for (int step : {-1, 1}) {
+                const auto k = static_cast<answer_detail::u128>(static_cast<int64_t>(key) + step);
+                if (k == 0 || k > answer_detail::largestFiniteKey(type)) continue;
+                const auto nb = answer_detail::bytesOf(type, k, false);
+                around.emplace_back(nb.begin(), nb.begin() + static_cast<long>(size));
+            }
+        }
+        std::mt19937_64 rng(0xD1EC7u + static_cast<uint64_t>(type));
+        for (int i = 0; i < (type == kExtended ? 300 : 5000); ++i) {
+            Bytes b(size);
+            for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
+            if (type == kExtended) b[7] |= 0x80;
+            around.push_back(b);
+        }
+        for (const Bytes& b : around) {
+            expectSearchsOwn(type, b);
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// The extended values each key of a type is stored from, edge by edge:
+// both edges store as the key and the positions just outside do not. Keys
+// at random, powers of two, the lowest exponents and the largest values.
+TEST(Answer, TheTargetHoldsExactlyTheValuesStoredAsTheKey) {
+    using namespace answer_detail;
+    for (int type : {kSingle, kReal, kDouble}) {
+        SCOPED_TRACE(typeName(type));
+        const int fracBits = decode(static_cast<TypeIndex>(type), *shownAfterPush(type, "1")).fractionBits;
+        const u128 top = largestFiniteKey(type);
+        std::vector<u128> keys = {1, 2, 3, top, top - 1, top - 2};
+        for (u128 e = 1; (e << fracBits) <= top; e += 1)
+            for (const u128 k : {e << fracBits, (e << fracBits) + 1, (e << fracBits) - 1, (e << fracBits) | 6})
+                if (k != 0 && k <= top) keys.push_back(k);
+        std::mt19937_64 rng(0x7A4637u);
+        for (int i = 0; i < 3000; ++i) keys.push_back(1 + rng() % static_cast<uint64_t>(top));
+        auto stores = [&](Ord o, u128 key) {
+            const auto k = storedKey(type, atOrd(o));
+            return k && *k == key;
+        };
+        for (const u128 key : keys) {
+            if (type == kReal && key >> fracBits == 0) continue;  // exponent byte 0: zero, not a value
+            const Range x = targetOf(type, key).x;
+            ASSERT_TRUE(stores(x.lo, key) && stores(x.hi, key)) << static_cast<uint64_t>(key);
+            ASSERT_FALSE(stores(x.lo - 1, key)) << static_cast<uint64_t>(key);
+            ASSERT_FALSE(stores(x.hi + 1, key)) << static_cast<uint64_t>(key);
+        }
     }
 }
 

@@ -156,6 +156,31 @@ TEST(FastPath, LongerTextsAgreeWithTheGeneralPath) {
     }
 }
 
+// The scaling of any value inside the range (the answer search scales
+// extended values, not only digits) against mul and div alone: random
+// significands, ties and near-ties, at exponents across the whole range and
+// at the edges of the short cut's, every scale up to 520 either way.
+TEST(FastPath, ScalingInsideTheRangeAgreesWithMulAndDiv) {
+    std::mt19937_64 rng(0x5CA1Eu);
+    int failures = 0;
+    const uint16_t edges[] = {1, 1799, 1800, 1801, 16383, 30966, 30967, 30968, 32766};
+    for (int i = 0; i < 400'000 && failures < 20; ++i) {
+        uint64_t sig = rng() | Ext80Traits::kIntegerBit;
+        if (i % 4 == 1) sig &= ~uint64_t{0} << (rng() % 40);  // short significands, products near ties
+        const auto exp = i % 3 == 0 ? edges[rng() % std::size(edges)] : static_cast<uint16_t>(1 + rng() % 32766);
+        const Ext80 v{static_cast<uint16_t>(exp | (i % 5 == 0 ? Ext80Traits::kSignMask : 0)), sig};
+        const int64_t k = static_cast<int64_t>(rng() % 1041) - 520;
+        FpFlags a, b;
+        const Ext80 fast = scaleByPowerOfTen(v, k, a);
+        const Ext80 general = detail::scaleByPowerOfTenGeneral(v, k, b);
+        if (!(fast == general)) {
+            ++failures;
+            ADD_FAILURE() << show(v) << " scaled by 10^" << k << ": " << show(fast) << ", by mul and div "
+                          << show(general);
+        }
+    }
+}
+
 // Every text of up to six characters over digits, blanks, signs, "$", hex
 // letters and the characters either side of the digits ('/' and ':'); then
 // digit runs of every length up to 14, with and without a sign and leading

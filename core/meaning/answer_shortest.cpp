@@ -1,0 +1,89 @@
+#include "core/meaning/answer_shortest.h"
+
+#include <algorithm>
+#include <array>
+
+// Why this finds what the search over every scale finds.
+//
+// Up to 19 digits the accumulation is exact, so a text of digits D at scale
+// k gives the target exactly when S_k(D) lies in X (answer_search.cpp). Every
+// such text has D * 10^(k - k19) in [lo19, hi19], and here that range lies
+// inside [10^18, 10^19). So a text of at most 19 digits has k >= k19 (at a
+// lower scale D would need 20 digits), D * 10^j is a multiple of 10^j in the
+// range for j = k - k19, and D has exactly 19 - j digits: each length has
+// one scale, and the scales are tried from the largest j whose multiples
+// exist down to j = 0, fewest digits first. Within a scale S_k is monotone
+// in D, so the D that give the target are consecutive integers; the one
+// nearest the centre (the shown value at that scale, as the search measures
+// it) is found by walking from the centre toward them, and the walk stops
+// where S_k passes X. The digits found are thus the search's own: fewest
+// digits, one scale for them (so the layouts' lengths cannot differ), and
+// the nearest D. A range over a power of ten is left to the search.
+
+namespace bitlayout::answer_detail {
+
+namespace {
+
+constexpr uint64_t k1e18 = 1'000'000'000'000'000'000u;
+constexpr u128 k1e19 = u128{k1e18} * 10;
+constexpr auto kPow10 = [] {
+    std::array<uint64_t, 19> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+}  // namespace
+
+Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
+    Shortest out;
+    if (b.lo19 < k1e18 || b.hi19 >= k1e19) return out;
+    const auto lo19 = static_cast<uint64_t>(b.lo19), hi19 = static_cast<uint64_t>(b.hi19);
+    // The multiples of 10^j in the range, divided by 10^j: [ceil(lo19 / 10^j), floor(hi19 / 10^j)].
+    auto pow10 = [](int j) { return kPow10[static_cast<size_t>(j)]; };
+    auto first = [&](int j) { return (lo19 + pow10(j) - 1) / pow10(j); };
+    auto last = [&](int j) { return hi19 / pow10(j); };
+    // A range of at least 10^j numbers holds a multiple of 10^j: start
+    // there and go up while the next power still has one (by tens: a
+    // division by a constant is a multiplication, by a variable it is not).
+    int top = 0;
+    while (top < 18 && hi19 - lo19 + 1 >= pow10(top + 1)) ++top;
+    uint64_t topLo = first(top), topHi = last(top);
+    while (top < 18 && (topLo + 9) / 10 <= topHi / 10) {
+        ++top;
+        topLo = (topLo + 9) / 10;
+        topHi /= 10;
+    }
+    for (int j = top; j >= 0; --j) {
+        const int k = b.k19 + j;
+        const uint64_t lo = j == top ? topLo : first(j), hi = j == top ? topHi : last(j);
+        // -1 below X, 0 in it, 1 above.
+        auto place = [&](uint64_t d) {
+            const Ord o = ordOf(scaleBy(ext80FromUint(d), k));
+            return o < t.x.lo ? -1 : (o > t.x.hi ? 1 : 0);
+        };
+        if (lo > hi) continue;
+        uint64_t d = lo;
+        if (lo != hi) {
+            const Ext80 c = scaleBy(t.value, -k);
+            d = huge(c) ? hi : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo, hi));
+        }
+        int p = place(d);
+        if (p < 0) {
+            while (p < 0 && d < hi) p = place(++d);
+        } else {
+            while (p > 0 && d > lo) p = place(--d);
+        }
+        if (p != 0) continue;
+        out.found = true;
+        out.best.ok = true;
+        out.best.head = d;
+        out.best.k = k;
+        out.best.digits = 19 - j;
+        return out;
+    }
+    out.noneUpTo19 = true;
+    return out;
+}
+
+}  // namespace bitlayout::answer_detail

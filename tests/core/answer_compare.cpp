@@ -1,0 +1,141 @@
+// Random finite patterns of a floating type through the answer both ways:
+// the digits findAnswer's direct way decides beside those of the search
+// over every scale alone, which must agree (the same digits, scale and
+// zeros, or both none), and every answer converted back by push. Not part
+// of ctest: run by scripts/answer-sweep.sh --random, minutes for 10^8
+// Double patterns.
+//
+//   answer_compare TYPE COUNT [THREADS] [SEED]     (TYPE: Single, Real, Double, Extended)
+#include <atomic>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/formats/decode.h"
+#include "core/meaning/answer.h"
+#include "core/meaning/answer_formats.h"
+#include "core/meaning/answer_search.h"
+#include "core/program/catalogue.h"
+#include "core/program/convert.h"
+
+using namespace bitlayout;
+using namespace bitlayout::answer_detail;
+
+namespace {
+
+struct Tally {
+    uint64_t patterns = 0, same = 0, differ = 0, unreachable = 0, wrong = 0;
+    double newSeconds = 0, oldSeconds = 0;
+    void add(const Tally& t) {
+        patterns += t.patterns;
+        same += t.same;
+        differ += t.differ;
+        unreachable += t.unreachable;
+        wrong += t.wrong;
+        newSeconds += t.newSeconds;
+        oldSeconds += t.oldSeconds;
+    }
+};
+
+bool sameCandidate(const Candidate& a, const Candidate& b) {
+    if (a.ok != b.ok) return false;
+    return !a.ok || (a.head == b.head && a.zeros == b.zeros && a.k == b.k && a.digits == b.digits);
+}
+
+void sweep(int type, uint64_t seed, uint64_t count, Tally& t, std::mutex& out) {
+    std::mt19937_64 rng(seed);
+    const auto size = static_cast<size_t>(typeSize(type));
+    const bool extended = storedForm(static_cast<TypeIndex>(type)) == StoredForm::Extended80;
+    std::array<uint8_t, 10> p{};
+    while (t.patterns < count) {
+        const uint64_t lo = rng(), hi = rng();
+        for (size_t i = 0; i < size; ++i) p[i] = static_cast<uint8_t>(i < 8 ? lo >> (8 * i) : hi >> (8 * (i - 8)));
+        if (extended) p[7] |= 0x80;
+        const std::span shown = std::span(p).first(size);
+        const Decoded d = decode(static_cast<TypeIndex>(type), shown);
+        if (d.valueClass != ValueClass::Normal && d.valueClass != ValueClass::Subnormal) continue;
+        ++t.patterns;
+        const Target target = targetOf(type, keyOf(d));
+        const auto t0 = std::chrono::steady_clock::now();
+        const Candidate now = searchFewestDigits(target);
+        const auto t1 = std::chrono::steady_clock::now();
+        const Candidate before = searchEveryScale(target);
+        const auto t2 = std::chrono::steady_clock::now();
+        t.newSeconds += std::chrono::duration<double>(t1 - t0).count();
+        t.oldSeconds += std::chrono::duration<double>(t2 - t1).count();
+        if (!now.ok && !before.ok) ++t.unreachable;
+        if (sameCandidate(now, before)) {
+            ++t.same;
+        } else {
+            ++t.differ;
+            std::lock_guard lock(out);
+            std::fprintf(stderr, "differ:");
+            for (size_t i = size; i-- > 0;) std::fprintf(stderr, " %02X", p[i]);
+            std::fprintf(stderr, "  now %s%s e%d  before %s%s e%d\n", decimal(now.head).c_str(),
+                         std::string(static_cast<size_t>(now.zeros), '0').c_str(), now.k,
+                         decimal(before.head).c_str(), std::string(static_cast<size_t>(before.zeros), '0').c_str(),
+                         before.k);
+        }
+        const Answer a = findAnswer(type, shown, {});
+        if (a.found) {
+            const Conversion c = convert({type, a.text, {}});
+            bool back = c.status == ConversionStatus::Ok;
+            for (size_t i = 0; back && i < size; ++i) back = c.bytes[i] == p[i];
+            if (!back) {
+                ++t.wrong;
+                std::lock_guard lock(out);
+                std::fprintf(stderr, "wrong answer %s\n", a.text.c_str());
+            }
+        } else if (now.ok) {
+            ++t.wrong;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: answer_compare TYPE COUNT [THREADS] [SEED]\n");
+        return 64;
+    }
+    int type = kNoType;
+    for (int i = 0; i < kTypeCount; ++i)
+        if (typeName(i) == std::string_view(argv[1])) type = i;
+    if (type == kNoType || typeKind(type) != TypeKind::Floating) {
+        std::fprintf(stderr, "answer_compare: %s is not a floating type\n", argv[1]);
+        return 64;
+    }
+    const uint64_t count = std::strtoull(argv[2], nullptr, 0);
+    const unsigned threads = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : std::thread::hardware_concurrency();
+    const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : 1;
+    std::mutex m;
+    Tally total;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < threads; ++i)
+        pool.emplace_back([&, i] {
+            Tally t;
+            const uint64_t share = count / threads + (i < count % threads ? 1 : 0);
+            sweep(type, seed * 1000003 + i, share, t, m);
+            std::lock_guard lock(m);
+            total.add(t);
+        });
+    for (auto& th : pool) th.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: %" PRIu64 " random finite patterns (seed %" PRIu64 "), %u threads, %.0f s\n", argv[1],
+                total.patterns, seed, threads, seconds);
+    std::printf("same digits as the search alone %" PRIu64 ", different %" PRIu64 " (no text either way %" PRIu64
+                "), wrong answers %" PRIu64 "\n",
+                total.same, total.differ, total.unreachable, total.wrong);
+    std::printf("mean per pattern: now %.2f us, the search alone %.2f us\n",
+                1e6 * total.newSeconds / static_cast<double>(total.patterns),
+                1e6 * total.oldSeconds / static_cast<double>(total.patterns));
+    return total.differ == 0 && total.wrong == 0 ? 0 : 1;
+}
