@@ -106,6 +106,7 @@ std::string randomDigits(size_t n, std::mt19937_64& rng) {
     return s;
 }
 
+#if BITLAYOUT_BENCH_ANSWERS
 // The answers beside std::to_chars's shortest text of the same value (Real
 // as the double that holds it exactly, Extended as the host's long double).
 // Each pattern is timed on its own, repeated to about two microseconds, so
@@ -227,8 +228,16 @@ void addAnswerCandidates(std::vector<Candidate>& out) {
     }
 }
 
+#endif
+
 std::vector<Candidate> candidates() {
     std::vector<Candidate> out;
+#if BITLAYOUT_BENCH_ANSWERS
+    // A program of its own: linked into the conversion's, the answer search
+    // moved the conversion's inlining and made its rows a third slower.
+    addAnswerCandidates(out);
+    return out;
+#endif
     for (int type = 0; type < kTypeCount; ++type) {
         const auto& texts = typeKind(type) == TypeKind::Floating ? kFloatTexts : kIntegerTexts;
         out.push_back({"push " + std::string(typeName(type)), texts.size(),
@@ -275,7 +284,6 @@ std::vector<Candidate> candidates() {
         out.push_back({"strtod long " + name, 1,
                        [one, strtodCall](size_t reps) { return clibraryAll<double>(one, reps, strtodCall); }});
     }
-    addAnswerCandidates(out);
     return out;
 }
 

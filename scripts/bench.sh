@@ -25,7 +25,7 @@ else
   build=build/default
   cmake --preset default >/dev/null
 fi
-targets=(bench_rounds bench_spawn bitlayout-cli)
+targets=(bench_rounds bench_answer_rounds bench_spawn bitlayout-cli)
 gui=0
 if grep -q '^BITLAYOUT_GUI:BOOL=ON' "$build/CMakeCache.txt"; then
   gui=1
@@ -36,6 +36,7 @@ out="$build/bench/results"
 mkdir -p "$out"
 
 "$build/bench/bench_rounds" "$rounds" >"$out/rounds.tsv" 2>/dev/null
+"$build/bench/bench_answer_rounds" "$rounds" >>"$out/rounds.tsv" 2>/dev/null
 
 cli="$build/cli/bitlayout-cli"
 python_struct="import struct; print(' '.join(f'{b:02X}' for b in struct.pack('<d', float('0.1'))))"
