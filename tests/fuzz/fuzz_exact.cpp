@@ -5,7 +5,7 @@
 //   - the short form holds the leading digits of the exact value, with "…"
 //     exactly when more follow, and is the exact text when it is plain;
 //   - the exact value, typed back, differs from the stored value by 0;
-//   - for a typed text: typed - error = stored, and the typed value written
+//   - for a typed text: stored - typed = error, and the typed value written
 //     plain reads back as the same value.
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<BigDecimal> typedAgain = BigDecimal::fromFloatingText(e->typed, separator);
     if (typedAgain) require(*typedAgain == *typed);
     if (const auto error = BigDecimal::fromFloatingText(e->exact, separator))
-        require(*typed - *error == BigDecimal::fromDyadic(stored));
+        require(BigDecimal::fromDyadic(stored) - *typed == *error);
     return 0;
 }

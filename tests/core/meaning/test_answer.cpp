@@ -406,7 +406,7 @@ TEST(Answer, TheDirectDigitsAreTheSearchsOwn) {
             if (d.valueClass != ValueClass::Normal && d.valueClass != ValueClass::Subnormal) continue;
             const answer_detail::u128 key = answer_detail::keyOf(d);
             for (int step : {-1, 1}) {
-                const auto k = static_cast<answer_detail::u128>(static_cast<int64_t>(key) + step);
+                const answer_detail::u128 k = step < 0 ? key - 1 : key + 1;  // key 0 wraps past the largest
                 if (k == 0 || k > answer_detail::largestFiniteKey(type)) continue;
                 const auto nb = answer_detail::bytesOf(type, k, false);
                 around.emplace_back(nb.begin(), nb.begin() + static_cast<long>(size));
