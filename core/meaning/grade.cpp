@@ -37,7 +37,9 @@ std::optional<std::array<uint8_t, 10>> readBits(std::string_view text, int n) {
     return bytes;
 }
 
-bool isDash(std::string_view s) { return s == "—" || s == "–" || s == "-"; }
+// The answer to bits no text gives: a dash, alone or before the reason as
+// the key writes it.
+bool isDash(std::string_view s) { return s == "—" || s == "–" || s == "-" || s.starts_with("— "); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 //   number question  right when the text converts to the question's bits,
 //                    whatever its form (digits that round to the same bits,
 //                    an exponent, the group's decimal separator); for bits
-//                    no text gives, a dash is the answer
+//                    no text gives, a dash (alone or before a reason)
 //   bits question    right when the written bits equal the question's,
 //                    with or without blanks between bytes
 //
