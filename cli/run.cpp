@@ -76,7 +76,10 @@ constexpr std::string_view kUsage =
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
     "decode --format json the same without text and error; with --bytes, form too (bits, memory, word, c, pascal).\n"
     "sheet prints the questions of a seed (the exercises of exercise --seed), or one variant per student of a\n"
-    "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n";
+    "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n"
+    "grade checks a group's answers (a header, then per student the name or variant seed and an answer per question,\n"
+    "comma or semicolon separated) against the key of sheet --format json by the conversion itself, names each\n"
+    "wrong answer's misreading and sums up the group; a row it cannot grade is said on stderr (exit code 2).\n";
 
 struct UsageError {
     std::string hint;

@@ -45,7 +45,7 @@ std::string_view misreadingName(Misreading kind) {
         case Misreading::HiddenBitAdded: return "добавили скрытую единицу, которой нет";
         case Misreading::RealAsIeee: return "прочитали Real как число IEEE";
         case Misreading::RealZeroExponent: return "не учли, что нулевой порядок Real означает ноль";
-        case Misreading::SignAndMagnitude: return "прочитали старший бит как знак модуля";
+        case Misreading::SignAndMagnitude: return "прочитали число в прямом коде";
         case Misreading::OnesComplement: return "прочитали число в обратном коде";
     }
     return {};
