@@ -98,6 +98,8 @@ def right_forms(q, k):
     bits, for bits the blanks dropped."""
     if q["kind"] == "bits":
         return [q["answer"], q["answer"].replace(" ", "")][k % 2]
+    if q["answer"].startswith("—"):  # bits no text gives
+        return q["answer"]
     if q["type"] == "Single":
         v = single(q)
         return [q["answer"], "%.15e" % v, repr(v), "%.9E" % v][k % 4]
@@ -213,10 +215,12 @@ class Grade(unittest.TestCase):
         self.assertEqual(missed, sorted(((i + 1, c) for i, c in enumerate(self.missed) if c), key=lambda m: -m[1]))
 
     def test_decimal_comma_and_semicolons_as_the_group_types_them(self):
-        comma = self.group_csv("comma.csv", ";", lambda a: a.replace(".", ","))
-        p = run("grade", "--key", self.key, "--decimal-separator", ",", "--format", "json", comma)
-        self.assertEqual(p.returncode, 0, p.stderr)
-        self.assertEqual({s["student"]: s["right"] for s in json.loads(p.stdout)["students"]}, self.right)
+        # Semicolons, or commas with the answers that hold one quoted.
+        for delimiter in ";,":
+            comma = self.group_csv("comma.csv", delimiter, lambda a: a.replace(".", ","))
+            p = run("grade", "--key", self.key, "--decimal-separator", ",", "--format", "json", comma)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            self.assertEqual({s["student"]: s["right"] for s in json.loads(p.stdout)["students"]}, self.right)
         # The same answers with the point, read with a comma: the Single ones with a point are wrong.
         point = self.group_csv("point.csv", ";")
         p = run("grade", "--key", self.key, "--decimal-separator", ",", "--format", "json", point)
