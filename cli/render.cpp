@@ -1,6 +1,7 @@
 #include "cli/render.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -131,6 +132,14 @@ std::string jsonString(std::string_view text) {
 // input (the carriage return of a file with CRLF endings would move back
 // over the message) as an escape, \r, \n, \t or \xNN, C1 controls as the
 // escapes of their two UTF-8 bytes; the rest as it stands.
+DecimalSeparator localeSeparator() {
+    // The companion reads the user's LC_NUMERIC once, for this symbol only.
+    std::setlocale(LC_NUMERIC, "");
+    const std::string symbol = std::localeconv()->decimal_point;
+    std::setlocale(LC_NUMERIC, "C");
+    return DecimalSeparator::fromLocaleSymbol(symbol);
+}
+
 std::string visible(std::string_view message) {
     std::string out;
     char escape[5];

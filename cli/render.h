@@ -8,6 +8,7 @@
 #include "core/program/grids.h"
 #include "core/program/shown_bytes.h"
 #include "core/program/state.h"
+#include "core/text/separator.h"
 
 namespace bitlayout::cli {
 
@@ -17,6 +18,9 @@ std::string picture(int type, const ByteGrids& grids, const ValueBuffer& bytes);
 
 // The data types table, columns padded to a common width.
 std::string typesTable();
+
+// The decimal symbol of the user's locale (LC_NUMERIC).
+DecimalSeparator localeSeparator();
 
 // A message with every control character of a quoted input shown as an
 // escape (\r, \n, \t, \xNN), so that none moves the cursor over it.

@@ -17,6 +17,7 @@
 #include "cli/calc.h"
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "cli/grade.h"
 #include "cli/sheet.h"
 #include "explain/accepted_text.h"
 #include "explain/answer_text.h"
@@ -52,6 +53,7 @@ constexpr std::string_view kUsage =
     "       bitlayout-cli calc [--format text|json] [--decimal-separator S] TYPE A OP B [C]\n"
     "       bitlayout-cli sheet [--seed N] [--roster FILE] [--count K] [--types T,...] [--kind number|bits|both]\n"
     "                           [--format html|moodle|gift|csv|json]\n"
+    "       bitlayout-cli grade --key KEY.json [--decimal-separator S] [--format text|csv|json] ANSWERS.csv\n"
     "       bitlayout-cli types\n"
     "       bitlayout-cli --help | --version\n"
     "\n"
@@ -74,7 +76,10 @@ constexpr std::string_view kUsage =
     "show --format json prints the keys type, text, bytes, bits, value, short, class, fields, error and answer;\n"
     "decode --format json the same without text and error; with --bytes, form too (bits, memory, word, c, pascal).\n"
     "sheet prints the questions of a seed (the exercises of exercise --seed), or one variant per student of a\n"
-    "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n";
+    "roster (one name a line), as a printable HTML sheet with its key, Moodle XML, GIFT, CSV or JSON.\n"
+    "grade checks a group's answers (a header, then per student the name or variant seed and an answer per question,\n"
+    "comma or semicolon separated) against the key of sheet --format json by the conversion itself, names each\n"
+    "wrong answer's misreading and sums up the group; a row it cannot grade is said on stderr (exit code 2).\n";
 
 struct UsageError {
     std::string hint;
@@ -145,14 +150,6 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::vector
         if (name == "--seed") out.seed = value;
     }
     return out;
-}
-
-DecimalSeparator localeSeparator() {
-    // The companion reads the user's LC_NUMERIC once, for this symbol only.
-    std::setlocale(LC_NUMERIC, "");
-    const std::string symbol = std::localeconv()->decimal_point;
-    std::setlocale(LC_NUMERIC, "C");
-    return DecimalSeparator::fromLocaleSymbol(symbol);
 }
 
 DecimalSeparator separatorFrom(const Arguments& a) {
@@ -416,7 +413,7 @@ int decode(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise, calc, sheet or types (see --help)"};
+    if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise, calc, sheet, grade or types (see --help)"};
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") throw HelpRequest{};
@@ -430,6 +427,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "decode") return decode(rest, out);
     if (command == "calc") return calc(rest, out, err);
     if (command == "sheet") return sheetCommand(rest, out, err);
+    if (command == "grade") return gradeCommand(rest, out, err);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");
         out << typesTable();

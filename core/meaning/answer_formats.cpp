@@ -90,6 +90,7 @@ struct IeeeKeys {
         const auto e = static_cast<int>(bits >> f.fracBits());
         uint64_t sig = bits & ((uint64_t{1} << f.fracBits()) - 1);
         int exp = e - f.bias + T::kBias;
+        if (e == 0 && sig == 0) return Ext80{0, 0};  // zero: no bit to shift up
         if (e == 0) {
             exp = 1 - f.bias + T::kBias;
             const int shift = std::countl_zero(sig) - (63 - f.fracBits());
