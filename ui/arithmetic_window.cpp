@@ -72,8 +72,8 @@ QString paragraphs(const explain::Lines& lines, bool strong = false) {
     return html;
 }
 
-// A row of the bits table: its name, then the stored bits most significant
-// first, field by field in the grids' colours.
+// A row of bits: its name, then under it the stored bits most significant
+// first, field by field in the grids' colours, as wide as the page.
 QString bitsRow(std::string_view name, TypeIndex type, const TypeBytes& bytes, const QColor& background) {
     const Decoded d = decode(type, bytes.span());
     QString bits;
@@ -84,7 +84,7 @@ QString bitsRow(std::string_view name, TypeIndex type, const TypeBytes& bytes, c
         const QColor c = fieldColour(f.kind, background);
         bits += c.isValid() ? QStringLiteral("<span style=\"color:%1\">%2</span>").arg(c.name(), digits) : digits;
     }
-    return QStringLiteral("<tr><td>%1</td><td style=\"font-family:monospace\">%2</td></tr>")
+    return QStringLiteral("<p style=\"margin:0\">%1</p><p style=\"font-family:monospace; margin-top:0\">%2</p>")
         .arg(utf8(name).toHtmlEscaped(), bits);
 }
 
@@ -281,7 +281,7 @@ void ArithmeticWindow::compute() {
         }
     }
     if (calc.c) rows += bitsRow(words.c, *type, *calc.c, background);
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">") + rows + QStringLiteral("</table>");
+    QString html = rows;
     // What the operation teaches first, then every step.
     html += paragraphs(text.comparison, true) + paragraphs(text.difference, true);
     for (const explain::Lines* part : {&text.a, &text.b, &text.inType, &text.viaUnit}) html += paragraphs(*part);

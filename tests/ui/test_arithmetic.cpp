@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
@@ -41,7 +42,10 @@ constexpr int kSingle = 0, kDouble = 2, kByte = 4;
 
 QString screenName(const QWidget* w) {
     const QSize s = w->screen()->size();
-    return QStringLiteral("%1x%2-scale-%3").arg(s.width()).arg(s.height()).arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR")));
+    return QStringLiteral("%1x%2-scale-%3-%4")
+        .arg(s.width())
+        .arg(s.height())
+        .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR")), QString::fromLatin1(qgetenv("LC_ALL")));
 }
 
 ArithmeticWindow* open(Program& p) {
@@ -149,7 +153,7 @@ void TestArithmetic::operations() {
     QVERIFY(p.errors.shown.empty());
     QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
     w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/arithmetic-%1-%2.png")
-                       .arg(screenName(w), QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+                       .arg(screenName(w), QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.+]+")), QStringLiteral("_"))));
 }
 
 void TestArithmetic::refusedTextsAreSaidInTheWindow_data() {
