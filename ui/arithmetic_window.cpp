@@ -6,12 +6,10 @@
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 
@@ -29,7 +27,7 @@
 #include "explain/words.h"
 #include "ui/Unit1.h"
 #include "ui/bit_fields.h"
-#include "ui/placement.h"
+#include "ui/beside_main.h"
 
 namespace bitlayout::ui {
 
@@ -201,7 +199,7 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
     // Escape closes it, as it closes the other windows.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(form.ComboBox1, &QComboBox::currentIndexChanged, this, &ArithmeticWindow::typeChanged);
-    form.installEventFilter(this);
+    new BesideMain(this, kWanted, kLeast);
     typeChanged();
     a_->setFocus();
 }
@@ -286,46 +284,6 @@ void ArithmeticWindow::compute() {
     html += paragraphs(text.comparison, true) + paragraphs(text.difference, true);
     for (const explain::Lines* part : {&text.a, &text.b, &text.inType, &text.viaUnit}) html += paragraphs(*part);
     page_->setHtml(html);
-}
-
-// The main window grows with its lines, and may be moved: where it now
-// reaches over this window, this one moves aside again.
-bool ArithmeticWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == parentWidget() && (e->type() == QEvent::Resize || e->type() == QEvent::Move) && isVisible() &&
-        frameGeometry().intersects(parentWidget()->frameGeometry()))
-        place();
-    return QWidget::eventFilter(watched, e);
-}
-
-void ArithmeticWindow::place() {
-    const QWidget* main = parentWidget();
-    const QScreen* screen = main ? main->screen() : this->screen();
-    if (!main || !screen) return;
-    // Until the window manager has framed this window, its frame is taken to
-    // be the main window's.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty()) frame = main->frameGeometry().size() - main->size();
-    const QRect outer = placeBeside(kWanted + frame, kLeast + frame, main->frameGeometry(), screen->availableGeometry(),
-                                    minimumSizeHint().expandedTo(minimumSize()) + frame);
-    resize(outer.size() - frame);
-    move(outer.topLeft());
-}
-
-bool ArithmeticWindow::event(QEvent* e) {
-    // Framed now: placed again with the frame the window manager gave it.
-    if (e->type() == QEvent::WindowActivate && !framed_) {
-        framed_ = true;
-        place();
-    }
-    return QWidget::event(e);
-}
-
-void ArithmeticWindow::showEvent(QShowEvent* e) {
-    if (!placed_) {
-        placed_ = true;
-        place();
-    }
-    QWidget::showEvent(e);
 }
 
 }  // namespace bitlayout::ui

@@ -40,17 +40,10 @@ public:
     QLabel* message() const { return message_; }
     QTextBrowser* page() const { return page_; }
 
-protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     int selectedType() const;
     void typeChanged();
     void say(const QString& message);
-    // Beside the main window where the screen has room, and within the screen's available area.
-    void place();
 
     TForm1& form_;
     QLabel* type_;
@@ -62,8 +55,6 @@ private:
     QLabel* message_;
     QTextBrowser* page_;
     bool computed_ = false;
-    bool placed_ = false;
-    bool framed_ = false;
 };
 
 }  // namespace bitlayout::ui
