@@ -79,16 +79,21 @@ QString row(const ArithmeticWindow* w, const QString& name) {
     return {};
 }
 
-QString word(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
-
-void TestArithmetic::operations_data() {
+// The texts and the operation (its place in the list: + - × ÷) of a case.
+void operationColumns() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("a");
     QTest::addColumn<int>("op");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("c");
+}
+
+QString word(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+void TestArithmetic::operations_data() {
+    operationColumns();
     QTest::addColumn<QStringList>("rows");  // name=bits, in order
     QTest::addColumn<QStringList>("said");  // lines the page holds
     const auto& w = bitlayout::explain::calcLabels();
@@ -157,11 +162,7 @@ void TestArithmetic::operations() {
 }
 
 void TestArithmetic::refusedTextsAreSaidInTheWindow_data() {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<int>("op");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<QString>("c");
+    operationColumns();
     QTest::addColumn<QString>("refused");  // the field that takes the caret, empty for none
     QTest::addColumn<QStringList>("said");
     QTest::newRow("B is no number") << kDouble << "0.1" << 0 << "abc" << "" << "OperandB"
