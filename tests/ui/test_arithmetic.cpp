@@ -270,6 +270,14 @@ void TestArithmetic::keyboardComplete() {
     QTRY_COMPARE(row(w, word(bitlayout::explain::calcLabels().result)), QStringLiteral("00101100"));
     QTest::keyClick(w->b(), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
+    // Alt+С, А: from the menu, as the other windows of "Справка".
+    QApplication::setActiveWindow(&p.form1);
+    QVERIFY(QTest::qWaitForWindowActive(&p.form1));
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(QChar(u'С').unicode()), QStringLiteral("с"),
+                        Qt::AltModifier);
+    QCOMPARE(QApplication::activePopupWidget(), p.form1.HELP1);
+    QTest::sendKeyEvent(QTest::Click, p.form1.HELP1, Qt::Key(QChar(u'А').unicode()), QStringLiteral("а"), Qt::NoModifier);
+    QVERIFY(w->isVisible());
 }
 
 // Inside the screen's available area and never over the main window; no
