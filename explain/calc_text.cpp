@@ -505,4 +505,30 @@ std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts) {
     return "Результата нет — " + failureWords(c.failure) + ".";
 }
 
+const CalcLabels& calcLabels() {
+    static const CalcLabels labels{
+        .title = "Арифметика",
+        .menuItem = "&Арифметика",
+        .type = "тип",
+        .a = "A",
+        .b = "B",
+        .c = "C",
+        .compare = "сравнить с C",
+        .aName = "число A",
+        .bName = "число B",
+        .cName = "сравнить результат с числом C, необязательно",
+        .operation = "операция",
+        .compute = "&Вычислить",
+        .bits = "биты и ход вычисления",
+        .result = "результат",
+        .inType = "результат в типе",
+        .viaUnit = "результат через сопроцессор",
+    };
+    return labels;
+}
+
+Line operandRefused(TypeIndex type, std::string_view caption) {
+    return {LineKind::Refusal, std::string(caption) + " не переводится в " + typeWord(type) + ":", {}};
+}
+
 }  // namespace bitlayout::explain

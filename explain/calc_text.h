@@ -46,4 +46,26 @@ std::string flagsText(const FpFlags& flags);
 // the two ways always agree; empty for the other types.
 std::string waysNote(TypeIndex type);
 
+// The words of the window that does one operation: its title and menu
+// item, the fields' captions and accessible names, the button, and the
+// names of the rows of bits. "&" marks a mnemonic.
+struct CalcLabels {
+    std::string_view title;       // the window and its menu item, "Арифметика"
+    std::string_view menuItem;    // "&Арифметика"
+    std::string_view type;        // before the selected type's name, "тип"
+    std::string_view a, b, c;     // "A", "B", "C": the texts as the lines and the refusal name them
+    std::string_view compare;     // the optional third text's caption, "сравнить с C"
+    std::string_view aName, bName, cName;  // the fields' accessible names
+    std::string_view operation;   // the operation's accessible name
+    std::string_view compute;     // "&Вычислить"
+    std::string_view bits;        // the view of the bits and steps
+    std::string_view result;      // the result's row where the two ways agree, or the only way
+    std::string_view inType;      // the rows where they differ: rounded once,
+    std::string_view viaUnit;     // and through the 80-bit unit
+};
+const CalcLabels& calcLabels();
+
+// Before the conversion's message, which text it refused: "A", "B" or "C".
+Line operandRefused(TypeIndex type, std::string_view caption);
+
 }  // namespace bitlayout::explain

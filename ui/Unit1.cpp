@@ -31,6 +31,7 @@
 #include "core/program/exercise.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/arithmetic_window.h"
 #include "ui/bit_cell_delegate.h"
 #include "ui/byte_tools.h"
 #include "ui/byte_grid.h"
@@ -178,6 +179,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
 
     lesson_ = std::make_unique<Lesson>(*this, *grids_, [this](const std::function<void()>& a) { runGuarded(a); });
     byteTools_ = new ByteTools(*this, *grids_, *lesson_);
+    ArithmeticWindow::addMenuItem(*this);
 }
 
 // At the designed position while the window fits on the screen there; its

@@ -1,8 +1,6 @@
 #include "ui/explanation_window.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
-#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -14,7 +12,7 @@
 #include "explain/meaning.h"
 #include "explain/textbook_text.h"
 #include "explain/words.h"
-#include "ui/placement.h"
+#include "ui/beside_main.h"
 
 namespace bitlayout::ui {
 
@@ -94,49 +92,12 @@ ExplanationWindow::ExplanationWindow(const Lesson& lesson, QWidget* mainWindow)
     connect(&lesson, &Lesson::changed, this, [this] {
         if (isVisible()) update();
     });
-    if (mainWindow) mainWindow->installEventFilter(this);
-}
-
-// The main window grows with its lines, and may be moved: where it now
-// reaches over this window, this one moves aside again.
-bool ExplanationWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == parentWidget() && (e->type() == QEvent::Resize || e->type() == QEvent::Move) && isVisible() &&
-        frameGeometry().intersects(parentWidget()->frameGeometry()))
-        place();
-    return QWidget::eventFilter(watched, e);
+    new BesideMain(this, kWanted, kLeast);
 }
 
 QString ExplanationWindow::text() const { return page_->toPlainText(); }
 
-void ExplanationWindow::place() {
-    const QWidget* main = parentWidget();
-    const QScreen* screen = main ? main->screen() : this->screen();
-    if (!main || !screen) return;
-    // Until the window manager has framed this window, its frame is taken to
-    // be the main window's.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty()) frame = main->frameGeometry().size() - main->size();
-    const QRect outer = placeBeside(kWanted + frame, kLeast + frame, main->frameGeometry(), screen->availableGeometry(),
-                                    minimumSizeHint().expandedTo(minimumSize()) + frame);
-    resize(outer.size() - frame);
-    move(outer.topLeft());
-}
-
-bool ExplanationWindow::event(QEvent* e) {
-    // Framed now: placed again with the frame the window manager gave it (a
-    // window placed before could have had its title bar above the screen).
-    if (e->type() == QEvent::WindowActivate && !framed_) {
-        framed_ = true;
-        place();
-    }
-    return QWidget::event(e);
-}
-
 void ExplanationWindow::showEvent(QShowEvent* e) {
-    if (!placed_) {
-        placed_ = true;
-        place();
-    }
     QWidget::showEvent(e);
     update();
 }

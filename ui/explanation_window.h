@@ -21,19 +21,13 @@ public:
     QString text() const;
 
 protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     void update();
-    // Beside the main window where the screen has room, and within the screen's available area.
-    void place();
 
     const Lesson& lesson_;
     QTextBrowser* page_;
-    bool placed_ = false;
-    bool framed_ = false;
 };
 
 }  // namespace bitlayout::ui
