@@ -29,15 +29,24 @@ def serve(directory):
     return server, f'http://127.0.0.1:{server.server_address[1]}/'
 
 
-def start(profile_dir):
-    """A fresh Chromium whose profile lives in profile_dir (an empty folder)."""
+def start(profile_dir, content=None):
+    """A fresh Chromium whose profile lives in profile_dir (an empty folder), with these content languages
+    (navigator.languages, "ru-RU,ru") if given."""
     o = webdriver.ChromeOptions()
     o.binary_location = '/usr/bin/chromium'
     for a in FLAGS + ['--user-data-dir=' + profile_dir]:
         o.add_argument(a)
+    if content:
+        o.add_experimental_option('prefs', {'intl': {'accept_languages': content}})
     if os.geteuid() == 0:
         o.add_argument('--no-sandbox')  # Chromium refuses to start its sandbox as root
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=o)
+
+
+def content_languages(d, languages):
+    """The reader's languages for pages, navigator.languages ("ru-RU,ru"), from now on in this tab."""
+    d.execute_cdp_cmd('Emulation.setUserAgentOverride', {
+        'userAgent': d.execute_script('return navigator.userAgent'), 'acceptLanguage': languages})
 
 
 def resize(d, width, height):
