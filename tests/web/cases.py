@@ -18,6 +18,20 @@ SIZES = {'Single': 4, 'Real': 6, 'Double': 8, 'Extended': 10, 'Byte': 1, 'ShortI
          'Integer': 2, 'LongInt': 4}
 SIGNED = {'ShortInt', 'Integer', 'LongInt'}
 
+BITS = """
+    return [...document.querySelectorAll('#bits .byte:not([hidden])')]
+      .map(g => [...g.querySelectorAll('.cell')].map(c => c.textContent).join('')).join(' ');"""
+LINES = "return [...document.querySelectorAll('#meaning p')].map(p => [p.dataset.kind, p.innerText.trim()]);"
+# A type chosen in the list, as its change event tells the page.
+CHOOSE = """
+    const list = document.getElementById('ComboBox1');
+    list.value = [...list.options].find(o => o.text === arguments[0]).value;
+    list.dispatchEvent(new Event('change', {bubbles: true}));"""
+
+
+# WebDriver's key values, which selenium's Keys and Firefox's remote agent both take.
+ENTER, CONTROL, ARROW_UP, ARROW_DOWN = '\ue007', '\ue009', '\ue013', '\ue015'
+
 # The decimal separator the page takes for the reader's content languages: the first one Intl knows, past
 # tags that are no language or one it does not have.
 SEPARATORS = [(['ru-RU', 'en-US'], ','), (['en-GB', 'ru'], '.'), (['de-CH', 'de-DE'], '.'), (['de-DE'], ','),
@@ -86,6 +100,22 @@ def integer_texts(rng, count):
 class Comparisons:
     """Mixed into a unittest.TestCase whose browser() gives a driver showing the page, its core started."""
     compared = 0  # texts and patterns held to the companion so far
+
+    @staticmethod
+    def choose(d, type_name):
+        d.execute_script(CHOOSE, type_name)
+
+    @staticmethod
+    def press(d, text):
+        """The text typed into the number field and Enter; the message the page gives."""
+        field = d.find_element('id', 'Edit1')
+        field.clear()
+        field.send_keys(text + ENTER)
+        return d.find_element('id', 'message').text
+
+    @staticmethod
+    def meaning(d):
+        return [text for _, text in d.execute_script(LINES)]
 
     def test_show_gives_the_companions_bytes_and_messages(self):
         rng = random.Random(14)
@@ -171,3 +201,34 @@ class Comparisons:
         d = self.browser()
         for languages, separator in SEPARATORS:
             self.assertEqual(d.execute_script(SEPARATOR_FOR, languages), separator, languages)
+
+    def test_the_one_voice_cases_say_what_the_companion_says(self):
+        """tests/one_voice.tsv, the cases the window is held to as well: typed numbers, bit patterns of every
+        class and steps at the ends, each giving the companion's sentences."""
+        d = self.browser()
+        table = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'one_voice.tsv')
+        with open(table, encoding='utf-8') as f:
+            rows = [line.rstrip('\n').split('\t') for line in f if line.strip() and not line.startswith('#')]
+        # Control mode draws its own bits; its misreadings are held to check --explain in the control sessions.
+        rows = [r for r in rows if r[0] != 'mistake']
+        type(self).compared += len(rows)
+        for row in rows:
+            kind, type_name = row[0], row[1]
+            with self.subTest(row=row):
+                self.choose(d, type_name)
+                if kind == 'number':
+                    self.press(d, row[2])
+                    self.assertEqual(self.meaning(d), cli_lines('show', type_name, row[2])[:-1])
+                    continue
+                bits = ' '.join(f'{int(row[2][i:i + 2], 16):08b}' for i in range(0, len(row[2]), 2))
+                self.press(d, '0')
+                field = d.find_element('id', 'paste-text')
+                field.clear()
+                field.send_keys(bits + ENTER)
+                self.assertEqual(d.execute_script(BITS), bits)
+                if kind == 'bits':
+                    said = [t for k, t in d.execute_script(LINES) if k not in ('note', 'error')]
+                    self.assertEqual(said, cli_lines('decode', type_name, bits)[:-1])
+                    continue
+                d.find_element('id', 'Edit1').send_keys(CONTROL, ARROW_UP if row[3] == 'up' else ARROW_DOWN)
+                self.assertIn(row[4], [t for k, t in d.execute_script(LINES) if k == 'note'])

@@ -3,30 +3,20 @@
 Shared by the page's tests and its benchmark. No browser is downloaded: /usr/bin/chromium and
 /usr/bin/chromedriver are Debian's, selenium is Debian's python3-selenium.
 """
-import functools
-import http.server
 import os
-import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+import localsite
 
 # Nothing in the background: no updates, sync or first-run pages that would
 # reach the network or take time while a page is measured.
 FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--hide-scrollbars']
 
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    """Serves directory on 127.0.0.1 on a free port; returns the server and its address."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(_QuietHandler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f'http://127.0.0.1:{server.server_address[1]}/'
+# The built page's server, for the tests and the benchmark.
+serve = localsite.serve
 
 
 def start(profile_dir, content=None):

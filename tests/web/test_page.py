@@ -128,43 +128,8 @@ class PageTest(Comparisons, unittest.TestCase):
         return [p.text for p in d.find_elements(By.CSS_SELECTOR, '#meaning p')]
 
     @staticmethod
-    def press(d, text):
-        field = d.find_element(By.ID, 'Edit1')
-        field.clear()
-        field.send_keys(text + Keys.ENTER)
-        return d.find_element(By.ID, 'message').text
-
-    def test_the_one_voice_cases_say_what_the_companion_says(self):
-        """tests/one_voice.tsv, the cases the window is held to as well: typed numbers, bit patterns of every
-        class and steps at the ends, each giving the companion's sentences."""
-        d = self.browser()
-        table = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'one_voice.tsv')
-        with open(table, encoding='utf-8') as f:
-            rows = [line.rstrip('\n').split('\t') for line in f if line.strip() and not line.startswith('#')]
-        kinds = lambda: [(p.get_attribute('data-kind'), p.text) for p in d.find_elements(By.CSS_SELECTOR, '#meaning p')]
-        for row in rows:
-            kind, type_name = row[0], row[1]
-            if kind == 'mistake':
-                continue  # control mode draws its own bits; its misreadings are held to check --explain below
-            with self.subTest(row=row):
-                Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
-                if kind == 'number':
-                    self.press(d, row[2])
-                    self.assertEqual(self.meaning(d), cli_lines('show', type_name, row[2])[:-1])
-                    continue
-                bits = ' '.join(f'{int(row[2][i:i + 2], 16):08b}' for i in range(0, len(row[2]), 2))
-                self.press(d, '0')
-                field = d.find_element(By.ID, 'paste-text')
-                field.clear()
-                field.send_keys(bits + Keys.ENTER)
-                self.assertEqual(self.shown_bits(d), bits)
-                if kind == 'bits':
-                    want = cli_lines('decode', type_name, bits)
-                    said = [t for k, t in kinds() if k not in ('note', 'error')]
-                    self.assertEqual(said, want[:-1])
-                    continue
-                d.find_element(By.ID, 'Edit1').send_keys(Keys.CONTROL, Keys.ARROW_UP if row[3] == 'up' else Keys.ARROW_DOWN)
-                self.assertIn(row[4], [t for k, t in kinds() if k == 'note'])
+    def choose(d, type_name):
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
 
     def test_bytes_paste_copy_and_the_memory_view(self):
         d = self.browser(size=(360, 780))
