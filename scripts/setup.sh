@@ -31,8 +31,9 @@ BITLAYOUT_OPTIONAL=(libbenchmark-dev libfast-float-dev)
 # A printed sheet checked by hand: the PDF Chromium prints of it, as PNG pages.
 BITLAYOUT_OPTIONAL+=(poppler-utils)
 # The page (emscripten, python3 to serve it) and its tests in headless
-# Chromium, driven by chromedriver through Debian's selenium.
-BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium brotli)
+# Chromium, driven by chromedriver through Debian's selenium, and in
+# headless Firefox ESR, driven through its own remote agent.
+BITLAYOUT_WEB=(emscripten python3 chromium chromium-driver python3-selenium brotli firefox-esr)
 # Orca with a Russian voice over the window under Xvfb.
 BITLAYOUT_SPEECH=(xvfb openbox xdotool dbus-x11 at-spi2-core orca speech-dispatcher espeak-ng imagemagick)
 

@@ -25,11 +25,22 @@ const QUOTE_LIMIT = 60;
 
 const $ = (id) => document.getElementById(id);
 
-// The browser locale's decimal symbol, as the window takes its locale's:
-// the default locale of Intl is the browser's.
+// The decimal symbol of the first of the reader's content languages
+// (navigator.languages, the browser's preferred languages for pages) that
+// Intl knows, as the window takes its locale's. Not Intl's default locale:
+// that is the browser's interface language, which a student may not read
+// pages in (a Russian student in an English Firefox types 0,1).
 function browserDecimalSymbol() {
+  const valid = (tag) => {
+    try {
+      return Intl.getCanonicalLocales(tag).length === 1;
+    } catch {
+      return false;
+    }
+  };
+  const languages = [...(navigator.languages || []), navigator.language].filter((t) => typeof t === 'string' && valid(t));
   try {
-    const parts = new Intl.NumberFormat().formatToParts(1.5);
+    const parts = new Intl.NumberFormat(languages).formatToParts(1.5);
     const decimal = parts.find((p) => p.type === 'decimal');
     return decimal ? decimal.value : '';
   } catch {
@@ -633,6 +644,10 @@ async function start() {
     document.documentElement.dataset.ready = 'true';
     performance.mark('bitlayout-ready');
   } catch (err) {
+    if (location.protocol === 'file:') {
+      window.openThroughServer();
+      return;
+    }
     const m = $('message');
     m.textContent = `Не удалось запустить программу: ${err && err.message ? err.message : err}`;
     m.className = 'message error';

@@ -4,38 +4,39 @@ Shared by the page's tests and its benchmark. No browser is downloaded: /usr/bin
 /usr/bin/chromedriver are Debian's, selenium is Debian's python3-selenium.
 """
 import os
-import sys
-import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+import localsite
 
 # Nothing in the background: no updates, sync or first-run pages that would
 # reach the network or take time while a page is measured.
 FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--hide-scrollbars']
 
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'scripts'))
-import web_server  # noqa: E402
-
-
-def serve(directory):
-    """Serves directory on 127.0.0.1 on a free port, as scripts/web.sh does; returns the server and its address."""
-    server = web_server.server(directory)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f'http://127.0.0.1:{server.server_address[1]}/'
+# The built page's server, for the tests and the benchmark.
+serve = localsite.serve
 
 
-def start(profile_dir):
-    """A fresh Chromium whose profile lives in profile_dir (an empty folder)."""
+def start(profile_dir, content=None):
+    """A fresh Chromium whose profile lives in profile_dir (an empty folder), with these content languages
+    (navigator.languages, "ru-RU,ru") if given."""
     o = webdriver.ChromeOptions()
     o.binary_location = '/usr/bin/chromium'
     for a in FLAGS + ['--user-data-dir=' + profile_dir]:
         o.add_argument(a)
+    if content:
+        o.add_experimental_option('prefs', {'intl': {'accept_languages': content}})
     if os.geteuid() == 0:
         o.add_argument('--no-sandbox')  # Chromium refuses to start its sandbox as root
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=o)
+
+
+def content_languages(d, languages):
+    """The reader's languages for pages, navigator.languages ("ru-RU,ru"), from now on in this tab."""
+    d.execute_cdp_cmd('Emulation.setUserAgentOverride', {
+        'userAgent': d.execute_script('return navigator.userAgent'), 'acceptLanguage': languages})
 
 
 def resize(d, width, height):

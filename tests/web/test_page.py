@@ -9,14 +9,11 @@ Environment: BITLAYOUT_CLI (the native bitlayout-cli), BITLAYOUT_WEB_DIR (the
 built page, build/web), BITLAYOUT_WEB_OUT (where screenshots go).
 """
 import base64
-import concurrent.futures
 from decimal import Decimal
 import json
 import os
-import random
 import re
 import struct
-import subprocess
 import tempfile
 import unittest
 
@@ -25,16 +22,11 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import chromium
+from cases import TYPES, Comparisons, cli, cli_lines
 
-CLI = os.environ.get('BITLAYOUT_CLI', 'build/default/cli/bitlayout-cli')
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 OUT = os.environ.get('BITLAYOUT_WEB_OUT', 'build/web-test')
 
-TYPES = ['Single', 'Real', 'Double', 'Extended', 'Byte', 'ShortInt', 'Word', 'Integer', 'LongInt']
-FLOATING = TYPES[:4]
-SIZES = {'Single': 4, 'Real': 6, 'Double': 8, 'Extended': 10, 'Byte': 1, 'ShortInt': 1, 'Word': 2,
-         'Integer': 2, 'LongInt': 4}
-SIGNED = {'ShortInt', 'Integer', 'LongInt'}
 PHONE = (390, 844)
 NARROW_PHONE = (320, 640)  # the narrowest screen the page is laid out for
 LAPTOP = (1366, 800)
@@ -70,59 +62,6 @@ LAYOUT_FAULTS = """
 """
 
 
-def cli(*args):
-    r = subprocess.run([CLI, *args], capture_output=True, text=True, env={**os.environ, 'LC_ALL': 'C'})
-    return r.returncode, r.stdout, r.stderr
-
-
-def cli_lines(*args):
-    """What the companion prints under its picture (`show`, `decode`): the explanation's lines, from the value's."""
-    code, stdout, stderr = cli(*args)
-    assert code == 0, (args, stderr)
-    rows = stdout.splitlines()
-    return rows[next(i for i, r in enumerate(rows) if r.startswith('значение: ')):]
-
-
-def cli_result(code, stdout, stderr):
-    """What the page's contract must give for one run: the output or the error, and the code."""
-    text = stdout if code == 0 else stderr
-    if code == 64:
-        text = text.removeprefix('bitlayout-cli: ')
-    return [text.rstrip('\n'), code]
-
-
-def floating_texts(rng, sep, count):
-    """Decimal texts of every shape the syntax takes, a few it rejects, with this separator."""
-    out = ['0', '-0', '1', '0' + sep + '1', '-2' + sep + '5', '1e4932', '1e-4951', '3' + sep + '4e38',
-           '1' + sep + '7976931348623157e308', '1e309', '5e-324', '1e-46', '1' + sep, sep + '5', '',
-           ' 1', '1 ', '+1', 'abc', '1e', '$10', '1' + ('.' if sep == ',' else ',') + '5', '1' + sep + '5мм',
-           '1' + sep + '2' + sep + '3', '-', 'e5', '1E+05', '9' * 30, '0' + sep + '0000000000000000000001']
-    while len(out) < count:
-        digits = ''.join(rng.choice('0123456789') for _ in range(rng.randint(1, 24)))
-        point = rng.randint(0, len(digits))
-        text = digits[:point] + (sep if rng.random() < 0.7 else '') + digits[point:]
-        if rng.random() < 0.4:
-            text += rng.choice('eE') + rng.choice(['', '+', '-']) + str(rng.choice([rng.randint(0, 40),
-                                                                                   rng.randint(0, 5000)]))
-        if rng.random() < 0.3:
-            text = '-' + text
-        out.append(text)
-    return out
-
-
-def integer_texts(rng, count):
-    """Integer texts in and out of range, in both notations, and some the syntax rejects."""
-    out = ['0', '-1', '255', '256', '300', '-128', '-129', '65535', '65536', '2147483647', '2147483648',
-           '-2147483648', '-2147483649', '$FF', '$ffffffff', '$100000000', ' 5', '5 ', '+5', '', '1.5',
-           '1e3', '$', 'abc', '0x10', '٣']
-    while len(out) < count:
-        if rng.random() < 0.3:
-            out.append('$' + format(rng.getrandbits(rng.randint(1, 32)), rng.choice(['x', 'X'])))
-        else:
-            out.append(str(rng.randint(-2 ** rng.randint(1, 33), 2 ** rng.randint(1, 33))))
-    return out
-
-
 def short_form(value):
     """The first 20 significant digits of a Decimal, '…' and the exponent, with a comma."""
     sign, digits, _ = value.as_tuple()
@@ -141,7 +80,7 @@ def exercise_oracle(seed):
     return TYPES[(seed * 9) >> 32]
 
 
-class PageTest(unittest.TestCase):
+class PageTest(Comparisons, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server, cls.url = chromium.serve(SITE)
@@ -154,11 +93,12 @@ class PageTest(unittest.TestCase):
         cls.profiles.cleanup()
 
     def browser(self, locale='en-US', size=LAPTOP):
-        """A fresh headless Chromium with its own profile, showing the page in this locale."""
+        """A fresh headless Chromium with its own profile, showing the page to a reader of this language:
+        the content language; the interface stays English."""
         d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
         self.addCleanup(d.quit)
         chromium.resize(d, *size)
-        d.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': locale})
+        chromium.content_languages(d, locale)
         d.get(self.url)
         self.assertEqual(chromium.wait_ready(d), 'true', d.find_element(By.ID, 'message').text)
         self.assertEqual([e for e in d.get_log('browser') if e['level'] == 'SEVERE'], [])
@@ -188,68 +128,8 @@ class PageTest(unittest.TestCase):
         return [p.text for p in d.find_elements(By.CSS_SELECTOR, '#meaning p')]
 
     @staticmethod
-    def press(d, text):
-        field = d.find_element(By.ID, 'Edit1')
-        field.clear()
-        field.send_keys(text + Keys.ENTER)
-        return d.find_element(By.ID, 'message').text
-
-    def test_show_gives_the_companions_bytes_and_messages(self):
-        rng = random.Random(14)
-        rows = []
-        for sep in ['.', ',']:
-            for t in TYPES:
-                texts = floating_texts(rng, sep, 220) if t in FLOATING else integer_texts(rng, 120)
-                rows += [(t, text, sep) for text in texts]
-        # A separator of two UTF-8 bytes (U+066B, the Arabic decimal separator) works like '.'.
-        rows += [(t, text, '\u066b') for t in FLOATING for text in ['1\u066b5', '-0\u066b1e-3', '1.5', '\u066b']]
-        # Usage mistakes: an unknown type, a separator of two characters, none.
-        rows += [('Quad', '1', '.'), ('single', '1', '..'), ('DOUBLE', '1', '')]
-        with concurrent.futures.ThreadPoolExecutor(8) as pool:
-            expected = list(pool.map(
-                lambda r: cli_result(*cli('show', '--format', 'hex', '--decimal-separator', r[2], '--', r[0], r[1])),
-                rows))
-        d = self.browser()
-        got = d.execute_script("""
-            return arguments[0].map(([type, text, sep]) => {
-              try { return [window.bitlayout.show(type, text, sep), 0]; }
-              catch (e) { return [e.message, e.code]; }
-            });""", rows)
-        mismatches = [(r, e, g) for r, e, g in zip(rows, expected, got) if e != g]
-        self.assertEqual(mismatches[:10], [], f'{len(mismatches)} of {len(rows)} rows differ')
-        self.assertTrue(any(e[1] == 2 for e in expected) and any(e[1] == 0 for e in expected))
-
-    def test_the_one_voice_cases_say_what_the_companion_says(self):
-        """tests/one_voice.tsv, the cases the window is held to as well: typed numbers, bit patterns of every
-        class and steps at the ends, each giving the companion's sentences."""
-        d = self.browser()
-        table = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'one_voice.tsv')
-        with open(table, encoding='utf-8') as f:
-            rows = [line.rstrip('\n').split('\t') for line in f if line.strip() and not line.startswith('#')]
-        kinds = lambda: [(p.get_attribute('data-kind'), p.text) for p in d.find_elements(By.CSS_SELECTOR, '#meaning p')]
-        for row in rows:
-            kind, type_name = row[0], row[1]
-            if kind == 'mistake':
-                continue  # control mode draws its own bits; its misreadings are held to check --explain below
-            with self.subTest(row=row):
-                Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
-                if kind == 'number':
-                    self.press(d, row[2])
-                    self.assertEqual(self.meaning(d), cli_lines('show', type_name, row[2])[:-1])
-                    continue
-                bits = ' '.join(f'{int(row[2][i:i + 2], 16):08b}' for i in range(0, len(row[2]), 2))
-                self.press(d, '0')
-                field = d.find_element(By.ID, 'paste-text')
-                field.clear()
-                field.send_keys(bits + Keys.ENTER)
-                self.assertEqual(self.shown_bits(d), bits)
-                if kind == 'bits':
-                    want = cli_lines('decode', type_name, bits)
-                    said = [t for k, t in kinds() if k not in ('note', 'error')]
-                    self.assertEqual(said, want[:-1])
-                    continue
-                d.find_element(By.ID, 'Edit1').send_keys(Keys.CONTROL, Keys.ARROW_UP if row[3] == 'up' else Keys.ARROW_DOWN)
-                self.assertIn(row[4], [t for k, t in kinds() if k == 'note'])
+    def choose(d, type_name):
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
 
     def test_bytes_paste_copy_and_the_memory_view(self):
         d = self.browser(size=(360, 780))
@@ -331,58 +211,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(chromium.wait_ready(d), 'failed')
         self.assertIn('через веб-сервер', d.find_element(By.ID, 'message').text)
 
-    def test_decode_gives_the_companions_value_and_answer(self):
-        # Each type's edges and every class of pattern, then random bytes, in memory order.
-        special = {
-            'Single': ['00 00 00 00', '00 00 00 80', '01 00 00 00', 'FF FF 7F 7F', '00 00 80 7F', '00 00 C0 7F',
-                       '01 00 80 FF', '00 00 80 3F'],
-            'Double': ['00 00 00 00 00 00 00 80', '01 00 00 00 00 00 00 00', 'FF FF FF FF FF FF EF 7F',
-                       '00 00 00 00 00 00 F0 FF', '00 00 00 00 00 00 F8 7F', '9A 99 99 99 99 99 B9 3F'],
-            'Extended': ['01 00 00 00 00 00 00 00 00 00', 'FF FF FF FF FF FF FF FF FE 7F',
-                         '00 00 00 00 00 00 00 80 FF 7F', '00 00 00 00 00 00 00 C0 FF FF',
-                         '00 00 00 00 00 00 00 00 FF 3F', '00 00 00 00 00 00 00 80 00 00',
-                         '01 00 00 00 00 00 00 40 FF 7F',
-                         # Between two values that texts reach: no text gives it.
-                         'EE 99 7A A1 BE A3 4F DB 78 45'],
-            'Real': ['00 00 00 00 00 00', '00 00 00 00 00 80', '00 01 00 00 00 00', 'FF FF FF FF FF 7F',
-                     '81 00 00 00 00 00', '7D CD CC CC CC 4C'],
-            'Byte': ['00', 'FF'], 'ShortInt': ['80', '7F', 'FF'], 'Word': ['FF FF'], 'Integer': ['00 80', 'FF 7F'],
-            'LongInt': ['00 00 00 80', 'FF FF FF 7F'],
-        }
-        rng = random.Random(10)
-        rows = []
-        for t in TYPES:
-            patterns = special[t] + [' '.join(f'{rng.getrandbits(8):02X}' for _ in range(SIZES[t])) for _ in range(25)]
-            rows += [(t, p, sep) for p in patterns for sep in ['.', ',']]
-
-        def expected(row):
-            code, stdout, stderr = cli('decode', '--format', 'json', '--hex', '--decimal-separator', row[2], row[0], row[1])
-            self.assertEqual(code, 0, stderr)
-            j = json.loads(stdout)
-            return {k: j[k] for k in ['value', 'answer', 'no_answer'] if k in j}
-
-        with concurrent.futures.ThreadPoolExecutor(8) as pool:
-            want = list(pool.map(expected, rows))
-        d = self.browser()
-        d.set_script_timeout(600)
-        got = d.execute_script("""
-            return arguments[0].map(([type, hex, sep]) => window.bitlayout.decode(type, hex, sep));""", rows)
-        mismatches = [(r, w, g) for r, w, g in zip(rows, want, got) if w != g]
-        self.assertEqual(mismatches[:5], [], f'{len(mismatches)} of {len(rows)} patterns differ')
-        self.assertTrue(any('no_answer' in w for w in want) and any(w['value'] is None for w in want))
-
-    def test_exercises_are_the_companions_sequence(self):
-        code, stdout, _ = cli('exercise', '--count', '500')
-        self.assertEqual(code, 0)
-        d = self.browser()
-        self.assertEqual(d.execute_script('return window.bitlayout.exercises(500)'), stdout.splitlines())
-        # A variant's seed, and the companion's usage hints for counts and seeds it refuses.
-        for count, seed in [(50, 4294967295), (0, 0), (1000001, 0), (1.5, 0), (1, -1), (1, 4294967296)]:
-            code, stdout, stderr = cli('exercise', '--count', str(count), '--seed', str(seed))
-            got = d.execute_script("""
-                try { return [window.bitlayout.exercises(arguments[0], arguments[1]).join('\\n') + '\\n', 0]; }
-                catch (e) { return [e.message, e.code]; }""", count, seed)
-            self.assertEqual(got, [stdout, 0] if code == 0 else cli_result(code, stdout, stderr), (count, seed))
+    def test_an_english_chromium_takes_a_russian_readers_comma(self):
+        # The interface in English, the pages the reader asks for in Russian: the page is Russian and so
+        # is its separator; and the other way round.
+        for interface, content, separator in [('en-US', 'ru-RU,ru', ','), ('ru-RU', 'en-US,en', '.')]:
+            d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name), content=content)
+            self.addCleanup(d.quit)
+            d.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': interface})
+            d.get(self.url)
+            self.assertEqual(chromium.wait_ready(d), 'true')
+            self.assertEqual(d.execute_script('return new Intl.NumberFormat().resolvedOptions().locale'), interface)
+            self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, separator, interface)
+            Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+            self.assertEqual(self.press(d, f'0{separator}1'), '')
+            self.assertEqual(self.shown_bits(d), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])
 
     def test_types_table_is_the_companions_and_fits_a_phone(self):
         _, stdout, _ = cli('types')
@@ -568,11 +410,11 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.meaning(d)[-2], line, (type_name, text))
         self.assertEqual(self.meaning(d)[2], 'биты: 1111111111111111 = 65535 без знака, -1 со знаком')
 
-        # The browser's language changes to one with a point (the browser tells the page by the event
+        # The reader's language changes to one with a point (the browser tells the page by the event
         # languagechange): the separator, the lines and bitlayout.show's default follow at once.
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
-        d.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'en-US'})
+        chromium.content_languages(d, 'en-US')
         d.execute_script("window.dispatchEvent(new Event('languagechange'))")
         self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, '.')
         # The text typed with a comma is no number with a point: the lines read the bits only.
