@@ -6,7 +6,8 @@
 //     verdict and no message;
 //   - a rejected input or a usage mistake prints nothing and one line on
 //     stderr with no control character in it (a usage hint after the
-//     program's name).
+//     program's name); grade's rows that could not be graded are a line
+//     each, beside the others' grades.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -64,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(!out.str().empty() && err.str().empty());
         break;
     case bitlayout::cli::kExitRejected:
+        // grade still prints the rows it could grade, and a line for each it could not.
+        if (args.size() > 1 && args[1] == "grade" && !err.str().empty()) {
+            std::istringstream lines(err.str());
+            for (std::string line; std::getline(lines, line);) require(oneVisibleLine(line + "\n"));
+            break;
+        }
         require(out.str().empty() && oneVisibleLine(err.str()));
         break;
     case bitlayout::cli::kExitUsage:
