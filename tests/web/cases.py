@@ -30,7 +30,7 @@ CHOOSE = """
 
 
 # WebDriver's key values, which selenium's Keys and Firefox's remote agent both take.
-ENTER, CONTROL, ARROW_UP, ARROW_DOWN = '\ue007', '\ue009', '\ue013', '\ue015'
+ENTER, CONTROL, ARROW_UP, ARROW_DOWN, TAB = '\ue007', '\ue009', '\ue013', '\ue015', '\ue004'
 
 # The decimal separator the page takes for the reader's content languages: the first one Intl knows, past
 # tags that are no language or one it does not have.

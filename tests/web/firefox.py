@@ -236,17 +236,20 @@ class Firefox:
     def get(self, url):
         self.command('browsingContext.navigate', {'context': self.context, 'url': url, 'wait': 'complete'})
 
+    def refresh(self):
+        self.command('browsingContext.reload', {'context': self.context, 'wait': 'complete'})
+
     def set_script_timeout(self, seconds):
         self.timeout = seconds
 
     def execute_script(self, script, *args):
-        """selenium's execute_script: the script's body runs with arguments, its return value comes back
-        (through JSON, which is all the tests pass and get)."""
-        wrapped = ('function (json) { const result = (function () {' + script + '\n}).apply(this, JSON.parse(json));'
+        """selenium's execute_script: the script's body runs with arguments, its return value (a promise's,
+        once it settles) comes back; through JSON, which is all the tests pass and get."""
+        wrapped = ('async function (json) { const result = await (function () {' + script + '\n}).apply(this, JSON.parse(json));'
                    ' return JSON.stringify(result === undefined ? null : result); }')
         result = self.command('script.callFunction', {
             'functionDeclaration': wrapped, 'arguments': [{'type': 'string', 'value': json.dumps(list(args))}],
-            'target': {'context': self.context}, 'awaitPromise': False})
+            'target': {'context': self.context}, 'awaitPromise': True})
         if result['type'] == 'exception':
             raise JavascriptError(result['exceptionDetails'].get('text'))
         return json.loads(result['result']['value'])

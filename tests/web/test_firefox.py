@@ -4,20 +4,23 @@
 The comparisons of tests/web/cases.py (bytes and messages of `show`, values and answers of `decode`, the
 exercises, the separator of the content languages, the cases of tests/one_voice.tsv typed, pasted and
 stepped through the page's own controls) run here as they run in Chromium; so do a learning and a
-control session. Left to the Chromium run: what needs the window to have focus (the Tab order, what a
-screen reader hears as the focus moves), which headless Firefox never has, and what needs Chromium's
-DevTools (screenshots, emulated screens and media).
+control session, the page opened from a file and the page offline after one visit. Left to the
+Chromium run: what needs Chromium's DevTools (screenshots, emulated screens and media, the layout at
+each width). Headless Firefox never has the focus of the desktop (document.hasFocus() is false), but
+the focus inside the page moves as in a window: the Tab order is tested here too.
 
 Environment: BITLAYOUT_CLI, BITLAYOUT_WEB_DIR as for test_page.py.
 """
 import json
 import os
+import re
+import time
 import tempfile
 import unittest
 
 import firefox
 import localsite
-from cases import ARROW_UP, BITS, CONTROL, ENTER, Comparisons, cli, cli_lines
+from cases import ARROW_UP, BITS, CONTROL, ENTER, TAB, Comparisons, cli, cli_lines
 
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 
@@ -55,6 +58,25 @@ class FirefoxPageTest(Comparisons, unittest.TestCase):
         self.assertEqual(d.find_element('id', 'message').text, '')
         self.assertEqual(d.execute_script("return window.bitlayout.show('Single', '0.1')"), 'CD CC CC 3D')
 
+    def test_after_one_visit_it_works_offline(self):
+        server, url = localsite.serve(SITE)
+        d = self.start()
+        d.get(url)
+        self.assertEqual(firefox.wait_ready(d), 'true')
+        deadline = time.monotonic() + 20
+        while not d.execute_script('return !!navigator.serviceWorker.controller') and time.monotonic() < deadline:
+            time.sleep(0.1)
+        server.shutdown()
+        server.server_close()
+        d.refresh()
+        self.assertEqual(firefox.wait_ready(d), 'true', d.find_element('id', 'message').text)
+        self.choose(d, 'Double')
+        self.press(d, '0.1')
+        self.assertEqual(d.execute_script(BITS), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])
+        with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
+            version = re.search(r"const VERSION = '([^']+)'", f.read()).group(1)
+        self.assertEqual(d.execute_script('return caches.keys()'), [version])
+
     def test_an_english_firefox_takes_a_russian_readers_comma(self):
         d = self.browser('ru-RU, ru')
         self.assertEqual(d.execute_script('return new Intl.NumberFormat().resolvedOptions().locale'), 'en-US')
@@ -80,6 +102,12 @@ class FirefoxPageTest(Comparisons, unittest.TestCase):
         self.assertEqual(d.execute_script(BITS), '00111111 00000000 00000000 00000001')
         self.assertEqual(self.meaning(d)[1:], cli_lines('decode', '--hex', '--decimal-separator', ',', 'Single',
                                                         '01 00 00 3F')[:-1])
+        # From the keyboard: the bits are one Tab stop, the two step buttons the next two. (Enter on a
+        # button is left to Chromium: headless Firefox gives a button the key's events but not its click.)
+        d.find_element('css selector', '#bits .cell[tabindex="0"]').send_keys(TAB)
+        self.assertEqual(d.execute_script('return document.activeElement.id'), 'step-down')
+        d.find_element('id', 'step-down').send_keys(TAB)
+        self.assertEqual(d.execute_script('return document.activeElement.id'), 'step-up')
         # The step buttons, a refused integer and an integer the type cannot hold.
         self.choose(d, 'Byte')
         self.press(d, '255')
