@@ -31,7 +31,7 @@ PHONE = (390, 844)
 NARROW_PHONE = (320, 640)  # the narrowest screen the page is laid out for
 LAPTOP = (1366, 800)
 # A phone, a tablet and a laptop, and the widths between them where a layout could tip over.
-TOUCH_WIDTHS = [360, 390, 768, 1024, 1280]
+TOUCH_WIDTHS = [320, 360, 390, 768, 1024, 1280]
 SHOT_WIDTHS = {360, 768, 1280}
 
 # What sticks out sideways (outside a box that scrolls on its own), what takes a tap in a box smaller
