@@ -506,7 +506,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             g.grade.answers.push_back(gradeAnswer(v->questions[i], g.answers[i], sep));
         graded.push_back(std::move(g));
     }
-    for (const auto& [line, message] : bad) err << "bitlayout-cli: " << *answersPath << ": " << visible(message) << "\n";
+    for (const auto& [line, message] : bad) err << "bitlayout-cli: " << visible(*answersPath + ": " + message) << "\n";
 
     std::vector<StudentGrade> grades;
     for (const Graded& g : graded) grades.push_back(g.grade);
