@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/render.h"
 #include "core/meaning/sheet.h"
 #include "core/program/catalogue.h"
 #include "sheet/render.h"
@@ -121,10 +122,10 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     try {
         return run(args, out);
     } catch (const Usage& u) {
-        err << "bitlayout-cli: " << u.hint << "\n";
+        err << "bitlayout-cli: " << visible(u.hint) << "\n";
         return kExitUsage;
     } catch (const Rejected& r) {
-        err << "bitlayout-cli: " << r.message << "\n";
+        err << "bitlayout-cli: " << visible(r.message) << "\n";
         return kExitRejected;
     }
 }
