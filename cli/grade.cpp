@@ -1,7 +1,6 @@
 #include "cli/grade.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -29,8 +28,16 @@ struct Rejected {
 
 std::string readFile(const std::string& path, std::string_view what) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw Rejected{"cannot read the " + std::string(what) + " " + path};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    // A directory opens but fails on the first read, which the stream
+    // library may throw as an ios::failure: that is this input's, not the output's.
+    try {
+        if (in) text << in.rdbuf();
+    } catch (const std::ios::failure&) {
+        in.setstate(std::ios::badbit);
+    }
+    if (!in || in.bad()) throw Rejected{"cannot read the " + std::string(what) + " " + path};
+    return std::move(text).str();
 }
 
 // Just enough JSON for the key sheet --format json writes: objects, arrays,

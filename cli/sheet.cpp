@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/render.h"
 #include "core/meaning/sheet.h"
 #include "core/program/catalogue.h"
 #include "cli/render.h"

@@ -293,6 +293,8 @@ class Grade(unittest.TestCase):
             (["grade", "--key", self.path("none.json"), answers], 2),
             (["grade", "--key", answers, answers], 2),
             (["grade", "--key", self.key, self.path("none.csv")], 2),
+            (["grade", "--key", self.dir.name, answers], 2),  # a directory opens, but its reads fail
+            (["grade", "--key", self.key, self.dir.name], 2),
         ]
         for args, code in cases:
             p = run(*args)
