@@ -9,7 +9,6 @@
 #include "cli/render.h"
 #include "core/meaning/sheet.h"
 #include "core/program/catalogue.h"
-#include "cli/render.h"
 #include "sheet/render.h"
 
 namespace bitlayout::cli {
