@@ -1,6 +1,5 @@
 #include "cli/calc.h"
 
-#include <clocale>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -74,10 +73,7 @@ DecimalSeparator calcSeparator(const CalcArguments& a) {
         if (!s) throw CalcUsage{std::string(kChosenSeparatorHint)};
         return *s;
     }
-    std::setlocale(LC_NUMERIC, "");
-    const std::string symbol = std::localeconv()->decimal_point;
-    std::setlocale(LC_NUMERIC, "C");
-    return DecimalSeparator::fromLocaleSymbol(symbol);
+    return localeSeparator();
 }
 
 // A type's bytes as show draws and names them.

@@ -29,6 +29,12 @@ Line stepNote(TypeIndex type, StepDirection direction, const Step& step, Decimal
     return {LineKind::Note, std::string("шаг ") + (up ? "+" : "-") + gap, {}};
 }
 
+std::string_view stepButtonWord(StepDirection direction) {
+    return direction == StepDirection::Up ? "Следующее значение" : "Предыдущее значение";
+}
+
+std::string_view wholeLineHint() { return "Показать целиком"; }
+
 Line nothingToStep() { return {LineKind::Note, "Шагать не от чего: ячейки не хранят значения.", {}}; }
 
 Line cellsStatus(TypeIndex type, CellsHold hold) {

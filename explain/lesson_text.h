@@ -37,6 +37,11 @@ Line modeLine(bool learning);
 // A new exercise's type, said before its question: "упражнение: тип Single".
 Line exerciseLine(TypeIndex type);
 
+// The page's buttons for Ctrl+Up / Ctrl+Down, and the hint on a line cut
+// short that a tap opens to the whole.
+std::string_view stepButtonWord(StepDirection direction);
+std::string_view wholeLineHint();
+
 Line hiddenCells();     // control mode keeps the grids hidden
 Line question();        // control mode, an exercise open
 Line noTypeSelected();  // nothing to explain

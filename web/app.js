@@ -11,12 +11,8 @@ const COLUMNS = 8;
 const SIGN_LABELS = 0x3f;         // Label1..Label6 stand over sign bits
 const SIGNIFICAND_LABELS = 0x1c0; // Label7..Label9 lie under the significand
 
-// The page's own words, kept together so that they move in one step.
-const WORDS = {
-  next: 'Следующее значение',
-  previous: 'Предыдущее значение',
-  whole: 'Показать целиком',
-};
+// The hint on a line cut short, from the core once it has started.
+let wholeHint = '';
 
 // The phone layout of style.css: the lines stand under the bits there.
 const PHONE_LAYOUT = '(max-width: 32rem)';
@@ -83,8 +79,9 @@ class Page {
       memoryToggle: $('memory-order'), memory: $('memory'), memoryLine: $('memory-line'),
       pasteForm: $('paste-form'), pasteText: $('paste-text'), copyAs: $('copy-as'), byteIo: $('byte-io'),
     };
-    this.el.stepUp.querySelector('.word').textContent = WORDS.next;
-    this.el.stepDown.querySelector('.word').textContent = WORDS.previous;
+    this.el.stepUp.querySelector('.word').textContent = this.session.word('next');
+    this.el.stepDown.querySelector('.word').textContent = this.session.word('previous');
+    wholeHint = this.session.word('whole');
     this.buildTypeList();
     this.buildGrids();
     this.buildTypesTable();
@@ -620,7 +617,7 @@ function lineElement({ kind, text, title }) {
   toggle.type = 'button';
   toggle.className = 'expand';
   toggle.textContent = text;
-  toggle.setAttribute('aria-description', WORDS.whole);
+  toggle.setAttribute('aria-description', wholeHint);
   const whole = document.createElement('span');
   whole.className = 'whole';
   whole.setAttribute('aria-live', 'off');

@@ -445,6 +445,10 @@ void bl_lesson_line(Session* s, int which) {
         case 1: s->out = web::rows({explain::hiddenCells()}); return;
         case 2: s->out = web::rows({explain::noTypeSelected()}); return;
         case 3: s->out = web::rows({explain::noTextGivesThese()}); return;
+        // The page's control words, as bare text.
+        case 4: s->out = explain::stepButtonWord(StepDirection::Up); return;
+        case 5: s->out = explain::stepButtonWord(StepDirection::Down); return;
+        case 6: s->out = explain::wholeLineHint(); return;
         default: s->out.clear();
     }
 }

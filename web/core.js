@@ -262,6 +262,12 @@ export class Session {
     return lines(this.out());
   }
 
+  // The page's control words: 'next', 'previous' (the step buttons), 'whole' (a cut line's hint).
+  word(which) {
+    this.m._bl_lesson_line(this.ptr, 4 + ['next', 'previous', 'whole'].indexOf(which));
+    return this.out();
+  }
+
   // How long a refused text is, beside its quoted ends.
   lengthNote(count) {
     this.m._bl_length_note(this.ptr, count);
