@@ -159,7 +159,8 @@ grids = [find(app, pyatspi.ROLE_TABLE, f"байт {k}") for k in range(10)]
 check(all(g is not None for g in grids), "ten grids named байт 0 .. байт 9")
 if grids[7] is not None:
     cell = grids[7].queryTable().getAccessibleAt(0, 0)
-    check(cell is not None and cell.name == "байт 7, бит 63: пусто" and cell.description != "",
+    # The name says all of it once: no description repeats it.
+    check(cell is not None and cell.name == "байт 7, бит 63: пусто" and cell.description == "",
           f"a cell reads {label(cell)}, description '{cell.description if cell else ''}'")
 selector = find(app, pyatspi.ROLE_TEXT, "Тип данных")
 number = find(app, pyatspi.ROLE_TEXT, "Число")
@@ -269,7 +270,7 @@ convert.queryComponent().grabFocus()
 pump()
 key("Return")
 bit0 = grids[0].queryTable().getAccessibleAt(0, 7)
-check(bit0 is not None and bit0.name == "байт 0, бит 0: 1", f"Enter on Перевод converts 5: {label(bit0)}")
+check(bit0 is not None and bit0.name.startswith("байт 0, бит 0: 1,"), f"Enter on Перевод converts 5: {label(bit0)}")
 shot("enter-on-button")
 
 # F1: "Разбор числа" beside the main window, on the screen, never over it.
