@@ -48,6 +48,18 @@ QString screenName(const QWidget* w) {
         .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR")), QString::fromLatin1(qgetenv("LC_ALL")));
 }
 
+// The window's picture, named by what it shows, the screen, the scale, the
+// locale and the case.
+void save(QWidget* w, const char* what) {
+    QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
+    QStringList name{QStringLiteral("arithmetic")};
+    if (*what) name << QString::fromLatin1(what);
+    name << screenName(w);
+    if (const QString tag = QString::fromUtf8(QTest::currentDataTag()); !tag.isEmpty())
+        name << QString(tag).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.+]+")), QStringLiteral("_"));
+    w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/") + name.join(QLatin1Char('-')) + QStringLiteral(".png"));
+}
+
 ArithmeticWindow* open(Program& p) {
     p.form1.findChild<QAction*>(QStringLiteral("ARITH1"))->trigger();
     auto* w = p.form1.findChild<ArithmeticWindow*>();
@@ -156,9 +168,7 @@ void TestArithmetic::operations() {
     for (const auto kind : {bitlayout::FieldKind::Sign, bitlayout::FieldKind::Exponent, bitlayout::FieldKind::Fraction})
         QCOMPARE(html.contains(bitlayout::ui::fieldColour(kind, background).name()), type != kByte);
     QVERIFY(p.errors.shown.empty());
-    QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
-    w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/arithmetic-%1-%2.png")
-                       .arg(screenName(w), QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.+]+")), QStringLiteral("_"))));
+    save(w, "");
 }
 
 void TestArithmetic::refusedTextsAreSaidInTheWindow_data() {
@@ -199,6 +209,7 @@ void TestArithmetic::refusedTextsAreSaidInTheWindow() {
         QCOMPARE(QApplication::focusWidget()->objectName(), refused);
         QCOMPARE(QApplication::focusWidget()->accessibleDescription(), w->message()->text());
     }
+    save(w, "refused");
     // Put right, the message goes.
     work(p, w, "1", 0, "2");
     QVERIFY(w->message()->isHidden());
@@ -305,8 +316,7 @@ void TestArithmetic::standsBesideTheMainWindow() {
             QVERIFY2(w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())), qPrintable(c->objectName() + QStringLiteral(" in ") + where));
     }
     QVERIFY(w->page()->height() > 0);
-    QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
-    w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/arithmetic-placed-%1.png").arg(screenName(w)));
+    save(w, "placed");
 }
 
 QTEST_MAIN(TestArithmetic)
