@@ -488,6 +488,52 @@ Lines calcLines(const CalcText& t) {
     return out;
 }
 
+Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts) {
+    if (c.failure != CalcFailure::None) return {{LineKind::Refusal, calcFailureMessage(c, texts), {}}};
+    Lines out;
+    const auto first = [&out](const Lines& from, LineKind kind) {
+        for (const Line& l : from)
+            if (l.kind == kind) {
+                out.push_back(l);
+                return;
+            }
+    };
+    if (c.floating) {
+        // The result's own value comes before the exact result's among the values.
+        first(t.inType, LineKind::Value);
+        first(t.inType, LineKind::Refusal);
+        first(t.inType, LineKind::Error);
+        if (c.fp.differ) out.insert(out.end(), t.difference.begin(), t.difference.end());
+    } else {
+        const IntegerEvaluation& e = c.integer;
+        const std::string type = typeWord(c.type);
+        out.push_back({LineKind::Value, "точный результат: " + std::to_string(e.exact), {}});
+        if (c.op == Operation::Divide) out.push_back({LineKind::Value, "остаток: " + std::to_string(e.remainder), {}});
+        if (e.stored != e.exact)
+            out.push_back({LineKind::Error,
+                           "не помещается в " + type + " (" + typeRange(c.type) + "): хранится " + std::to_string(e.stored),
+                           {}});
+    }
+    if (c.c && texts.c) {
+        const std::string expr = std::string(texts.a) + " " + std::string(operationSign(c.op)) + " " + std::string(texts.b);
+        const auto compare = [&](const TypeBytes& r, std::string_view way) {
+            const bool same = r == *c.c;
+            out.push_back({LineKind::Verdict,
+                           expr + std::string(way) + (same ? " = " : " ≠ ") + std::string(*texts.c) +
+                               (same ? ": те же биты" : ": другие биты"),
+                           {}});
+        };
+        const bool both = c.floating && c.fp.twoWays && c.fp.differ;
+        if (!c.floating) {
+            compare(c.result, "");
+        } else {
+            if (c.fp.inType.failure == CalcFailure::None) compare(c.fp.inType.bytes, both ? " в типе" : "");
+            if (both && c.fp.viaUnit.failure == CalcFailure::None) compare(c.fp.viaUnit.bytes, " через сопроцессор");
+        }
+    }
+    return out;
+}
+
 std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts) {
     const std::string type = typeWord(c.type);
     switch (c.failure) {

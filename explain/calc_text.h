@@ -36,6 +36,12 @@ CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator
 // Every line, in the order above.
 Lines calcLines(const CalcText& t);
 
+// What a voice says once the operation is done, in this order: the result
+// (or why there is none), how far it lies from the exact result, whether the
+// two ways differ and why, and the comparison with C — the rows of bits the
+// view shows beside them left out.
+Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts);
+
 // The message of an operation that leaves nothing to store (c.failure).
 std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts);
 

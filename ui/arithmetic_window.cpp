@@ -24,8 +24,11 @@
 #include "explain/calc_text.h"
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
+#include "explain/spoken.h"
 #include "explain/words.h"
 #include "ui/Unit1.h"
+#include "ui/announcer.h"
+#include "ui/lesson.h"
 #include "ui/bit_fields.h"
 #include "ui/beside_main.h"
 
@@ -119,7 +122,8 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
       c_(new QLineEdit(this)),
       button_(new QPushButton(this)),
       message_(new QLabel(this)),
-      page_(new QTextBrowser(this)) {
+      page_(new QTextBrowser(this)),
+      announcer_(new Announcer(this)) {
     static const bool accessible = (QAccessible::installFactory(arithmeticAccessible), true);
     (void)accessible;
     const explain::CalcLabels& words = explain::calcLabels();
@@ -198,7 +202,11 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
     resize(kWanted);
     // Escape closes it, as it closes the other windows.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
-    connect(form.ComboBox1, &QComboBox::currentIndexChanged, this, &ArithmeticWindow::typeChanged);
+    // The type picked from the list or typed into the selector (which
+    // selects it without a change signal): the lesson hears of both.
+    connect(form.lesson(), &Lesson::changed, this, [this] {
+        if (selectedType() != shownType_) typeChanged();
+    });
     new BesideMain(this, kWanted, kLeast);
     typeChanged();
     a_->setFocus();
@@ -207,6 +215,7 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
 int ArithmeticWindow::selectedType() const { return form_.ComboBox1->currentIndex(); }
 
 void ArithmeticWindow::typeChanged() {
+    shownType_ = selectedType();
     const std::optional<TypeIndex> type = typeAt(selectedType());
     type_->setText(type ? utf8(explain::calcLabels().type) + QStringLiteral(": ") + utf8(typeName(*type))
                         : utf8(explain::noTypeSelected().text));
@@ -219,6 +228,10 @@ void ArithmeticWindow::say(const QString& message) {
     message_->setVisible(!message.isEmpty());
 }
 
+void ArithmeticWindow::hear(const explain::Lines& lines) {
+    announcer_->announce(utf8(explain::spoken(lines)));
+}
+
 void ArithmeticWindow::compute() {
     computed_ = true;
     for (QLineEdit* field : {a_, b_, c_}) field->setAccessibleDescription(QString());
@@ -226,6 +239,7 @@ void ArithmeticWindow::compute() {
     const std::optional<TypeIndex> type = typeAt(t);
     if (!type) {
         say(utf8(explain::noTypeSelected().text));
+        hear({explain::noTypeSelected()});
         page_->clear();
         return;
     }
@@ -257,10 +271,14 @@ void ArithmeticWindow::compute() {
             field->setFocus();
             field->selectAll();
             say(joined(lines));
+            hear(lines);
             field->setAccessibleDescription(message_->text());
             break;
         }
-        if (lines.empty()) say(utf8(explain::failureMessage(failure)));
+        if (lines.empty()) {
+            say(utf8(explain::failureMessage(failure)));
+            hear({{explain::LineKind::Refusal, explain::failureMessage(failure), {}}});
+        }
         page_->clear();
         return;
     }
@@ -284,6 +302,7 @@ void ArithmeticWindow::compute() {
     html += paragraphs(text.comparison, true) + paragraphs(text.difference, true);
     for (const explain::Lines* part : {&text.a, &text.b, &text.inType, &text.viaUnit}) html += paragraphs(*part);
     page_->setHtml(html);
+    hear(explain::calcHeard(calc, text, texts));
 }
 
 }  // namespace bitlayout::ui
