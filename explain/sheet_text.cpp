@@ -68,7 +68,7 @@ const SheetDialogLabels& sheetDialogLabels() {
         .title = "Лист заданий",
         .menuItem = "&Лист заданий…",
         .seed = "&Вариант:",
-        .count = "&Вопросов:",
+        .count = "&Число вопросов:",
         .kind = "&Задания:",
         .kindNumber = "число по битам",
         .kindBits = "биты числа",

@@ -37,7 +37,7 @@ struct SheetDialogLabels {
     std::string_view title;         // "Лист заданий"
     std::string_view menuItem;      // "&Лист заданий…"
     std::string_view seed;          // "&Вариант:"
-    std::string_view count;         // "&Вопросов:"
+    std::string_view count;         // "&Число вопросов:"
     std::string_view kind;          // "&Задания:"
     std::string_view kindNumber;    // the kinds as SheetKinds orders them
     std::string_view kindBits;

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include "explain/sheet_text.h"
 #include "sheet/render.h"
 #include "ui/Unit1.h"
+#include "ui/placement.h"
 
 namespace bitlayout::ui {
 
@@ -163,6 +165,17 @@ SheetDialog::SheetDialog(TForm1& form)
         previous = next;
     }
     seed_->setFocus();
+}
+
+// Over the main window as a box stands, moved the least way onto the
+// screen where that would leave part of it off (a small screen at a large scale).
+void SheetDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (const QScreen* s = screen()) {
+        const QRect frame = frameGeometry();
+        const QPoint at = placeOnScreen(frame, s->availableGeometry());
+        if (at != frame.topLeft()) move(at);
+    }
 }
 
 void SheetDialog::say(const QString& text, QWidget* field) {

@@ -56,6 +56,9 @@ public:
     QPushButton* saveMoodleButton() const { return saveMoodle_; }
     QPushButton* printButton() const { return print_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void say(const QString& text, QWidget* field = nullptr);
     void askAndSave(SheetFile file);

@@ -17,6 +17,7 @@
 #include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
 #include "ui/score_board.h"
+#include "ui/sheet_dialog.h"
 #include "ui_fixture.h"
 
 using bitlayout::test::Program;
@@ -31,6 +32,7 @@ private slots:
     void linesAreShownWhole();
     void explanationFitsBesideTheWindow();
     void scoreListFitsBesideTheWindow();
+    void sheetDialogFitsTheScreen();
 };
 
 namespace {
@@ -240,6 +242,20 @@ void TestHiDpi::scoreListFitsBesideTheWindow() {
     w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/score-list-%1.png").arg(screenName(p)));
     p.form1.grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/score-main-%1.png").arg(screenName(p)));
     w->close();
+}
+
+// "Лист заданий…" shows every field and command whole on the screen.
+void TestHiDpi::sheetDialogFitsTheScreen() {
+    Program p;
+    bitlayout::ui::SheetDialog d(p.form1);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QRect area = p.form1.screen()->availableGeometry();
+    QVERIFY2(area.contains(d.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(d.width()).arg(d.height())
+                                                              .arg(area.width()).arg(area.height())));
+    QVERIFY(d.size().expandedTo(d.minimumSizeHint()) == d.size());
+    QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
+    d.grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/sheet-dialog-%1.png").arg(screenName(p)));
 }
 
 QTEST_MAIN(TestHiDpi)

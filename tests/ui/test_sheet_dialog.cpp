@@ -250,7 +250,7 @@ void TestSheetDialog::keyboardComplete() {
                             "SheetType4 SheetType5 SheetType6 SheetType7 SheetType8 SheetSaveHtml SheetSaveMoodle SheetPrint "
                             "SheetClose"));
     QCOMPARE(d.seed()->accessibleName(), QStringLiteral("Вариант"));
-    QCOMPARE(d.count()->accessibleName(), QStringLiteral("Вопросов"));
+    QCOMPARE(d.count()->accessibleName(), QStringLiteral("Число вопросов"));
     // Escape closes it, as it closes every box.
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(!d.isVisible());
