@@ -143,7 +143,7 @@ if [ -n "$answer" ]; then
   once "правильно"
   step "Return: OK" slow Return
 fi
-step "F10, Right, Down: back to Обучение" slow F10 Right Down Down Return
+step "F10, Right, Return: back to Обучение" slow F10 Right Return
 expect "режим: обучение"
 
 echo
