@@ -2,7 +2,10 @@
 
 #include "core/calc/operation_error.h"
 #include "core/formats/decode.h"
+#include "core/program/convert.h"
 #include "core/text/exact_decimal.h"
+#include "explain/failure.h"
+#include "explain/lesson_text.h"
 #include "explain/meaning.h"
 #include "explain/words.h"
 
@@ -276,9 +279,12 @@ Lines viaUnitFloating(const Calculation& c, DecimalSeparator sep) {
     return out;
 }
 
-std::string resultWords(const Calculation& c, const FloatingPath& p, DecimalSeparator sep) {
+// A result's value and, where `hex`, its bytes.
+std::string resultWords(const Calculation& c, const FloatingPath& p, DecimalSeparator sep, bool hex = true) {
     if (p.failure != CalcFailure::None) return "результата нет";
-    return valueWords(unpackType(c.type, p.bytes.span()), sep) + " (" + hexBytes(c.type, p.bytes.bytes.data()) + ")";
+    std::string out = valueWords(unpackType(c.type, p.bytes.span()), sep);
+    if (hex) out += " (" + hexBytes(c.type, p.bytes.bytes.data()) + ")";
+    return out;
 }
 
 Lines differenceFloating(const Calculation& c, DecimalSeparator sep) {
@@ -331,15 +337,18 @@ std::string bitsOf(const TypeBytes& t) {
     return out;
 }
 
-Lines comparisonLines(const Calculation& c, const CalcTexts& texts) {
+// The comparison with C, a line for each result: "0.1 + 0.2 ≠ 0.3", then,
+// where `bits`, both patterns.
+Lines comparisonLines(const Calculation& c, const CalcTexts& texts, bool bits) {
     if (!c.c || !texts.c || c.failure != CalcFailure::None) return {};
     const std::string expr = std::string(texts.a) + " " + std::string(operationSign(c.op)) + " " + std::string(texts.b);
     const auto compare = [&](const TypeBytes& r, std::string_view way) {
         const bool same = r == *c.c;
-        return Line{LineKind::Verdict,
-                    expr + std::string(way) + (same ? " = " : " ≠ ") + std::string(*texts.c) + ": биты результата " + bitsOf(r) +
-                        (same ? ", и " : ", а ") + std::string(*texts.c) + " хранится как " + bitsOf(*c.c),
-                    {}};
+        std::string text = expr + std::string(way) + (same ? " = " : " ≠ ") + std::string(*texts.c);
+        if (bits)
+            text += ": биты результата " + bitsOf(r) + (same ? ", и " : ", а ") + std::string(*texts.c) + " хранится как " +
+                    bitsOf(*c.c);
+        return Line{LineKind::Verdict, std::move(text), {}};
     };
     if (!c.floating) return {compare(c.result, "")};
     Lines out;
@@ -351,6 +360,11 @@ Lines comparisonLines(const Calculation& c, const CalcTexts& texts) {
 }
 
 // The integer way.
+
+// "300 не помещается в Byte (0…255)".
+std::string doesNotFit(TypeIndex type, int64_t exact) {
+    return std::to_string(exact) + " не помещается в " + typeWord(type) + " (" + typeRange(type) + ")";
+}
 
 std::string patternText(uint64_t v, int bits) {
     std::string out;
@@ -421,8 +435,7 @@ Lines integerSteps(const Calculation& c) {
     } else {
         const int64_t wrap = e.stored - e.exact;
         out.push_back({LineKind::Error,
-                       std::to_string(e.exact) + " не помещается в " + type + " (" + typeRange(c.type) + "): хранится " +
-                           std::to_string(e.exact) + (wrap < 0 ? " - " : " + ") +
+                       doesNotFit(c.type, e.exact) + ": хранится " + std::to_string(e.exact) + (wrap < 0 ? " - " : " + ") +
                            std::to_string(wrap < 0 ? -wrap : wrap) + " = " + std::to_string(e.stored) + " = " +
                            patternText(e.pattern, e.bits),
                        {}});
@@ -440,6 +453,16 @@ std::string_view operationSign(Operation op) {
         case Operation::Divide: break;
     }
     return "÷";
+}
+
+std::string_view operationName(Operation op) {
+    switch (op) {
+        case Operation::Add: return "сложение";
+        case Operation::Subtract: return "вычитание";
+        case Operation::Multiply: return "умножение";
+        case Operation::Divide: break;
+    }
+    return "деление";
 }
 
 std::string flagsText(const FpFlags& f) {
@@ -469,7 +492,7 @@ CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator
         t.a = integerOperand("A", c.integer.a, c.integer.aBits, c.integer.bits);
         t.b = integerOperand("B", c.integer.b, c.integer.bBits, c.integer.bits);
         if (c.failure == CalcFailure::None) t.inType = integerSteps(c);
-        t.comparison = comparisonLines(c, texts);
+        t.comparison = comparisonLines(c, texts, true);
         return t;
     }
     t.a = operandLines(c, "A", c.a, separator);
@@ -477,7 +500,7 @@ CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator
     t.inType = inTypeFloating(c, separator);
     t.viaUnit = viaUnitFloating(c, separator);
     t.difference = differenceFloating(c, separator);
-    t.comparison = comparisonLines(c, texts);
+    t.comparison = comparisonLines(c, texts, true);
     return t;
 }
 
@@ -495,14 +518,71 @@ std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts) {
             if (c.floating) break;
             return "Деление на ноль: у " + std::string(texts.a) + " div 0 нет частного.";
         case CalcFailure::QuotientOverflow:
-            return std::to_string(c.integer.a) + " div -1 = " + std::to_string(c.integer.exact) + " не помещается в " +
-                   type + " (" + typeRange(c.type) +
-                   "): такое деление переполняет тип, и процессор прерывает его, как деление на ноль.";
+            return std::to_string(c.integer.a) + " div -1 = " + doesNotFit(c.type, c.integer.exact) +
+                   ": такое деление переполняет тип, и процессор прерывает его, как деление на ноль.";
         case CalcFailure::Overflow:
         case CalcFailure::Invalid: break;
         case CalcFailure::None: return {};
     }
     return "Результата нет — " + failureWords(c.failure) + ".";
+}
+
+Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts, DecimalSeparator separator) {
+    Lines out;
+    if (c.failure != CalcFailure::None) return out;
+    if (!c.floating) {
+        const IntegerEvaluation& e = c.integer;
+        out.push_back({LineKind::Value, "результат: " + std::to_string(e.stored), {}});
+        if (e.stored != e.exact) out.push_back({LineKind::Error, doesNotFit(c.type, e.exact), {}});
+    } else if (c.fp.differ) {
+        out = t.difference;
+    } else {
+        out.push_back({LineKind::Value, "результат: " + resultWords(c, c.fp.inType, separator, false), {}});
+    }
+    for (Line& l : comparisonLines(c, texts, false)) out.push_back(std::move(l));
+    return out;
+}
+
+std::vector<CalcRow> calcRows(const Calculation& c) {
+    const CalcLabels& words = calcLabels();
+    std::vector<CalcRow> out{{words.a, c.a}, {words.b, c.b}};
+    if (c.failure == CalcFailure::None) {
+        if (c.floating && c.fp.differ) {
+            if (c.fp.inType.failure == CalcFailure::None) out.push_back({words.inType, c.fp.inType.bytes});
+            if (c.fp.viaUnit.failure == CalcFailure::None) out.push_back({words.viaUnit, c.fp.viaUnit.bytes});
+        } else if (!c.floating || c.fp.inType.failure == CalcFailure::None) {
+            out.push_back({words.result, c.result});
+        }
+    }
+    if (c.c) out.push_back({words.c, *c.c});
+    return out;
+}
+
+CalcRefusal calcRefusal(int type, const CalcTexts& texts, DecimalSeparator separator, std::exception_ptr failure) {
+    CalcRefusal out;
+    const CalcLabels& words = calcLabels();
+    const std::optional<TypeIndex> t = typeAt(type);
+    const std::pair<std::optional<std::string_view>, std::string_view> fields[] = {
+        {texts.a, words.a}, {texts.b, words.b}, {texts.c, words.c}};
+    for (int i = 0; t && i < 3; ++i) {
+        const auto& [text, caption] = fields[i];
+        if (!text) continue;
+        const Conversion conv = convert({type, *text, separator});
+        if (conv.status == ConversionStatus::Ok) continue;
+        out.which = i;
+        out.lines.push_back(operandRefused(*t, caption));
+        out.lines.push_back({LineKind::Refusal, failureMessage(failure), {}});
+        out.lines.push_back(refusalLine(*t, conv.status, separator));
+        return out;
+    }
+    out.lines.push_back({LineKind::Refusal, failureMessage(failure), {}});
+    return out;
+}
+
+std::string calcTypeLine(int type) {
+    const std::optional<TypeIndex> t = typeAt(type);
+    if (!t) return noTypeSelected().text;
+    return std::string(calcLabels().type) + ": " + typeWord(*t);
 }
 
 const CalcLabels& calcLabels() {

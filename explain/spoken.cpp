@@ -301,8 +301,8 @@ std::string spokenText(std::string_view s) {
             i += kEmDash.size();
             continue;
         }
-        if (replace(" - ", " минус ") || replace(" + ", " плюс ") || replace("=", " равно ") || replace("*", " умножить на ") ||
-            replace("×", " умножить на ") || replace("·", ",") || replace(kEmDash, ",") || replace(kEnDash, ",") ||
+        if (replace(" - ", " минус ") || replace(" + ", " плюс ") || replace("≠", " не равно ") || replace("=", " равно ") || replace("*", " умножить на ") ||
+            replace("×", " умножить на ") || replace("÷", " разделить на ") || replace("·", ",") || replace(kEmDash, ",") || replace(kEnDash, ",") ||
             replace(kEllipsis, " и так далее") || replace(kInfinity, "бесконечность") || replace("≈", " примерно ") ||
             replace("«,»", "запятая") || replace("«.»", "точка") || replace("«", "") || replace("»", "") || replace("\"", "") || replace("(", ", ") || replace(")", ",") ||
             replace("ед. ", "единицы ") || replace("^", " в степени "))
@@ -371,7 +371,8 @@ std::string spoken(const Lines& lines) {
     for (const Line& l : lines) {
         std::string s = spoken(l);
         if (s.empty()) continue;
-        if (s.back() != '.' && s.back() != '?' && s.back() != '!') s += '.';
+        // A line ending in a colon leads into the next one.
+        if (s.back() != '.' && s.back() != '?' && s.back() != '!' && s.back() != ':') s += '.';
         if (!out.empty()) out += ' ';
         out += s;
     }
