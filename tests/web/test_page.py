@@ -245,6 +245,13 @@ class PageTest(Comparisons, unittest.TestCase):
         self.assertEqual(faults['overflow'] + faults['small'], [])
         # The picture of the README (docs/web-calc.png): the type, the fields, the bits and what they teach.
         self.screenshot(d, 'arithmetic-phone.png', ('#Panel1', '#calc-lines .leading'))
+        chromium.resize(d, *NARROW_PHONE)  # four bytes a row still, Extended's ten the widest
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Extended')
+        faults = d.execute_script(LAYOUT_FAULTS)
+        self.assertEqual(faults['overflow'] + faults['small'], [])
+        self.assertEqual(len({b.rect['y'] for b in d.find_elements(By.CSS_SELECTOR, '#calc-rows .calc-row:first-child .calc-byte')}), 3)
+        self.screenshot(d, 'arithmetic-narrow-phone.png', ('#calc', '#calc-rows'))
+        chromium.resize(d, 360, 780)
 
         # The part follows the type, said again; a type with two results shows both rows.
         d.execute_script('window.said = []')
