@@ -98,7 +98,6 @@ class CalcPart {
     this.computed = false;
     this.stale = false;  // the type changed while the part was closed
     const w = core.words();
-    this.words = w;
     const root = document.getElementById('calc');
     const field = (id, caption, name) => {
       const input = el('input', { id, type: 'text', spellcheck: 'false', autocapitalize: 'off', autocorrect: 'off',
@@ -134,7 +133,7 @@ class CalcPart {
 
     this.form.addEventListener('submit', (ev) => {
       ev.preventDefault();
-      this.compute();
+      this.compute(true);
     });
     this.linesBox.addEventListener('click', (ev) => {
       const toggle = ev.target.closest('.expand');
@@ -170,7 +169,9 @@ class CalcPart {
     this.said.replaceChildren(document.createTextNode(heard));
   }
 
-  compute() {
+  // asked: from the part's own fields or button, which may take the caret
+  // to a refused text; a change of type never moves it.
+  compute(asked = false) {
     this.computed = true;
     this.stale = false;
     const [a, b, c] = this.fields.map((f) => f.value);
@@ -181,12 +182,14 @@ class CalcPart {
     }
     this.message.replaceChildren(...r.message.map((l) => el('p', { 'data-kind': l.kind }, l.text)));
     if (r.status === REFUSED && r.refused >= 0) {
-      // The caret in the refused text, as the window puts it there.
       const f = this.fields[r.refused];
       f.setAttribute('aria-invalid', 'true');
       f.setAttribute('aria-errormessage', this.message.id);
-      f.focus();
-      f.select();
+      if (asked) {
+        // The caret in the refused text, as the window puts it there.
+        f.focus();
+        f.select();
+      }
     }
     if (r.status === DONE || r.status === NO_RESULT) this.render();
     else this.clear();

@@ -253,12 +253,16 @@ class PageTest(Comparisons, unittest.TestCase):
         self.screenshot(d, 'arithmetic-narrow-phone.png', ('#calc', '#calc-rows'))
         chromium.resize(d, 360, 780)
 
-        # The part follows the type, said again; a type with two results shows both rows.
+        # The part follows the type, said again; a type with two results shows both rows. A type that refuses
+        # the texts says so, and the caret stays in the type list.
         d.execute_script('window.said = []')
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
         self.assertEqual(d.find_element(By.ID, 'calc-type').text, 'тип: Single')
         self.assertIn('Для Single так всегда', ' '.join(p.text for p in d.find_elements(By.CSS_SELECTOR, '#calc-lines p')))
         self.assertEqual(len(d.execute_script('return window.said')), 1)
+        d.find_element(By.ID, 'ComboBox1').send_keys('Byte')
+        self.assertEqual(d.find_element(By.CSS_SELECTOR, '#calc-message p').text, 'A не переводится в Byte:')
+        self.assertEqual(d.execute_script('return document.activeElement.id'), 'ComboBox1')
         chromium.resize(d, 1366, 768)
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         for field, text in [('calc-a', '1'), ('calc-b', '1.110765125711399292640635394491255283355712890625e-16'),
