@@ -19,6 +19,7 @@
 #include "cli/render.h"
 #include "cli/grade.h"
 #include "cli/sheet.h"
+#include "core/text/whole_number.h"
 #include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/bytes_text.h"
@@ -310,17 +311,6 @@ int check(const std::vector<std::string>& args, std::ostream& out) {
             out << explain::mistakeLine(type, m, sep).text << "\n";
     }
     return kExitWrong;
-}
-
-// An option's number: decimal digits only (no sign, blank or "$"), from
-// `low` to `high`; nothing otherwise.
-std::optional<uint64_t> wholeNumber(const std::string& text, uint64_t low, uint64_t high) {
-    uint64_t v = 0;
-    for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc{} || v < low || v > high) return std::nullopt;
-    return v;
 }
 
 int exercise(const std::vector<std::string>& args, std::ostream& out) {

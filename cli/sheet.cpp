@@ -1,14 +1,14 @@
 #include "cli/sheet.h"
 
-#include <charconv>
 #include <fstream>
+#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "cli/render.h"
 #include "core/meaning/sheet.h"
 #include "core/program/catalogue.h"
+#include "core/text/whole_number.h"
 #include "sheet/render.h"
 
 namespace bitlayout::cli {
@@ -26,13 +26,6 @@ struct Rejected {
     std::string message;
 };
 
-std::optional<uint64_t> whole(std::string_view s, uint64_t most) {
-    uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || s.front() == '+' || ec != std::errc{} || end != s.data() + s.size() || v > most) return std::nullopt;
-    return v;
-}
-
 uint16_t typesFrom(const std::string& list) {
     uint16_t mask = 0;
     std::string_view rest = list;
@@ -47,20 +40,11 @@ uint16_t typesFrom(const std::string& list) {
     }
 }
 
-// One student a line; blank lines and a UTF-8 byte order mark are passed
-// over, a carriage return at a line's end dropped.
 std::vector<std::string> readRoster(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Rejected{"cannot read the roster " + path};
-    std::vector<std::string> names;
-    std::string line;
-    for (bool first = true; std::getline(in, line); first = false) {
-        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t a = line.find_first_not_of(" \t"), b = line.find_last_not_of(" \t");
-        if (a == std::string::npos) continue;
-        names.push_back(line.substr(a, b - a + 1));
-    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names = rosterNames(text);
     if (names.empty()) throw Rejected{"the roster " + path + " names no student"};
     return names;
 }
@@ -82,11 +66,11 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
             throw Usage{"sheet takes no argument '" + name + "'"};
         }
         if (name == "--seed") {
-            const auto v = whole(value, 0xFFFFFFFFu);
+            const auto v = wholeNumber(value, 0, 0xFFFFFFFFu);
             if (!v) throw Usage{"--seed takes a whole number from 0 to 4294967295"};
             request.seed = static_cast<uint32_t>(*v);
         } else if (name == "--count") {
-            const auto v = whole(value, kMaxCount);
+            const auto v = wholeNumber(value, 0, kMaxCount);
             if (!v || *v == 0) throw Usage{"--count takes a whole number from 1 to " + std::to_string(kMaxCount)};
             request.count = static_cast<int>(*v);
         } else if (name == "--types") {

@@ -279,12 +279,9 @@ Lines viaUnitFloating(const Calculation& c, DecimalSeparator sep) {
     return out;
 }
 
-// A result's value and, where `hex`, its bytes.
-std::string resultWords(const Calculation& c, const FloatingPath& p, DecimalSeparator sep, bool hex = true) {
+std::string resultWords(const Calculation& c, const FloatingPath& p, DecimalSeparator sep) {
     if (p.failure != CalcFailure::None) return "результата нет";
-    std::string out = valueWords(unpackType(c.type, p.bytes.span()), sep);
-    if (hex) out += " (" + hexBytes(c.type, p.bytes.bytes.data()) + ")";
-    return out;
+    return valueWords(unpackType(c.type, p.bytes.span()), sep) + " (" + hexBytes(c.type, p.bytes.bytes.data()) + ")";
 }
 
 Lines differenceFloating(const Calculation& c, DecimalSeparator sep) {
@@ -337,18 +334,15 @@ std::string bitsOf(const TypeBytes& t) {
     return out;
 }
 
-// The comparison with C, a line for each result: "0.1 + 0.2 ≠ 0.3", then,
-// where `bits`, both patterns.
-Lines comparisonLines(const Calculation& c, const CalcTexts& texts, bool bits) {
+Lines comparisonLines(const Calculation& c, const CalcTexts& texts) {
     if (!c.c || !texts.c || c.failure != CalcFailure::None) return {};
     const std::string expr = std::string(texts.a) + " " + std::string(operationSign(c.op)) + " " + std::string(texts.b);
     const auto compare = [&](const TypeBytes& r, std::string_view way) {
         const bool same = r == *c.c;
-        std::string text = expr + std::string(way) + (same ? " = " : " ≠ ") + std::string(*texts.c);
-        if (bits)
-            text += ": биты результата " + bitsOf(r) + (same ? ", и " : ", а ") + std::string(*texts.c) + " хранится как " +
-                    bitsOf(*c.c);
-        return Line{LineKind::Verdict, std::move(text), {}};
+        return Line{LineKind::Verdict,
+                    expr + std::string(way) + (same ? " = " : " ≠ ") + std::string(*texts.c) + ": биты результата " + bitsOf(r) +
+                        (same ? ", и " : ", а ") + std::string(*texts.c) + " хранится как " + bitsOf(*c.c),
+                    {}};
     };
     if (!c.floating) return {compare(c.result, "")};
     Lines out;
@@ -360,11 +354,6 @@ Lines comparisonLines(const Calculation& c, const CalcTexts& texts, bool bits) {
 }
 
 // The integer way.
-
-// "300 не помещается в Byte (0…255)".
-std::string doesNotFit(TypeIndex type, int64_t exact) {
-    return std::to_string(exact) + " не помещается в " + typeWord(type) + " (" + typeRange(type) + ")";
-}
 
 std::string patternText(uint64_t v, int bits) {
     std::string out;
@@ -435,7 +424,8 @@ Lines integerSteps(const Calculation& c) {
     } else {
         const int64_t wrap = e.stored - e.exact;
         out.push_back({LineKind::Error,
-                       doesNotFit(c.type, e.exact) + ": хранится " + std::to_string(e.exact) + (wrap < 0 ? " - " : " + ") +
+                       std::to_string(e.exact) + " не помещается в " + type + " (" + typeRange(c.type) + "): хранится " +
+                           std::to_string(e.exact) + (wrap < 0 ? " - " : " + ") +
                            std::to_string(wrap < 0 ? -wrap : wrap) + " = " + std::to_string(e.stored) + " = " +
                            patternText(e.pattern, e.bits),
                        {}});
@@ -492,7 +482,7 @@ CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator
         t.a = integerOperand("A", c.integer.a, c.integer.aBits, c.integer.bits);
         t.b = integerOperand("B", c.integer.b, c.integer.bBits, c.integer.bits);
         if (c.failure == CalcFailure::None) t.inType = integerSteps(c);
-        t.comparison = comparisonLines(c, texts, true);
+        t.comparison = comparisonLines(c, texts);
         return t;
     }
     t.a = operandLines(c, "A", c.a, separator);
@@ -500,7 +490,7 @@ CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator
     t.inType = inTypeFloating(c, separator);
     t.viaUnit = viaUnitFloating(c, separator);
     t.difference = differenceFloating(c, separator);
-    t.comparison = comparisonLines(c, texts, true);
+    t.comparison = comparisonLines(c, texts);
     return t;
 }
 
@@ -511,6 +501,52 @@ Lines calcLines(const CalcText& t) {
     return out;
 }
 
+Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts) {
+    if (c.failure != CalcFailure::None) return {{LineKind::Refusal, calcFailureMessage(c, texts), {}}};
+    Lines out;
+    const auto first = [&out](const Lines& from, LineKind kind) {
+        for (const Line& l : from)
+            if (l.kind == kind) {
+                out.push_back(l);
+                return;
+            }
+    };
+    if (c.floating) {
+        // The result's own value comes before the exact result's among the values.
+        first(t.inType, LineKind::Value);
+        first(t.inType, LineKind::Refusal);
+        first(t.inType, LineKind::Error);
+        if (c.fp.differ) out.insert(out.end(), t.difference.begin(), t.difference.end());
+    } else {
+        const IntegerEvaluation& e = c.integer;
+        const std::string type = typeWord(c.type);
+        out.push_back({LineKind::Value, "точный результат: " + std::to_string(e.exact), {}});
+        if (c.op == Operation::Divide) out.push_back({LineKind::Value, "остаток: " + std::to_string(e.remainder), {}});
+        if (e.stored != e.exact)
+            out.push_back({LineKind::Error,
+                           "не помещается в " + type + " (" + typeRange(c.type) + "): хранится " + std::to_string(e.stored),
+                           {}});
+    }
+    if (c.c && texts.c) {
+        const std::string expr = std::string(texts.a) + " " + std::string(operationSign(c.op)) + " " + std::string(texts.b);
+        const auto compare = [&](const TypeBytes& r, std::string_view way) {
+            const bool same = r == *c.c;
+            out.push_back({LineKind::Verdict,
+                           expr + std::string(way) + (same ? " = " : " ≠ ") + std::string(*texts.c) +
+                               (same ? ": те же биты" : ": другие биты"),
+                           {}});
+        };
+        const bool both = c.floating && c.fp.twoWays && c.fp.differ;
+        if (!c.floating) {
+            compare(c.result, "");
+        } else {
+            if (c.fp.inType.failure == CalcFailure::None) compare(c.fp.inType.bytes, both ? " в типе" : "");
+            if (both && c.fp.viaUnit.failure == CalcFailure::None) compare(c.fp.viaUnit.bytes, " через сопроцессор");
+        }
+    }
+    return out;
+}
+
 std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts) {
     const std::string type = typeWord(c.type);
     switch (c.failure) {
@@ -518,29 +554,14 @@ std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts) {
             if (c.floating) break;
             return "Деление на ноль: у " + std::string(texts.a) + " div 0 нет частного.";
         case CalcFailure::QuotientOverflow:
-            return std::to_string(c.integer.a) + " div -1 = " + doesNotFit(c.type, c.integer.exact) +
-                   ": такое деление переполняет тип, и процессор прерывает его, как деление на ноль.";
+            return std::to_string(c.integer.a) + " div -1 = " + std::to_string(c.integer.exact) + " не помещается в " +
+                   type + " (" + typeRange(c.type) +
+                   "): такое деление переполняет тип, и процессор прерывает его, как деление на ноль.";
         case CalcFailure::Overflow:
         case CalcFailure::Invalid: break;
         case CalcFailure::None: return {};
     }
     return "Результата нет — " + failureWords(c.failure) + ".";
-}
-
-Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts, DecimalSeparator separator) {
-    Lines out;
-    if (c.failure != CalcFailure::None) return out;
-    if (!c.floating) {
-        const IntegerEvaluation& e = c.integer;
-        out.push_back({LineKind::Value, "результат: " + std::to_string(e.stored), {}});
-        if (e.stored != e.exact) out.push_back({LineKind::Error, doesNotFit(c.type, e.exact), {}});
-    } else if (c.fp.differ) {
-        out = t.difference;
-    } else {
-        out.push_back({LineKind::Value, "результат: " + resultWords(c, c.fp.inType, separator, false), {}});
-    }
-    for (Line& l : comparisonLines(c, texts, false)) out.push_back(std::move(l));
-    return out;
 }
 
 std::vector<CalcRow> calcRows(const Calculation& c) {

@@ -41,13 +41,14 @@ CalcText calcText(const Calculation& c, const CalcTexts& texts, DecimalSeparator
 // Every line, in the order above.
 Lines calcLines(const CalcText& t);
 
+// What a voice says once the operation is done, in this order: the result
+// (or why there is none), how far it lies from the exact result, whether the
+// two ways differ and why, and the comparison with C — the rows of bits the
+// view shows beside them left out.
+Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts);
+
 // The message of an operation that leaves nothing to store (c.failure).
 std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts);
-
-// What a voice says once an operation is done, without the bits the rows
-// and lines show: the result (or both, and why they differ) and each
-// comparison with C.
-Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts, DecimalSeparator separator);
 
 // A row of bits a face shows: its name (from calcLabels) and the bytes.
 struct CalcRow {

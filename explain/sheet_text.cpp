@@ -63,4 +63,51 @@ std::string comparedAsText(int type) {
 
 std::string_view bitsWithOrWithoutBlanks() { return "Биты можно писать с пробелами между байтами или без них."; }
 
+const SheetDialogLabels& sheetDialogLabels() {
+    static const SheetDialogLabels labels{
+        .title = "Лист заданий",
+        .menuItem = "&Лист заданий…",
+        .seed = "&Вариант:",
+        .count = "&Число вопросов:",
+        .kind = "&Задания:",
+        .kindNumber = "число по битам",
+        .kindBits = "биты числа",
+        .kindBoth = "и то и другое по очереди",
+        .types = "Типы",
+        .roster = "&Список учеников:",
+        .rosterName = "список учеников, файл: по имени на строке",
+        .rosterHint = "без списка: один лист варианта",
+        .browse = "&Обзор…",
+        .chooseRoster = "Список учеников",
+        .saveHtml = "Сохранить &HTML…",
+        .saveMoodle = "Сохранить &Moodle XML…",
+        .print = "&Печать…",
+        .close = "Закрыть",
+        .htmlFiles = "Страница HTML (*.html)",
+        .moodleFiles = "Moodle XML (*.xml)",
+        .textFiles = "Текст (*.txt);;Все файлы (*)",
+    };
+    return labels;
+}
+
+std::string rosterUnreadable(std::string_view path, std::string_view reason) {
+    return "Не удалось прочитать список учеников «" + std::string(path) + "»: " + std::string(reason) + ".";
+}
+
+std::string rosterEmpty(std::string_view path) {
+    return "В списке учеников «" + std::string(path) + "» нет ни одного имени: нужно по имени на строке.";
+}
+
+std::string_view noTypeChosen() { return "Выберите хотя бы один тип."; }
+
+std::string sheetSaved(std::string_view path) { return "Лист сохранён: " + std::string(path) + "."; }
+
+std::string sheetNotSaved(std::string_view path, std::string_view reason) {
+    return "Лист не сохранён: не удалось записать «" + std::string(path) + "»: " + std::string(reason) + ".";
+}
+
+std::string_view sheetPrinted() { return "Лист отправлен на печать."; }
+
+std::string_view sheetNotPrinted() { return "Лист не напечатан: принтер не принял задание."; }
+
 }  // namespace bitlayout::explain

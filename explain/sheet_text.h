@@ -32,4 +32,38 @@ std::string comparedAsText(int type);
 // Said in the feedback of a bits question.
 std::string_view bitsWithOrWithoutBlanks();
 
+// The window's "Лист заданий" dialog: its captions and what it says.
+struct SheetDialogLabels {
+    std::string_view title;         // "Лист заданий"
+    std::string_view menuItem;      // "&Лист заданий…"
+    std::string_view seed;          // "&Вариант:"
+    std::string_view count;         // "&Число вопросов:"
+    std::string_view kind;          // "&Задания:"
+    std::string_view kindNumber;    // the kinds as SheetKinds orders them
+    std::string_view kindBits;
+    std::string_view kindBoth;
+    std::string_view types;         // "Типы"
+    std::string_view roster;        // "&Список учеников:"
+    std::string_view rosterName;    // the roster field's accessible name
+    std::string_view rosterHint;    // its placeholder: none is one sheet of the variant
+    std::string_view browse;        // "&Обзор…"
+    std::string_view chooseRoster;  // the file dialog's title
+    std::string_view saveHtml;      // "Сохранить &HTML…"
+    std::string_view saveMoodle;    // "Сохранить &Moodle XML…"
+    std::string_view print;         // "&Печать…"
+    std::string_view close;         // "Закрыть"
+    std::string_view htmlFiles;     // the save dialogs' filters
+    std::string_view moodleFiles;
+    std::string_view textFiles;
+};
+const SheetDialogLabels& sheetDialogLabels();
+
+std::string rosterUnreadable(std::string_view path, std::string_view reason);
+std::string rosterEmpty(std::string_view path);
+std::string_view noTypeChosen();
+std::string sheetSaved(std::string_view path);
+std::string sheetNotSaved(std::string_view path, std::string_view reason);
+std::string_view sheetPrinted();
+std::string_view sheetNotPrinted();
+
 }  // namespace bitlayout::explain

@@ -371,7 +371,7 @@ std::string spoken(const Lines& lines) {
     for (const Line& l : lines) {
         std::string s = spoken(l);
         if (s.empty()) continue;
-        // A line ending in a colon leads into the next one.
+        // A line that ends in a colon leads into the next one.
         if (s.back() != '.' && s.back() != '?' && s.back() != '!' && s.back() != ':') s += '.';
         if (!out.empty()) out += ' ';
         out += s;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-speech.sh [PROGRAM [COMPANION]]: a real screen reader (Orca, Russian voice) over
 # the window under Xvfb, walked from the keyboard as a blind student works:
-# "Перевод" of Double 0,1, a flip, a step, F1, control mode, a new exercise,
+# "Перевод" of Double 0,1, a flip, a step, F1, F2 with 0,1 + 0,2 against
+# 0,3, control mode, a new exercise,
 # a wrong and a right verdict, "Показать ответ", back to learning mode. Each
 # step prints what Orca said and checks the lines it must have said, in
 # order. Exits 77 (skipped) where Orca or the tools it needs cannot start.
@@ -94,6 +95,19 @@ step "Down: its next line" key Down
 expect "0 01111111011"
 step "Down: the table's first row" key Down
 expect "Поле"
+step "Escape closes it" key Escape
+
+step "F2: Арифметика" slow F2
+expect "Арифметика" "A"
+type_ "0,1" >/dev/null
+key Tab Tab >/dev/null
+type_ "0,2" >/dev/null
+key Tab >/dev/null
+type_ "0,3" >/dev/null
+step "Return: Вычислить" box Return
+expect "значение: 0,3000000000000000444" "ошибка операции" "0,1 плюс 0,2 не равно 0,3: другие биты"
+once "другие биты"
+absent "00111111"
 step "Escape closes it" key Escape
 
 step "F10, Right: the mode menu" key F10 Right

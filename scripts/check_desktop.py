@@ -273,29 +273,100 @@ bit0 = grids[0].queryTable().getAccessibleAt(0, 7)
 check(bit0 is not None and bit0.name.startswith("байт 0, бит 0: 1,"), f"Enter on Перевод converts 5: {label(bit0)}")
 shot("enter-on-button")
 
-# F1: "Разбор числа" beside the main window, on the screen, never over it.
-key("F1")
-page = None
-for _ in range(20):
-    pump(0.2)
-    page = find(app, pyatspi.ROLE_WINDOW, "Разбор числа", showing=True) or find(app, None, "Разбор числа", showing=True)
-    if page is not None:
-        break
-check(page is not None, "F1 opens Разбор числа")
-if page is not None:
-    pump(0.5)
-    mx, my, mw, mh = extents(frame)
-    px, py, pw, ph = extents(page)
-    apart = px >= mx + mw or px + pw <= mx or py >= my + mh or py + ph <= my
-    check(apart, f"Разбор числа {pw}x{ph} at {px},{py} beside the window {mw}x{mh} at {mx},{my}, not over it")
-    check(px >= 0 and py >= 0 and round((px + pw) * s) <= sw and round((py + ph) * s) <= sh,
-          "Разбор числа stands on the screen")
-    shot("explanation")
-    key("Escape")
-    pump(0.5)
-    subprocess.run(["xdotool", "search", "--pid", str(proc.pid), "--name", "Форматы", "windowactivate", "--sync"],
+def activate(title):
+    subprocess.run(["xdotool", "search", "--pid", str(proc.pid), "--name", title, "windowactivate", "--sync"],
                    capture_output=True)
     pump(0.5)
+
+
+def open_beside(press, title):
+    """A window that goes with the main one, opened by a key: beside it, on the screen, never over it."""
+    key(press)
+    window = None
+    for _ in range(20):
+        pump(0.2)
+        window = find(app, pyatspi.ROLE_WINDOW, title, showing=True) or find(app, None, title, showing=True)
+        if window is not None:
+            break
+    check(window is not None, f"{press} opens {title}")
+    if window is None:
+        return None
+    pump(0.5)
+    mx, my, mw, mh = extents(frame)
+    px, py, pw, ph = extents(window)
+    apart = px >= mx + mw or px + pw <= mx or py >= my + mh or py + ph <= my
+    check(apart, f"{title} {pw}x{ph} at {px},{py} beside the window {mw}x{mh} at {mx},{my}, not over it")
+    check(px >= 0 and py >= 0 and round((px + pw) * s) <= sw and round((py + ph) * s) <= sh,
+          f"{title} stands on the screen")
+    return window
+
+
+def back_to_main():
+    key("Escape")
+    pump(0.5)
+    activate("Форматы")
+
+
+# F1: "Разбор числа".
+if open_beside("F1", "Разбор числа") is not None:
+    shot("explanation")
+    back_to_main()
+
+# F2: "Арифметика" beside the main window, worked from the keyboard, and
+# following the main window's type.
+def select_type(name):
+    activate("Форматы")
+    selector.queryComponent().grabFocus()
+    key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "40", name], check=True)
+    key("Return")
+    pump(0.3)
+
+
+def arithmetic_text(name, text):
+    field = find(arithmetic, pyatspi.ROLE_TEXT, name, showing=True)
+    check(field is not None, f"Арифметика has a field named {name}")
+    if field is not None:
+        field.queryEditableText().setTextContents(text)
+        return field
+
+
+select_type("Double")
+arithmetic = open_beside("F2", "Арифметика")
+if arithmetic is not None:
+    at = focused()
+    check(at is not None and at.name == "число A", f"the caret starts in A ({label(at)})")
+    subprocess.run(["xdotool", "type", "--delay", "40", "0.1"], check=True)
+    key("Tab", "Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "0.2"], check=True)
+    key("Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "0.3"], check=True)
+    key("Return")
+    pump(0.8)
+    page = find(arithmetic, None, "биты и ход вычисления")
+    text = page.queryText().getText(0, -1) if page is not None else ""
+    check("0.1 + 0.2 ≠ 0.3" in text, "0.1 + 0.2 against 0.3 shows ≠")
+    shot("arithmetic-double-0.1+0.2")
+    # From the sweep's table: the 80-bit sum is a midpoint of Double.
+    arithmetic_text("число A", "0.12695312499999997")
+    b = arithmetic_text("число B", "16383.999999999998")
+    arithmetic_text("сравнить результат с числом C, необязательно", "")
+    if b is not None:
+        b.queryComponent().grabFocus()
+        key("Return")
+        pump(0.8)
+        text = page.queryText().getText(0, -1) if page is not None else ""
+        check("Двойное округление" in text, "a sum rounded twice says so")
+        shot("arithmetic-double-rounded-twice")
+    arithmetic_text("число A", "200")
+    arithmetic_text("число B", "100")
+    select_type("Byte")
+    pump(0.8)
+    text = page.queryText().getText(0, -1) if page is not None else ""
+    check("хранится 300 - 256 = 44" in text, "Byte 200 + 100 wraps to 44, following the main window's type")
+    activate("Арифметика")
+    shot("arithmetic-byte-200+100")
+    back_to_main()
 
 # However small the window is made, the panel's controls stay whole.
 wid = subprocess.run(["xdotool", "search", "--pid", str(proc.pid), "--name", "Форматы"],

@@ -142,6 +142,14 @@ std::string bitCells(const Question& q, bool empty) {
     return out + "</div>";
 }
 
+// A row of the answer key: the number, the type, what was given, the
+// answer, and for a number question the numbers that store its bits.
+std::string keyRow(const Question& q, size_t i, DecimalSeparator separator, std::string_view lastCell) {
+    const std::string accepted = q.kind == QuestionKind::Number ? explain::acceptedLine(q.type, shownOf(q), separator).text : "";
+    return "<tr><td>" + std::to_string(i + 1) + "</td><td>" + std::string(typeName(q.type)) + "</td><td>" + xmlEscaped(given(q)) +
+           "</td><td>" + xmlEscaped(explain::rightAnswer(q)) + "</td>" + std::string(lastCell) + xmlEscaped(accepted) + "</td></tr>\n";
+}
+
 constexpr std::string_view kStyle = R"(
 @page { size: A4; margin: 12mm 14mm; }
 body { font-family: "DejaVu Sans", sans-serif; font-size: 11pt; color: #000; }
@@ -202,17 +210,69 @@ std::string html(const std::vector<Variant>& variants, DecimalSeparator separato
                "<col class=\"bits\"><col></colgroup><tr>";
         for (int c = 0; c < 5; ++c) out += "<th>" + std::string(explain::keyHeading(c)) + "</th>";
         out += "</tr>\n";
-        for (size_t i = 0; i < v.questions.size(); ++i) {
-            const Question& q = v.questions[i];
-            const std::string accepted =
-                q.kind == QuestionKind::Number ? explain::acceptedLine(q.type, shownOf(q), separator).text : "";
-            out += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + std::string(typeName(q.type)) + "</td><td>" +
-                   xmlEscaped(given(q)) + "</td><td>" + xmlEscaped(explain::rightAnswer(q)) +
-                   "</td><td class=\"text\">" + xmlEscaped(accepted) + "</td></tr>\n";
-        }
+        for (size_t i = 0; i < v.questions.size(); ++i) out += keyRow(v.questions[i], i, separator, "<td class=\"text\">");
         out += "</table>\n";
     }
     return out + "</section>\n</body></html>\n";
+}
+
+namespace {
+
+// One byte group: its caption over eight bordered cells, the bits or empty.
+std::string printByte(const Question& q, int i, bool empty) {
+    std::string out = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse: collapse;\"><tr><th colspan=\"8\" "
+                      "style=\"font-weight: normal; font-size: 7pt;\">" +
+                      std::string(explain::byteCaptionShort()) + " " + std::to_string(i) + "</th></tr><tr>";
+    for (int b = 7; b >= 0; --b)
+        out += "<td width=\"14\" align=\"center\" style=\"font-family: 'DejaVu Sans Mono', monospace;\">" +
+               std::string(empty ? "&nbsp;" : ((q.bytes[static_cast<size_t>(i)] >> b & 1) != 0 ? "1" : "0")) + "</td>";
+    return out + "</tr></table>";
+}
+
+std::string printBits(const Question& q, bool empty) {
+    std::string out = "<table cellspacing=\"6\" cellpadding=\"0\"><tr>";
+    for (int i = typeSize(q.type) - 1, k = 0; i >= 0; --i, ++k) {
+        if (k != 0 && k % kPrintBytesPerRow == 0) out += "</tr><tr>";
+        out += "<td>" + printByte(q, i, empty) + "</td>";
+    }
+    return out + "</tr></table>";
+}
+
+constexpr std::string_view kPageBreak = " style=\"page-break-before: always;\"";
+
+}  // namespace
+
+std::string printHtml(const std::vector<Variant>& variants, DecimalSeparator separator) {
+    std::string out = "<html><head><meta charset=\"utf-8\"><title>" + std::string(explain::sheetTitle()) +
+                      "</title></head><body style=\"font-family: 'DejaVu Sans', sans-serif; font-size: 10pt;\">\n";
+    for (size_t vi = 0; vi < variants.size(); ++vi) {
+        const Variant& v = variants[vi];
+        out += "<table width=\"100%\" cellspacing=\"0\"" + std::string(vi == 0 ? "" : kPageBreak) +
+               "><tr><td width=\"65%\"><h1 style=\"font-size: 15pt;\">" + std::string(explain::sheetTitle()) +
+               "</h1></td><td align=\"right\">" + std::string(explain::studentCaption()) + ": <b>" +
+               xmlEscaped(v.student.empty() ? "________________" : v.student) + "</b><br>" + explain::variantCaption(v.seed) +
+               "</td></tr></table><hr>\n";
+        for (size_t i = 0; i < v.questions.size(); ++i) {
+            const Question& q = v.questions[i];
+            out += "<h2 style=\"font-size: 11pt;\">" + explain::questionCaption(static_cast<int>(i + 1)) + "</h2><p>" +
+                   xmlEscaped(explain::questionText(q)) + "</p>" + printBits(q, q.kind == QuestionKind::Bits);
+            if (q.kind == QuestionKind::Number)
+                // Rich text sizes a cell by its text: a second, empty line makes room to write in.
+                out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"60%\"><tr><td style=\"font-size: 7pt;\">" +
+                       std::string(explain::answerBoxCaption()) + "<br>&nbsp;<br>&nbsp;</td></tr></table>";
+            out += "\n";
+        }
+    }
+    out += "<h1" + std::string(kPageBreak) + ">" + std::string(explain::answerKeyTitle()) + "</h1>\n";
+    for (const Variant& v : variants) {
+        out += "<h2 style=\"font-size: 11pt;\">" + explain::variantCaption(v.seed) + (v.student.empty() ? "" : " — " + xmlEscaped(v.student)) +
+               "</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" style=\"border-collapse: collapse; font-size: 8pt;\"><tr>";
+        for (int c = 0; c < 5; ++c) out += "<th align=\"left\">" + std::string(explain::keyHeading(c)) + "</th>";
+        out += "</tr>\n";
+        for (size_t i = 0; i < v.questions.size(); ++i) out += keyRow(v.questions[i], i, separator, "<td>");
+        out += "</table>\n";
+    }
+    return out + "</body></html>\n";
 }
 
 std::string moodleXml(const std::vector<Variant>& variants, DecimalSeparator separator) {

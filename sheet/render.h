@@ -13,6 +13,12 @@
 namespace bitlayout::sheet {
 
 std::string html(const std::vector<Variant>& variants, DecimalSeparator separator);
+// The same sheet for a rich-text engine without CSS layout (Qt's, which
+// prints it): tables in place of flex boxes and positioned captions, a page
+// break before each student and before the key, at most kPrintBytesPerRow
+// byte groups a row.
+inline constexpr int kPrintBytesPerRow = 4;
+std::string printHtml(const std::vector<Variant>& variants, DecimalSeparator separator);
 std::string moodleXml(const std::vector<Variant>& variants, DecimalSeparator separator);
 std::string gift(const std::vector<Variant>& variants, DecimalSeparator separator);
 // One row a question: variant, student, question, kind, type, bytes, given, answer, accepted.

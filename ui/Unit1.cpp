@@ -41,6 +41,7 @@
 #include "ui/menu_focus.h"
 #include "ui/menu_keys.h"
 #include "ui/placement.h"
+#include "ui/sheet_dialog.h"
 
 namespace bitlayout::ui {
 
@@ -180,6 +181,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent)
     lesson_ = std::make_unique<Lesson>(*this, *grids_, [this](const std::function<void()>& a) { runGuarded(a); });
     byteTools_ = new ByteTools(*this, *grids_, *lesson_);
     ArithmeticWindow::addMenuItem(*this);
+    SheetDialog::addMenuItem(*this);
 }
 
 // At the designed position while the window fits on the screen there; its

@@ -22,8 +22,11 @@
 #include "core/formats/decode.h"
 #include "explain/calc_text.h"
 #include "explain/lesson_text.h"
+#include "explain/spoken.h"
 #include "explain/words.h"
 #include "ui/Unit1.h"
+#include "ui/announcer.h"
+#include "ui/lesson.h"
 #include "ui/bit_fields.h"
 #include "ui/beside_main.h"
 
@@ -117,7 +120,8 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
       c_(new QLineEdit(this)),
       button_(new QPushButton(this)),
       message_(new QLabel(this)),
-      page_(new QTextBrowser(this)) {
+      page_(new QTextBrowser(this)),
+      announcer_(new Announcer(this)) {
     static const bool accessible = (QAccessible::installFactory(arithmeticAccessible), true);
     (void)accessible;
     const explain::CalcLabels& words = explain::calcLabels();
@@ -200,7 +204,11 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
     resize(kWanted);
     // Escape closes it, as it closes the other windows.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
-    connect(form.ComboBox1, &QComboBox::currentIndexChanged, this, &ArithmeticWindow::typeChanged);
+    // The type picked from the list or typed into the selector (which
+    // selects it without a change signal): the lesson hears of both.
+    connect(form.lesson(), &Lesson::changed, this, [this] {
+        if (selectedType() != shownType_) typeChanged();
+    });
     new BesideMain(this, kWanted, kLeast);
     typeChanged();
     a_->setFocus();
@@ -209,6 +217,7 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
 int ArithmeticWindow::selectedType() const { return form_.ComboBox1->currentIndex(); }
 
 void ArithmeticWindow::typeChanged() {
+    shownType_ = selectedType();
     type_->setText(utf8(explain::calcTypeLine(selectedType())));
     if (computed_) compute();
 }
@@ -219,6 +228,10 @@ void ArithmeticWindow::say(const QString& message) {
     message_->setVisible(!message.isEmpty());
 }
 
+void ArithmeticWindow::hear(const explain::Lines& lines) {
+    announcer_->announce(utf8(explain::spoken(lines)));
+}
+
 void ArithmeticWindow::compute() {
     computed_ = true;
     for (QLineEdit* field : {a_, b_, c_}) field->setAccessibleDescription(QString());
@@ -226,6 +239,7 @@ void ArithmeticWindow::compute() {
     const std::optional<TypeIndex> type = typeAt(t);
     if (!type) {
         say(utf8(explain::noTypeSelected().text));
+        hear({explain::noTypeSelected()});
         page_->clear();
         return;
     }
@@ -245,13 +259,14 @@ void ArithmeticWindow::compute() {
     if (failure) {
         // Said under the fields, with the caret in the refused one.
         const explain::CalcRefusal refusal = explain::calcRefusal(t, texts, separator, failure);
-        say(joined(refusal.lines));
-        if (refusal.which >= 0) {
-            QLineEdit* field = std::array{a_, b_, c_}[static_cast<size_t>(refusal.which)];
+        QLineEdit* field = refusal.which >= 0 ? std::array{a_, b_, c_}[static_cast<size_t>(refusal.which)] : nullptr;
+        if (field) {
             field->setFocus();
             field->selectAll();
-            field->setAccessibleDescription(message_->text());
         }
+        say(joined(refusal.lines));
+        hear(refusal.lines);
+        if (field) field->setAccessibleDescription(message_->text());
         page_->clear();
         return;
     }
@@ -265,6 +280,7 @@ void ArithmeticWindow::compute() {
     html += paragraphs(text.comparison, true) + paragraphs(text.difference, true);
     for (const explain::Lines* part : {&text.a, &text.b, &text.inType, &text.viaUnit}) html += paragraphs(*part);
     page_->setHtml(html);
+    hear(explain::calcHeard(calc, text, texts));
 }
 
 }  // namespace bitlayout::ui

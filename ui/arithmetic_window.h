@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "explain/line.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -17,6 +19,7 @@ class QTextBrowser;
 
 namespace bitlayout::ui {
 
+class Announcer;
 class TForm1;
 
 class ArithmeticWindow final : public QWidget {
@@ -39,11 +42,14 @@ public:
     QLabel* typeLabel() const { return type_; }
     QLabel* message() const { return message_; }
     QTextBrowser* page() const { return page_; }
+    Announcer* announcer() const { return announcer_; }
 
 private:
     int selectedType() const;
     void typeChanged();
+    // The message under the fields; `heard` what a voice says of it.
     void say(const QString& message);
+    void hear(const explain::Lines& lines);
 
     TForm1& form_;
     QLabel* type_;
@@ -54,7 +60,9 @@ private:
     QPushButton* button_;
     QLabel* message_;
     QTextBrowser* page_;
+    Announcer* announcer_;
     bool computed_ = false;
+    int shownType_ = -1;
 };
 
 }  // namespace bitlayout::ui

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "core/formats/decode.h"
 #include "core/text/exact_decimal.h"
@@ -26,6 +27,7 @@
 #include "ui/explanation_window.h"
 #include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
+#include "ui/score_board.h"
 #include "explain/accepted_text.h"
 #include "explain/answer_text.h"
 #include "explain/cells.h"
@@ -49,6 +51,8 @@ constexpr int kBandBottomMargin = 4;
 constexpr QSize kAnswerButton{104, 25};
 constexpr int kAnswerTop = 40;
 constexpr int kBandMargin = 8;
+// The score stands under the button, 2 pixels apart, its right end with the button's.
+constexpr int kScoreGap = 2;
 
 // Under the grids (they end at 56 + 20) and the dashed significand line
 // (80 + 13): the byte numbers with their hex values, then the legend.
@@ -97,6 +101,9 @@ Lesson::Lesson(TForm1& form, ByteGrids& grids, Guard guard)
     answerButton_->setAutoDefault(true);  // Enter presses it, as it does the window's other buttons
     answerButton_->hide();
     QWidget::setTabOrder(form.Button2, answerButton_);
+    scoreBoard_ = new ScoreBoard(form);
+    QWidget::setTabOrder(answerButton_, scoreBoard_->button());
+    connect(scoreBoard_, &ScoreBoard::changed, this, &Lesson::layOut);
     connect(answerButton_, &QPushButton::clicked, this, [this] { guard_([this] { showAnswer(); }); });
     auto* latin = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), &form);
     latin->setObjectName(QStringLiteral("ShowAnswerLatin"));
@@ -152,16 +159,24 @@ void Lesson::modeChanged() {
     control_ = Control::Hidden;
     mistake_.reset();
     notes_.clear();
+    scoreBoard_->clear();
+    scoreBoard_->setControl(!learning());
     refresh();
     // Chosen from a menu: said after the reader has told where the focus came back to.
     announcer_->announce(text(explain::spoken(explain::Lines{explain::modeLine(learning())})), Announcer::kAfterBoxMs);
 }
 
-void Lesson::say(explain::Heard what, const std::optional<explain::Line>& first) {
+void Lesson::say(explain::Heard what, const std::optional<explain::Line>& first, const std::optional<explain::Line>& last) {
     explain::Lines lines;
     if (first) lines.push_back(*first);
     for (explain::Line& l : explain::heard(what, view_.lines)) lines.push_back(std::move(l));
+    if (last) lines.push_back(*last);
     announcer_->announce(text(explain::spoken(lines)));
+}
+
+std::optional<std::span<const uint8_t>> Lesson::scoredBytes() const {
+    if (!isType(view_.type) || view_.shown.hold != CellsHold::Bytes) return std::nullopt;
+    return std::span(view_.shown.bytes).first(static_cast<size_t>(typeSize(view_.type)));
 }
 
 void Lesson::converted(const QString& text) {
@@ -194,13 +209,20 @@ void Lesson::answered(const QString& text, bool right) {
         mistake_ = explain::mistakeLine(t, m, form_.decimalSeparator());
     }
     refresh();
-    say(explain::Heard::Verdict);
+    // A verdict on bits on screen counts; the score is said after the verdict's lines, in one utterance.
+    std::optional<explain::Line> score;
+    if (const auto bytes = scoredBytes()) {
+        scoreBoard_->checked(view_.type, *bytes, text, right, right ? std::optional<Answer>(answerFor(view_.type, view_.shown)) : std::nullopt);
+        score = scoreBoard_->scoreLine();
+    }
+    say(explain::Heard::Verdict, std::nullopt, score);
 }
 
 void Lesson::exerciseDrawn() {
     control_ = Control::Hidden;
     mistake_.reset();
     converted_.reset();
+    scoreBoard_->drawn();
     // Said at once when no text gives the bits; why stays behind the answer.
     const int t = type();
     const ShownBytes shown = readShownBytes(grids_, typeSize(t));
@@ -225,7 +247,14 @@ void Lesson::showAnswer() {
     if (learning()) return;
     control_ = Control::Answer;
     refresh();
-    say(explain::Heard::Answer);
+    // Shown before any verdict, the exercise now counts, not right: the score is said after the answer.
+    std::optional<explain::Line> score;
+    if (const auto bytes = scoredBytes()) {
+        const int before = scoreBoard_->score().count();
+        scoreBoard_->shown(view_.type, *bytes, answerFor(view_.type, view_.shown));
+        if (scoreBoard_->score().count() != before) score = scoreBoard_->scoreLine();
+    }
+    say(explain::Heard::Answer, std::nullopt, score);
 }
 
 void Lesson::openExplanation() {
@@ -368,11 +397,15 @@ void Lesson::layOut() {
     answerButton_->setVisible(control);
     const int bandRight = form_.Panel1->width() - kBandMargin;
     answerButton_->move(bandRight - kAnswerButton.width(), kAnswerTop);
-    const int right = control ? answerButton_->x() - kBandMargin : bandRight;
+    QPushButton* score = scoreBoard_->button();
+    const QSize scoreSize(std::max(kAnswerButton.width(), score->sizeHint().width()), score->sizeHint().height());
+    score->setGeometry(QRect(QPoint(bandRight - scoreSize.width(), kAnswerTop + kAnswerButton.height() + kScoreGap), scoreSize));
+    const int right = control ? std::min(answerButton_->x(), score->x()) - kBandMargin : bandRight;
     const int width = right - kBandLeft;
     const int height = band_->heightForWidth(width);
     band_->setGeometry(kBandLeft, kBandTop, width, height);
-    form_.setPanelHeight(kBandTop + height + kBandBottomMargin);
+    const int below = control ? score->geometry().bottom() + 1 : 0;
+    form_.setPanelHeight(std::max(kBandTop + height, below) + kBandBottomMargin);
 }
 
 // Ctrl+C on a grid: the type's whole pattern as the grids show it, most

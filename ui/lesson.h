@@ -35,6 +35,7 @@ class MeaningBand;
 class MeaningLine;
 class ExplanationWindow;
 class Announcer;
+class ScoreBoard;
 
 // What the student may see now, for the lines and the "Разбор" window.
 struct LessonView {
@@ -82,6 +83,7 @@ public:
     QAction* explainAction() const { return explainAction_; }
     ExplanationWindow* explanation() const { return explanation_; }
     Announcer* announcer() const { return announcer_; }
+    ScoreBoard* scoreBoard() const { return scoreBoard_; }
     QLabel* byteLabel(int grid) const { return byteLabels_[static_cast<size_t>(grid - 1)]; }
     QLabel* legend() const { return legend_; }
 
@@ -103,8 +105,11 @@ private:
     void copyPattern() const;
     const Answer& answerFor(int type, const ShownBytes& shown);
     const explain::Line& acceptedFor(int type, const ShownBytes& shown);
-    // Says what `what` changed, after `first` where given.
-    void say(explain::Heard what, const std::optional<explain::Line>& first = std::nullopt);
+    // Says what `what` changed, after `first` and before `last` where given.
+    void say(explain::Heard what, const std::optional<explain::Line>& first = std::nullopt,
+             const std::optional<explain::Line>& last = std::nullopt);
+    // The type's shown cells as the score keys an exercise, when they are on screen.
+    std::optional<std::span<const uint8_t>> scoredBytes() const;
 
     TForm1& form_;
     ByteGrids& grids_;
@@ -116,6 +121,7 @@ private:
     std::array<QLabel*, kGridCount> byteLabels_{};
     ExplanationWindow* explanation_ = nullptr;
     Announcer* announcer_;
+    ScoreBoard* scoreBoard_ = nullptr;
 
     LessonView view_;
     Control control_ = Control::Hidden;

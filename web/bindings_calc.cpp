@@ -155,12 +155,13 @@ int blc_calc(CalcSession* s, int type, const char* a, size_t aSize, int op, cons
     }
     try {
         s->text = explain::calcText(*s->calc, texts, *separator);
+        // What the window hears: the result or why there is none.
+        s->heard = explain::spoken(explain::calcHeard(*s->calc, s->text, texts));
         if (s->calc->failure != CalcFailure::None) {
-            said({{explain::LineKind::Refusal, explain::calcFailureMessage(*s->calc, texts), {}}});
+            s->out = web::rows({{explain::LineKind::Refusal, explain::calcFailureMessage(*s->calc, texts), {}}});
             return web::kNoResult;
         }
         s->out.clear();
-        s->heard = explain::spoken(explain::calcHeard(*s->calc, s->text, texts, *separator));
     } catch (...) {
         s->calc.reset();
         said({{explain::LineKind::Refusal, explain::failureMessage(std::current_exception()), {}}});

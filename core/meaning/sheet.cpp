@@ -19,6 +19,20 @@ uint32_t studentSeed(std::string_view name, uint32_t sheetSeed) {
     return h;
 }
 
+std::vector<std::string> rosterNames(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const size_t a = line.find_first_not_of(" \t"), b = line.find_last_not_of(" \t");
+        if (a != std::string_view::npos) names.emplace_back(line.substr(a, b - a + 1));
+    }
+    return names;
+}
+
 std::vector<Question> drawQuestions(const SheetRequest& request) {
     std::vector<Question> out;
     if ((request.types & 0x1FF) == 0) return out;

@@ -59,6 +59,11 @@ uint32_t studentSeed(std::string_view name, uint32_t sheetSeed);
 // The questions of the request's seed.
 std::vector<Question> drawQuestions(const SheetRequest& request);
 
+// The students of a roster file's text: one a line, blanks and tabs around
+// a name dropped, blank lines passed over, a UTF-8 byte order mark at the
+// start and a carriage return at a line's end dropped.
+std::vector<std::string> rosterNames(std::string_view text);
+
 // One variant per student (their seeds derived as above), or one variant of
 // the request's own seed when `students` is empty.
 std::vector<Variant> drawVariants(const SheetRequest& request, const std::vector<std::string>& students);

@@ -227,9 +227,9 @@ TEST(Spoken, NumbersAndBits) {
     EXPECT_EQ(cellSpoken(std::nullopt, 3, "1"), "байт 0, бит 3: 1");
 }
 
-// What a voice says once an operation is done, the rows of bits a face
-// shows and the refusal said under the fields, for one operation each.
-TEST(CalcText, HeardRowsAndRefusals) {
+// The rows of bits a face shows for an operation and the refusal said
+// under the fields, which both faces lay out.
+TEST(CalcText, RowsAndRefusals) {
     const DecimalSeparator dot{};
     struct Case {
         const char* name;
@@ -237,38 +237,22 @@ TEST(CalcText, HeardRowsAndRefusals) {
         const char *a, *b;
         Operation op;
         std::optional<std::string_view> c;
-        std::string heard;
         std::vector<std::string_view> rows;
     };
     const std::vector<Case> cases = {
-        {"one result, compared with C", kDouble, "0.1", "0.2", Operation::Add, "0.3",
-         "результат: 0.3000000000000000444 и ещё 33 цифры. 0.1 плюс 0.2 не равно 0.3.", {"A", "B", "результат", "C"}},
+        {"one result, and C", kDouble, "0.1", "0.2", Operation::Add, "0.3", {"A", "B", "результат", "C"}},
         // 1 + (2^-53 + 2^-63): the 80-bit unit rounds to the midpoint, its store to even.
-        {"two results: why they differ, each compared", kDouble, "1", "1.110765125711399292640635394491255283355712890625e-16",
-         Operation::Add, "1", "", {"A", "B", "результат в типе", "результат через сопроцессор", "C"}},
-        {"an integer that wraps", kByte, "200", "100", Operation::Add, std::nullopt,
-         "результат: 44. 300 не помещается в Byte, от 0 до 255.", {"A", "B", "результат"}},
-        {"no result: nothing to hear, no result row", kShortInt, "-128", "-1", Operation::Divide, std::nullopt, "",
-         {"A", "B"}},
+        {"two results", kDouble, "1", "1.110765125711399292640635394491255283355712890625e-16", Operation::Add,
+         std::nullopt, {"A", "B", "результат в типе", "результат через сопроцессор"}},
+        {"an integer that wraps", kByte, "200", "100", Operation::Add, std::nullopt, {"A", "B", "результат"}},
+        {"no result, no result row", kShortInt, "-128", "-1", Operation::Divide, "0", {"A", "B", "C"}},
+        {"Real: no result either way", kReal, "1e38", "1e38", Operation::Multiply, std::nullopt, {"A", "B"}},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        const CalcTexts texts{k.a, k.b, k.c};
         const Calculation c = calculate({k.type, k.a, k.op, k.b, k.c, dot});
-        const CalcText t = calcText(c, texts, dot);
-        const Lines heard = calcHeard(c, t, texts, dot);
-        if (c.fp.differ) {
-            // The difference as the lines give it, then each way against C, without the bits.
-            ASSERT_EQ(heard.size(), t.difference.size() + 2);
-            EXPECT_EQ(Lines(heard.begin(), heard.begin() + 2), t.difference);
-            EXPECT_EQ(heard[2].text, std::string(k.a) + " + " + k.b + " в типе ≠ 1");
-            EXPECT_EQ(heard[3].text, std::string(k.a) + " + " + k.b + " через сопроцессор = 1");
-        } else {
-            EXPECT_EQ(spoken(heard), k.heard);
-        }
         std::vector<std::string_view> names;
         for (const CalcRow& r : calcRows(c)) names.push_back(r.name);
-        EXPECT_EQ(names, k.rows);
+        EXPECT_EQ(names, k.rows) << k.name;
     }
 
     // The first text refused names the field and says what the type's syntax takes; C only when given.
@@ -287,7 +271,8 @@ TEST(CalcText, HeardRowsAndRefusals) {
     EXPECT_EQ(b.lines[0].text, "B не переводится в Byte:");
     EXPECT_EQ(b.lines[1].text, "'1.5' is not a valid integer value.");
     EXPECT_EQ(b.lines[2].kind, LineKind::Refusal);
-    EXPECT_EQ(refusal("1", "2", "x").which, 2);
+    EXPECT_EQ(refusal("x", "2", "y").which, 0);
+    EXPECT_EQ(refusal("1", "2", "y").which, 2);
     EXPECT_EQ(calcTypeLine(kByte), "тип: Byte");
     EXPECT_EQ(calcTypeLine(-1), noTypeSelected().text);
 }

@@ -16,6 +16,8 @@
 #include <QTextBrowser>
 
 #include "explain/calc_text.h"
+#include "explain/spoken.h"
+#include "ui/announcer.h"
 #include "ui/arithmetic_window.h"
 #include "ui/bit_fields.h"
 #include "ui_fixture.h"
@@ -108,6 +110,7 @@ void TestArithmetic::operations_data() {
     operationColumns();
     QTest::addColumn<QStringList>("rows");  // name=bits, in order
     QTest::addColumn<QStringList>("said");  // lines the page holds
+    QTest::addColumn<QStringList>("heard");  // what a voice says of it, in order
     const auto& w = bitlayout::explain::calcLabels();
     const QString a = word(w.a), b = word(w.b), c = word(w.c);
     QTest::newRow("Double 0.1 + 0.2 against 0.3")
@@ -118,22 +121,26 @@ void TestArithmetic::operations_data() {
                        c + "=0 01111111101 0011001100110011001100110011001100110011001100110011"}
         << QStringList{"0.1 + 0.2 ≠ 0.3: биты результата 00111111 11010011 00110011 00110011 00110011 00110011 00110011 "
                        "00110100, а 0.3 хранится как 00111111 11010011 00110011 00110011 00110011 00110011 00110011 00110011",
-                       "Оба способа дают одни и те же биты."};
+                       "Оба способа дают одни и те же биты."}
+        << QStringList{"значение: 0.3000000000000000444", "ошибка операции", "0.1 плюс 0.2 не равно 0.3: другие биты"};
     // From the sweep's table: the 80-bit sum is a midpoint of Double.
     QTest::newRow("Double rounded twice")
         << kDouble << "0.12695312499999997" << 0 << "16383.999999999998" << ""
         << QStringList{word(w.inType) + "=0 10000001101 0000000000000000100000011111111111111111111111111111",
                        word(w.viaUnit) + "=0 10000001101 0000000000000000100000100000000000000000000000000000"}
-        << QStringList{"Двойное округление: первое округление (до 64 бит) попало ровно в середину"};
+        << QStringList{"Двойное округление: первое округление (до 64 бит) попало ровно в середину"}
+        << QStringList{"значение: 16384.12695312499", "Способы дают разные биты", "Двойное округление"};
     QTest::newRow("Single: the two ways always agree")
         << kSingle << "0.1" << 0 << "0.2" << ""
         << QStringList{word(w.result) + "=0 01111101 00110011001100110011010"}
-        << QStringList{word(bitlayout::explain::waysNote(bitlayout::TypeIndex::Single))};
+        << QStringList{word(bitlayout::explain::waysNote(bitlayout::TypeIndex::Single))}
+        << QStringList{"значение: 0.3000000119209289550"};
     QTest::newRow("Byte 200 + 100 wraps")
         << kByte << "200" << 0 << "100" << ""
         << QStringList{a + "=11001000", b + "=01100100", word(w.result) + "=00101100"}
         << QStringList{"флаг переноса CF = 1: сумма без знака 200 + 100 = 300 больше 255",
-                       "300 не помещается в Byte (0…255): хранится 300 - 256 = 44 = 00101100"};
+                       "300 не помещается в Byte (0…255): хранится 300 - 256 = 44 = 00101100"}
+        << QStringList{"точный результат: 300", "хранится 44"};
 }
 
 void TestArithmetic::operations() {
@@ -144,6 +151,7 @@ void TestArithmetic::operations() {
     QFETCH(QString, c);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, said);
+    QFETCH(QStringList, heard);
     Program p;
     p.select(type);
     ArithmeticWindow* w = open(p);
@@ -168,6 +176,16 @@ void TestArithmetic::operations() {
     for (const auto kind : {bitlayout::FieldKind::Sign, bitlayout::FieldKind::Exponent, bitlayout::FieldKind::Fraction})
         QCOMPARE(html.contains(bitlayout::ui::fieldColour(kind, background).name()), type != kByte);
     QVERIFY(p.errors.shown.empty());
+    // Said once, in order, with no row of bits read out.
+    const QString voice = w->announcer()->pending();
+    qsizetype at = 0;
+    for (const QString& h : heard) {
+        qsizetype i = voice.indexOf(h, at);
+        if (i < 0) i = voice.indexOf(p.local(h.toUtf8().constData()), at);
+        QVERIFY2(i >= 0, qPrintable(h + "\n---\n" + voice));
+        at = i + h.size();
+    }
+    QVERIFY2(!voice.contains(QRegularExpression(QStringLiteral("[01]{8} [01]{8}"))) && !voice.contains(QStringLiteral("Оба способа")), qPrintable(voice));
     save(w, "");
 }
 
@@ -201,6 +219,9 @@ void TestArithmetic::refusedTextsAreSaidInTheWindow() {
     work(p, w, a.toUtf8().constData(), op, b.toUtf8().constData(), c.toUtf8().constData());
     QVERIFY(w->message()->isVisible());
     for (const QString& s : said) QVERIFY2(w->message()->text().contains(s), qPrintable(w->message()->text()));
+    // And said by a voice, after what the texts before gave.
+    const QString voice = w->announcer()->pending();
+    QVERIFY2(voice.contains(word(bitlayout::explain::spokenText(said.first().toStdString()))), qPrintable(voice));
     // No box over the window, and no result of the texts before.
     QVERIFY(p.errors.shown.empty());
     QVERIFY(!QApplication::activeModalWidget());
@@ -232,6 +253,14 @@ void TestArithmetic::followsTheSelectedType() {
     p.select(-1);
     QCOMPARE(w->message()->text(), QStringLiteral("Тип данных не выбран."));
     QVERIFY(w->page()->toPlainText().isEmpty());
+    // Typed into the selector, which selects without a change signal.
+    work(p, w, "200", 0, "100");
+    QLineEdit* selector = p.form1.ComboBox1->lineEdit();
+    selector->setFocus();
+    selector->selectAll();
+    QTest::keyClicks(selector, QStringLiteral("Byte"));
+    QCOMPARE(w->typeLabel()->text(), QStringLiteral("тип: Byte"));
+    QCOMPARE(row(w, result), QStringLiteral("00101100"));
 }
 
 void TestArithmetic::keyboardComplete() {

@@ -19,6 +19,7 @@
 #include "ui/meaning_line.h"
 #include "ui/placement.h"
 #include "screen_image.h"
+#include "ui/score_board.h"
 #include "ui_fixture.h"
 
 using bitlayout::test::Program;
@@ -306,12 +307,13 @@ void TestForm1::tabOrderHasNoExtraStop() {
     f.N2->trigger();
     p.click(f.Button2);
     QCOMPARE(f.ComboBox1->currentIndex(), 0);
-    // "Показать ответ" follows, the one stop added after the designed order.
+    // "Показать ответ" and the score follow, the stops added after the designed order.
     QWidget* answer = f.lesson()->answerButton();
-    expected = {p.grid(2), p.grid(3), p.grid(4), f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, p.grid(1)};
+    QWidget* score = f.lesson()->scoreBoard()->button();
+    expected = {p.grid(2), p.grid(3), p.grid(4), f.ComboBox1, f.Edit1, f.Button1, f.Button2, answer, score, p.grid(1)};
     p.grid(1)->setFocus();
     QCOMPARE(tabChain(int(expected.size())), expected);
-    expected = {answer, f.Button2, f.Button1, f.Edit1, f.ComboBox1, p.grid(4)};
+    expected = {score, answer, f.Button2, f.Button1, f.Edit1, f.ComboBox1, p.grid(4)};
     QCOMPARE(tabChain(int(expected.size()), true), expected);
     // Reached by Tab, it works from the keyboard on any layout: Space and Enter press it.
     answer->setFocus();

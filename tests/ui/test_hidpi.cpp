@@ -2,6 +2,8 @@
 // and 2 on a 1280 x 800 and a 1366 x 768 screen): placed on the screen, byte
 // grids framed whole, the meaning lines readable whole, "Разбор" beside it.
 #include <QDir>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -14,6 +16,8 @@
 #include "ui/lesson.h"
 #include "ui/meaning_band.h"
 #include "ui/meaning_line.h"
+#include "ui/score_board.h"
+#include "ui/sheet_dialog.h"
 #include "ui_fixture.h"
 
 using bitlayout::test::Program;
@@ -27,6 +31,8 @@ private slots:
     void gridFramesAreWhole();
     void linesAreShownWhole();
     void explanationFitsBesideTheWindow();
+    void scoreListFitsBesideTheWindow();
+    void sheetDialogFitsTheScreen();
 };
 
 namespace {
@@ -37,6 +43,20 @@ QString screenName(const Program& p) {
 }
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// A window that goes with the main one stands inside the screen's available
+// area, never over the main window, and no smaller than it can be.
+void besideMain(const Program& p, const QWidget* w, const char* when) {
+    const QRect area = p.form1.screen()->availableGeometry();
+    const QRect main = p.form1.frameGeometry(), page = w->frameGeometry();
+    const QString where = QStringLiteral("%11: %12 %1,%2 %3x%4, main %5,%6 %7x%8 on %9x%10")
+                              .arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height())
+                              .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+                              .arg(area.width()).arg(area.height()).arg(QString::fromUtf8(when), w->objectName());
+    QVERIFY2(area.contains(page), qPrintable(where));
+    QVERIFY2(!page.intersects(main), qPrintable(where));
+    QVERIFY2(w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height(), qPrintable(where));
+}
 
 // Back in control mode with the cells that learning mode left: choosing
 // the type again shows them.
@@ -138,8 +158,13 @@ void TestHiDpi::linesAreShownWhole() {
         const bitlayout::ui::MeaningBand* band = f.lesson()->band();
         QVERIFY2(f.Panel1->contentsRect().contains(band->geometry()), name);
         QList<QRect> taken{f.ComboBox1->geometry(), f.Edit1->geometry(), f.Button1->geometry()};
-        for (QWidget* w : {static_cast<QWidget*>(f.Button2), static_cast<QWidget*>(f.lesson()->answerButton())})
-            if (!w->isHidden()) taken << w->geometry();
+        for (QWidget* w : {static_cast<QWidget*>(f.Button2), static_cast<QWidget*>(f.lesson()->answerButton()),
+                           static_cast<QWidget*>(f.lesson()->scoreBoard()->button())})
+            if (!w->isHidden()) {
+                for (const QRect& other : taken) QVERIFY2(!w->geometry().intersects(other), qPrintable(w->objectName()));
+                QVERIFY2(f.Panel1->contentsRect().contains(w->geometry()), qPrintable(w->objectName()));
+                taken << w->geometry();
+            }
         int shown = 0;
         for (int i = 0; i < band->count(); ++i) {
             const bitlayout::ui::MeaningLine* row = band->line(i);
@@ -180,17 +205,7 @@ void TestHiDpi::explanationFitsBesideTheWindow() {
     p.form1.lesson()->openExplanation();
     QWidget* w = p.form1.lesson()->explanation();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const QRect area = p.form1.screen()->availableGeometry();
-    const auto check = [&](const char* when) {
-        const QRect main = p.form1.frameGeometry(), page = w->frameGeometry();
-        const QString where = QStringLiteral("%11: page %1,%2 %3x%4, main %5,%6 %7x%8 on %9x%10")
-                                  .arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height())
-                                  .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
-                                  .arg(area.width()).arg(area.height()).arg(QString::fromUtf8(when));
-        QVERIFY2(area.contains(page), qPrintable(where));
-        QVERIFY2(!page.intersects(main), qPrintable(where));
-        QVERIFY2(w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height(), qPrintable(where));
-    };
+    const auto check = [&](const char* when) { besideMain(p, w, when); };
     check("opened");
     // The lines of an Extended that no text gives take more rows.
     const int height = p.form1.height();
@@ -204,6 +219,43 @@ void TestHiDpi::explanationFitsBesideTheWindow() {
     QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
     w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/explanation-%1.png").arg(screenName(p)));
     w->close();
+}
+
+// The list of exercises, also after the main window grew with a revealed
+// answer's lines; its items wrap within the list, which never scrolls sideways.
+void TestHiDpi::scoreListFitsBesideTheWindow() {
+    Program p;
+    p.form1.N2->trigger();
+    for (int i = 0; i < 4; ++i) {
+        p.click(p.form1.Button2);
+        p.convert(QStringLiteral("1"));
+    }
+    p.click(p.form1.lesson()->answerButton());
+    auto& board = *p.form1.lesson()->scoreBoard();
+    board.openList();
+    QWidget* w = board.window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    besideMain(p, w, "opened after four exercises");
+    QCOMPARE(board.window()->list()->count(), 4);
+    QCOMPARE(board.window()->list()->horizontalScrollBar()->maximum(), 0);
+    QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
+    w->grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/score-list-%1.png").arg(screenName(p)));
+    p.form1.grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/score-main-%1.png").arg(screenName(p)));
+    w->close();
+}
+
+// "Лист заданий…" shows every field and command whole on the screen.
+void TestHiDpi::sheetDialogFitsTheScreen() {
+    Program p;
+    bitlayout::ui::SheetDialog d(p.form1);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QRect area = p.form1.screen()->availableGeometry();
+    QVERIFY2(area.contains(d.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(d.width()).arg(d.height())
+                                                              .arg(area.width()).arg(area.height())));
+    QVERIFY(d.size().expandedTo(d.minimumSizeHint()) == d.size());
+    QDir().mkpath(QStringLiteral(BITLAYOUT_SCREENSHOTS));
+    d.grab().save(QStringLiteral(BITLAYOUT_SCREENSHOTS "/sheet-dialog-%1.png").arg(screenName(p)));
 }
 
 QTEST_MAIN(TestHiDpi)

@@ -110,11 +110,12 @@ void TestSpeech::eachChangeSaidOnceInOrder() {
     said = next(h, n++);
     QVERIFY2(inOrder(said, {QStringLiteral("упражнение: тип "), QStringLiteral("Какое число хранят эти биты?")}), qPrintable(said));
 
-    // A wrong verdict: the box, then the line beside it.
+    // A wrong verdict: the box, then the line beside it and the score, in one utterance.
     p.convert(QStringLiteral("77"));
     QCOMPARE(p.messages.shown.size(), size_t{1});
     said = next(h, n++);
-    QVERIFY2(said.startsWith(QStringLiteral("Похоже")) || said == QStringLiteral("Ответ не совпадает с этими битами."),
+    QVERIFY2((said.startsWith(QStringLiteral("Похоже")) || said.startsWith(QStringLiteral("Ответ не совпадает с этими битами."))) &&
+                 said.endsWith(QStringLiteral(" Верно: 0 из 1.")),
              qPrintable(said));
 
     p.click(p.form1.lesson()->answerButton());

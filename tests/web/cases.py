@@ -113,6 +113,11 @@ CALC_CASES = [
     ('Single', '1', '+', '2', '1e39'),        # C refused
 ]
 OPERATIONS = ['+', '-', '*', '/']
+# What a voice says after the first row, as the window says it: the result, its error, the comparison.
+EXAMPLE_SAID = ('значение: 0.3000000000000000444 и ещё 33 цифры. ошибка операции, хранится минус точно: '
+                '2.7755575615628913510 и так далее, умножить на десять в степени минус семнадцать; относительная '
+                '9.252, умножить на десять в степени минус семнадцать; 0.5 единицы последнего разряда. 0.1 плюс 0.2 '
+                'не равно 0.3: другие биты.')
 # The part's rows of bits, its lines (each with its part and its whole text), its message, what it said and
 # which field has the caret.
 CALC_SHOWN = """
@@ -325,5 +330,4 @@ class Comparisons:
                     self.assertEqual((got['focus'], got['invalid']), (f'calc-{refused.lower()}', 'true'))
                     self.assertEqual((got['rows'], got['lines']), ([], []))
         # The first row's words, as a voice says them.
-        self.assertEqual(self.calc(d, *CALC_CASES[0])['said'],
-                         'результат: 0.3000000000000000444 и ещё 33 цифры. 0.1 плюс 0.2 не равно 0.3.')
+        self.assertEqual(self.calc(d, *CALC_CASES[0])['said'], EXAMPLE_SAID)

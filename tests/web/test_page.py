@@ -22,7 +22,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import chromium
-from cases import TYPES, Comparisons, cli, cli_lines
+from cases import EXAMPLE_SAID, TYPES, Comparisons, cli, cli_lines
 
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 OUT = os.environ.get('BITLAYOUT_WEB_OUT', 'build/web-test')
@@ -230,7 +230,7 @@ class PageTest(Comparisons, unittest.TestCase):
               .observe(document.getElementById('calc-said'), {childList: true, characterData: true, subtree: true});""")
         d.find_element(By.ID, 'calc-compute').send_keys(Keys.ENTER)
         self.assertEqual(d.execute_script('return window.said'),
-                         ['результат: 0.3000000000000000444 и ещё 33 цифры. 0.1 плюс 0.2 не равно 0.3.'])
+                         [EXAMPLE_SAID])
         self.assertEqual(d.find_element(By.ID, 'calc-said').get_attribute('aria-live'), 'polite')
         self.assertIsNone(d.execute_script("return document.getElementById('calc-result').closest('[aria-live]')"))
         first = d.find_element(By.CSS_SELECTOR, '#calc-lines [data-part]')
