@@ -26,6 +26,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'tests', 'web')
 import chromium  # noqa: E402
 
 SCRIPTS = ['bitlayout-core.wasm', 'bitlayout-core.js', 'core.js', 'app.js']
+# "Арифметика": fetched when it is first opened, never at the start.
+ON_DEMAND = ['calc.js', 'calc.css', 'bitlayout-calc.js', 'bitlayout-calc.wasm']
 
 
 def weight(site):
@@ -39,7 +41,8 @@ def weight(site):
     print(f'{"file":24} {"bytes":>9} {"gzip -9":>9} {"brotli":>9}')
     for name, raw, gz, br in rows:
         print(f'{name:24} {raw:9} {gz:9} {br:9}')
-    for label, keep in (('core and scripts', lambda n: n in SCRIPTS), ('whole page', lambda n: True)):
+    for label, keep in (('core and scripts', lambda n: n in SCRIPTS), ('whole page', lambda n: n not in ON_DEMAND),
+                        ('on demand', lambda n: n in ON_DEMAND)):
         totals = [sum(r[i] for r in rows if keep(r[0])) for i in (1, 2, 3)]
         print(f'{label:24} {totals[0]:9} {totals[1]:9} {totals[2]:9}')
 

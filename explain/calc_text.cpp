@@ -2,7 +2,10 @@
 
 #include "core/calc/operation_error.h"
 #include "core/formats/decode.h"
+#include "core/program/convert.h"
 #include "core/text/exact_decimal.h"
+#include "explain/failure.h"
+#include "explain/lesson_text.h"
 #include "explain/meaning.h"
 #include "explain/words.h"
 
@@ -442,6 +445,16 @@ std::string_view operationSign(Operation op) {
     return "÷";
 }
 
+std::string_view operationName(Operation op) {
+    switch (op) {
+        case Operation::Add: return "сложение";
+        case Operation::Subtract: return "вычитание";
+        case Operation::Multiply: return "умножение";
+        case Operation::Divide: break;
+    }
+    return "деление";
+}
+
 std::string flagsText(const FpFlags& f) {
     std::string out;
     const auto add = [&](bool on, std::string_view word) {
@@ -549,6 +562,48 @@ std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts) {
         case CalcFailure::None: return {};
     }
     return "Результата нет — " + failureWords(c.failure) + ".";
+}
+
+std::vector<CalcRow> calcRows(const Calculation& c) {
+    const CalcLabels& words = calcLabels();
+    std::vector<CalcRow> out{{words.a, c.a}, {words.b, c.b}};
+    if (c.failure == CalcFailure::None) {
+        if (c.floating && c.fp.differ) {
+            if (c.fp.inType.failure == CalcFailure::None) out.push_back({words.inType, c.fp.inType.bytes});
+            if (c.fp.viaUnit.failure == CalcFailure::None) out.push_back({words.viaUnit, c.fp.viaUnit.bytes});
+        } else if (!c.floating || c.fp.inType.failure == CalcFailure::None) {
+            out.push_back({words.result, c.result});
+        }
+    }
+    if (c.c) out.push_back({words.c, *c.c});
+    return out;
+}
+
+CalcRefusal calcRefusal(int type, const CalcTexts& texts, DecimalSeparator separator, std::exception_ptr failure) {
+    CalcRefusal out;
+    const CalcLabels& words = calcLabels();
+    const std::optional<TypeIndex> t = typeAt(type);
+    const std::pair<std::optional<std::string_view>, std::string_view> fields[] = {
+        {texts.a, words.a}, {texts.b, words.b}, {texts.c, words.c}};
+    for (int i = 0; t && i < 3; ++i) {
+        const auto& [text, caption] = fields[i];
+        if (!text) continue;
+        const Conversion conv = convert({type, *text, separator});
+        if (conv.status == ConversionStatus::Ok) continue;
+        out.which = i;
+        out.lines.push_back(operandRefused(*t, caption));
+        out.lines.push_back({LineKind::Refusal, failureMessage(failure), {}});
+        out.lines.push_back(refusalLine(*t, conv.status, separator));
+        return out;
+    }
+    out.lines.push_back({LineKind::Refusal, failureMessage(failure), {}});
+    return out;
+}
+
+std::string calcTypeLine(int type) {
+    const std::optional<TypeIndex> t = typeAt(type);
+    if (!t) return noTypeSelected().text;
+    return std::string(calcLabels().type) + ": " + typeWord(*t);
 }
 
 const CalcLabels& calcLabels() {

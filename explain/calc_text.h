@@ -4,9 +4,11 @@
 // why the two ways differ, and the comparison with a third text.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calc/calculation.h"
 #include "core/text/separator.h"
@@ -16,6 +18,9 @@ namespace bitlayout::explain {
 
 // "+", "-", "×", "÷".
 std::string_view operationSign(Operation op);
+
+// The operation's name for a voice and a list: "сложение", "вычитание", "умножение", "деление".
+std::string_view operationName(Operation op);
 
 // The texts the operation was asked for, as typed.
 struct CalcTexts {
@@ -44,6 +49,29 @@ Lines calcHeard(const Calculation& c, const CalcText& t, const CalcTexts& texts)
 
 // The message of an operation that leaves nothing to store (c.failure).
 std::string calcFailureMessage(const Calculation& c, const CalcTexts& texts);
+
+// A row of bits a face shows: its name (from calcLabels) and the bytes.
+struct CalcRow {
+    std::string_view name;
+    TypeBytes bytes;
+};
+
+// The rows an operation shows, in order: A, B, the result (or, where the
+// two ways differ, each that gives one), C.
+std::vector<CalcRow> calcRows(const Calculation& c);
+
+// Why the operation has no operands: which text the conversion refused (0
+// A, 1 B, 2 C; -1 when none is, the message alone) and the lines said under
+// the fields: the text's name, the conversion's message, what the type's
+// syntax takes. `failure` is what calculate() raised.
+struct CalcRefusal {
+    int which = -1;
+    Lines lines;
+};
+CalcRefusal calcRefusal(int type, const CalcTexts& texts, DecimalSeparator separator, std::exception_ptr failure);
+
+// The line over the fields: "тип: Double", or that no type is selected.
+std::string calcTypeLine(int type);
 
 // The exceptions raised, in words: "неточный результат"; "нет" for none.
 std::string flagsText(const FpFlags& flags);

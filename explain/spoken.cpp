@@ -302,7 +302,7 @@ std::string spokenText(std::string_view s) {
             continue;
         }
         if (replace(" - ", " минус ") || replace(" + ", " плюс ") || replace("≠", " не равно ") || replace("=", " равно ") || replace("*", " умножить на ") ||
-            replace("×", " умножить на ") || replace("·", ",") || replace(kEmDash, ",") || replace(kEnDash, ",") ||
+            replace("×", " умножить на ") || replace("÷", " разделить на ") || replace("·", ",") || replace(kEmDash, ",") || replace(kEnDash, ",") ||
             replace(kEllipsis, " и так далее") || replace(kInfinity, "бесконечность") || replace("≈", " примерно ") ||
             replace("«,»", "запятая") || replace("«.»", "точка") || replace("«", "") || replace("»", "") || replace("\"", "") || replace("(", ", ") || replace(")", ",") ||
             replace("ед. ", "единицы ") || replace("^", " в степени "))

@@ -25,7 +25,7 @@ std::string spokenBits(std::string_view bits, int most = 16);
 // The written text as it is read aloud: powers ("2^-52" as "два в степени
 // минус пятьдесят два"), numbers with an exponent, long digit strings
 // ("… и ещё 37 цифр"), a cut number ("и так далее"), ranges ("от 0 до 255",
-// "с 31 по 24"), subscripts ("в двоичной записи"), ∞, "=", a minus between
+// "с 31 по 24"), subscripts ("в двоичной записи"), ∞, "=", "≠", "÷", a minus between
 // blanks, "·", "—", quotes and brackets.
 std::string spokenText(std::string_view written);
 
@@ -47,7 +47,8 @@ enum class Heard : uint8_t {
 // from the lines the window now shows.
 Lines heard(Heard what, const Lines& shown);
 
-// The lines one after another, each ending in a full stop, as one utterance.
+// The lines one after another, each ending in a full stop (or its own colon, which
+// leads into the next), as one utterance.
 std::string spoken(const Lines& lines);
 
 }  // namespace bitlayout::explain

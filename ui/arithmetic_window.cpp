@@ -20,9 +20,7 @@
 
 #include "core/calc/calculation.h"
 #include "core/formats/decode.h"
-#include "core/program/convert.h"
 #include "explain/calc_text.h"
-#include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/spoken.h"
 #include "explain/words.h"
@@ -149,7 +147,11 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
     c_->setObjectName(QStringLiteral("CompareWith"));
     operation_->setObjectName(QStringLiteral("Operation"));
     operation_->setAccessibleName(utf8(words.operation));
-    for (const Operation op : kOperations) operation_->addItem(utf8(explain::operationSign(op)));
+    for (const Operation op : kOperations) {
+        operation_->addItem(utf8(explain::operationSign(op)));
+        // A voice says the operation's name, not the sign.
+        operation_->setItemData(operation_->count() - 1, utf8(explain::operationName(op)), Qt::AccessibleTextRole);
+    }
     button_->setObjectName(QStringLiteral("Compute"));
     button_->setText(utf8(words.compute));
     connect(button_, &QPushButton::clicked, this, &ArithmeticWindow::compute);
@@ -216,9 +218,7 @@ int ArithmeticWindow::selectedType() const { return form_.ComboBox1->currentInde
 
 void ArithmeticWindow::typeChanged() {
     shownType_ = selectedType();
-    const std::optional<TypeIndex> type = typeAt(selectedType());
-    type_->setText(type ? utf8(explain::calcLabels().type) + QStringLiteral(": ") + utf8(typeName(*type))
-                        : utf8(explain::noTypeSelected().text));
+    type_->setText(utf8(explain::calcTypeLine(selectedType())));
     if (computed_) compute();
 }
 
@@ -258,46 +258,24 @@ void ArithmeticWindow::compute() {
     }
     if (failure) {
         // Said under the fields, with the caret in the refused one.
-        const explain::CalcLabels& words = explain::calcLabels();
-        const std::pair<QLineEdit*, std::string_view> fields[] = {{a_, words.a}, {b_, words.b}, {c_, words.c}};
-        explain::Lines lines;
-        for (const auto& [field, caption] : fields) {
-            if (field == c_ && c.empty()) continue;
-            const Conversion conv = convert({t, field->text().toStdString(), separator});
-            if (conv.status == ConversionStatus::Ok) continue;
-            lines.push_back(explain::operandRefused(*type, caption));
-            lines.push_back({explain::LineKind::Refusal, explain::failureMessage(failure), {}});
-            lines.push_back(explain::refusalLine(*type, conv.status, separator));
+        const explain::CalcRefusal refusal = explain::calcRefusal(t, texts, separator, failure);
+        QLineEdit* field = refusal.which >= 0 ? std::array{a_, b_, c_}[static_cast<size_t>(refusal.which)] : nullptr;
+        if (field) {
             field->setFocus();
             field->selectAll();
-            say(joined(lines));
-            hear(lines);
-            field->setAccessibleDescription(message_->text());
-            break;
         }
-        if (lines.empty()) {
-            say(utf8(explain::failureMessage(failure)));
-            hear({{explain::LineKind::Refusal, explain::failureMessage(failure), {}}});
-        }
+        say(joined(refusal.lines));
+        hear(refusal.lines);
+        if (field) field->setAccessibleDescription(message_->text());
         page_->clear();
         return;
     }
 
     const explain::CalcText text = explain::calcText(calc, texts, separator);
     say(calc.failure == CalcFailure::None ? QString() : utf8(explain::calcFailureMessage(calc, texts)));
-    const explain::CalcLabels& words = explain::calcLabels();
     const QColor background = page_->palette().color(QPalette::Base);
-    QString rows = bitsRow(words.a, *type, calc.a, background) + bitsRow(words.b, *type, calc.b, background);
-    if (calc.failure == CalcFailure::None) {
-        if (calc.floating && calc.fp.differ) {
-            if (calc.fp.inType.failure == CalcFailure::None) rows += bitsRow(words.inType, *type, calc.fp.inType.bytes, background);
-            if (calc.fp.viaUnit.failure == CalcFailure::None) rows += bitsRow(words.viaUnit, *type, calc.fp.viaUnit.bytes, background);
-        } else if (!calc.floating || calc.fp.inType.failure == CalcFailure::None) {
-            rows += bitsRow(words.result, *type, calc.result, background);
-        }
-    }
-    if (calc.c) rows += bitsRow(words.c, *type, *calc.c, background);
-    QString html = rows;
+    QString html;
+    for (const explain::CalcRow& row : explain::calcRows(calc)) html += bitsRow(row.name, *type, row.bytes, background);
     // What the operation teaches first, then every step.
     html += paragraphs(text.comparison, true) + paragraphs(text.difference, true);
     for (const explain::Lines* part : {&text.a, &text.b, &text.inType, &text.viaUnit}) html += paragraphs(*part);

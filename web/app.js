@@ -439,6 +439,7 @@ class Page {
     const n = this.core.typeSize(this.type);
     for (let k = 1; k <= GRID_COUNT; ++k) this.visible[k] = k <= n;
     this.showCaptionsOf(this.type);
+    this.el.type.dispatchEvent(new Event('bitlayout-type'));  // "Арифметика" follows the type
   }
 
   Button1Click() {
@@ -605,7 +606,7 @@ class Page {
 
 // A line of the meaning; one cut short is a button that shows the whole
 // under it. The whole is no live region: shown, it is read only on demand.
-function lineElement({ kind, text, title }) {
+export function lineElement({ kind, text, title }) {
   const p = document.createElement('p');
   p.dataset.kind = kind;
   if (!title) {
@@ -627,7 +628,7 @@ function lineElement({ kind, text, title }) {
   return p;
 }
 
-function showWhole(toggle, shown) {
+export function showWhole(toggle, shown) {
   toggle.setAttribute('aria-expanded', String(shown));
   toggle.nextElementSibling.hidden = !shown;
 }
@@ -638,6 +639,9 @@ async function start() {
     const page = new Page(core);
     window.bitlayout = contract(core, () => page.separator);
     window.lastCopy = () => page.lastCopy;  // what the last copy button put on the clipboard
+    // "Арифметика" is a module and a core of its own, fetched when first opened.
+    $('calc-open').addEventListener('click', () => import('./calc.js').then((m) => m.toggle(page))
+      .catch((err) => page.guard(() => { throw err; })));
     document.documentElement.dataset.ready = 'true';
     performance.mark('bitlayout-ready');
   } catch (err) {

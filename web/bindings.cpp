@@ -6,9 +6,7 @@
 // reads it with bl_out and bl_out_size before the next call.
 //
 // Every sentence the page shows comes from the explanation layer. Its lines
-// cross one to a row: the kind's name, a tab, the text, and where the text
-// cuts a long number short a tab and the whole; a backslash, a tab or a
-// line break inside a text is written \\, \t or \n.
+// cross as web/rows.h writes them.
 //
 // Status codes are the command-line companion's exit codes: 0 done (or a
 // right answer), 1 a wrong answer, 2 the number was rejected (the message is
@@ -44,6 +42,7 @@
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/meaning.h"
+#include "web/rows.h"
 
 namespace bitlayout::web {
 namespace {
@@ -118,65 +117,6 @@ std::optional<ShownBytes> shownBytes(const MemoryGrids& grids, int type) {
 
 std::span<const uint8_t> shownSpan(const ShownBytes& shown, int type) {
     return {shown.bytes.data(), static_cast<size_t>(typeSize(type))};
-}
-
-std::string_view kindName(explain::LineKind kind) {
-    using K = explain::LineKind;
-    switch (kind) {
-        case K::Value: return "value";
-        case K::Class: return "class";
-        case K::Field: return "field";
-        case K::Error: return "error";
-        case K::Answer: return "answer";
-        case K::Note: return "note";
-        case K::Question: return "question";
-        case K::Verdict: return "verdict";
-        case K::Status: return "status";
-        case K::Refusal: return "refusal";
-        case K::Heading: return "heading";
-        case K::Step: return "step";
-        case K::Cause: return "cause";
-        case K::Accepted: return "accepted";
-    }
-    return "note";
-}
-
-void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
-        }
-    }
-}
-
-// The lines as rows for core.js (see the top of this file).
-std::string rows(const explain::Lines& lines) {
-    std::string out;
-    for (const explain::Line& l : lines) {
-        if (!out.empty()) out += '\n';
-        out += kindName(l.kind);
-        out += '\t';
-        appendEscaped(out, l.text);
-        if (l.whole.empty()) continue;
-        out += '\t';
-        appendEscaped(out, l.whole);
-    }
-    return out;
-}
-
-// One letter per field, for the page's colours.
-char fieldLetter(FieldKind field) {
-    switch (field) {
-        case FieldKind::Sign: return 's';
-        case FieldKind::Exponent: return 'e';
-        case FieldKind::IntegerBit: return 'i';
-        case FieldKind::Fraction: return 'f';
-        case FieldKind::Bits: break;
-    }
-    return 'v';
 }
 
 }  // namespace

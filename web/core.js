@@ -15,6 +15,25 @@ export const USAGE = 64;
 const MAX_EXERCISES = 1000000;
 const MAX_SEED = 0xffffffff;
 
+// Calls fn with each text copied into module m's memory as a pointer and a
+// byte count, and frees them afterwards.
+export function withTexts(m, texts, fn) {
+  const args = [];
+  const blocks = [];
+  for (const t of texts) {
+    const bytes = encoder.encode(t);
+    const p = m._malloc(Math.max(bytes.length, 1));
+    m.HEAPU8.set(bytes, p);
+    blocks.push(p);
+    args.push(p, bytes.length);
+  }
+  try {
+    return fn(...args);
+  } finally {
+    for (const p of blocks) m._free(p);
+  }
+}
+
 export class Core {
   static async load() {
     return new Core(await loadBitlayoutCore());
@@ -24,24 +43,8 @@ export class Core {
     this.m = module;
   }
 
-  // Calls fn with each text copied into the module's memory as a pointer
-  // and a byte count, and frees them afterwards.
   withTexts(texts, fn) {
-    const m = this.m;
-    const args = [];
-    const blocks = [];
-    for (const t of texts) {
-      const bytes = encoder.encode(t);
-      const p = m._malloc(Math.max(bytes.length, 1));
-      m.HEAPU8.set(bytes, p);
-      blocks.push(p);
-      args.push(p, bytes.length);
-    }
-    try {
-      return fn(...args);
-    } finally {
-      for (const p of blocks) m._free(p);
-    }
+    return withTexts(this.m, texts, fn);
   }
 
   newSession() {
@@ -343,7 +346,7 @@ const UNESCAPED = { '\\': '\\', t: '\t', n: '\n' };
 // The explanation layer's lines as the core gives them, one a row: kind,
 // tab, text and, where the text cuts a long number short, tab and the
 // whole; into { kind, text, title } with the whole as the title.
-function lines(rows) {
+export function lines(rows) {
   const unescape = (t) => t.replace(/\\(.)/g, (_, c) => UNESCAPED[c] ?? c);
   return rows === '' ? [] : rows.split('\n').map((row) => {
     const [kind, text, whole] = row.split('\t');

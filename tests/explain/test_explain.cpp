@@ -2,13 +2,17 @@
 // the glossary's words, with the separator the student types with.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/calc/calculation.h"
 #include "core/formats/decode.h"
 #include "core/meaning/answer.h"
 #include "core/program/convert.h"
 #include "explain/bytes_text.h"
+#include "explain/calc_text.h"
+#include "explain/lesson_text.h"
 #include "explain/meaning.h"
 #include "explain/mistake_text.h"
 #include "explain/no_answer_text.h"
@@ -184,6 +188,8 @@ TEST(Spoken, SymbolsInWords) {
         {"ответ: — Эти биты не даёт ни одно число.", "ответ: нет, Эти биты не даёт ни одно число."},
         {"0.4 ед. последнего разряда", "0.4 единицы последнего разряда"},
         {"байт 3: 3F", "байт 3: 3F"},
+        {"0.1 + 0.2 ≠ 0.3", "0.1 плюс 0.2 не равно 0.3"},
+        {"1 ÷ 3", "1 разделить на 3"},
         {"Не число: дробную часть отделяет «,», порядок пишут после e: 1,5e-3.",
          "Не число: дробную часть отделяет запятая, порядок пишут после e: 1,5, умножить на десять в степени минус три."},
     };
@@ -211,11 +217,64 @@ TEST(Spoken, NumbersAndBits) {
     // Lines become one utterance, each a sentence.
     EXPECT_EQ(spoken(Lines{{LineKind::Value, "значение: +∞", {}}, {LineKind::Class, "класс: бесконечность", {}}}),
               "значение: плюс бесконечность. класс: бесконечность.");
+    // A line ending in a colon leads into the next.
+    EXPECT_EQ(spoken(Lines{{LineKind::Refusal, "A не переводится в Byte:", {}}, {LineKind::Refusal, "Не целое.", {}}}),
+              "A не переводится в Byte: Не целое.");
     // A cell: its place, what it holds, its field and weight; nothing read as punctuation.
     EXPECT_EQ(cellSpoken(TypeIndex::Single, 29, "0"), "байт 3, бит 29: 0, порядок, вес два в степени шесть");
     EXPECT_EQ(cellSpoken(TypeIndex::Byte, 7, "1"), "байт 0, бит 7: 1, вес два в степени семь");
     EXPECT_EQ(cellSpoken(TypeIndex::Single, 31, ""), "байт 3, бит 31: пусто, знак");
     EXPECT_EQ(cellSpoken(std::nullopt, 3, "1"), "байт 0, бит 3: 1");
+}
+
+// The rows of bits a face shows for an operation and the refusal said
+// under the fields, which both faces lay out.
+TEST(CalcText, RowsAndRefusals) {
+    const DecimalSeparator dot{};
+    struct Case {
+        const char* name;
+        int type;
+        const char *a, *b;
+        Operation op;
+        std::optional<std::string_view> c;
+        std::vector<std::string_view> rows;
+    };
+    const std::vector<Case> cases = {
+        {"one result, and C", kDouble, "0.1", "0.2", Operation::Add, "0.3", {"A", "B", "результат", "C"}},
+        // 1 + (2^-53 + 2^-63): the 80-bit unit rounds to the midpoint, its store to even.
+        {"two results", kDouble, "1", "1.110765125711399292640635394491255283355712890625e-16", Operation::Add,
+         std::nullopt, {"A", "B", "результат в типе", "результат через сопроцессор"}},
+        {"an integer that wraps", kByte, "200", "100", Operation::Add, std::nullopt, {"A", "B", "результат"}},
+        {"no result, no result row", kShortInt, "-128", "-1", Operation::Divide, "0", {"A", "B", "C"}},
+        {"Real: no result either way", kReal, "1e38", "1e38", Operation::Multiply, std::nullopt, {"A", "B"}},
+    };
+    for (const Case& k : cases) {
+        const Calculation c = calculate({k.type, k.a, k.op, k.b, k.c, dot});
+        std::vector<std::string_view> names;
+        for (const CalcRow& r : calcRows(c)) names.push_back(r.name);
+        EXPECT_EQ(names, k.rows) << k.name;
+    }
+
+    // The first text refused names the field and says what the type's syntax takes; C only when given.
+    const auto refusal = [&](const char* a, const char* b, std::optional<std::string_view> c) {
+        const CalcTexts texts{a, b, c};
+        try {
+            (void)calculate({kByte, a, Operation::Add, b, c, dot});
+        } catch (...) {
+            return calcRefusal(kByte, texts, dot, std::current_exception());
+        }
+        return CalcRefusal{};
+    };
+    const CalcRefusal b = refusal("1", "1.5", std::nullopt);
+    EXPECT_EQ(b.which, 1);
+    ASSERT_EQ(b.lines.size(), 3u);
+    EXPECT_EQ(b.lines[0].text, "B не переводится в Byte:");
+    EXPECT_EQ(b.lines[1].text, "'1.5' is not a valid integer value.");
+    EXPECT_EQ(b.lines[2].kind, LineKind::Refusal);
+    EXPECT_EQ(refusal("x", "2", "y").which, 0);
+    EXPECT_EQ(refusal("1", "2", "y").which, 2);
+    EXPECT_EQ(calcTypeLine(kByte), "тип: Byte");
+    EXPECT_EQ(calcTypeLine(-1), noTypeSelected().text);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ import json
 import os
 import random
 import subprocess
+import time
 
 CLI = os.environ.get('BITLAYOUT_CLI', 'build/default/cli/bitlayout-cli')
 
@@ -95,6 +96,47 @@ def integer_texts(rng, count):
             out.append(str(rng.randint(-2 ** rng.randint(1, 33), 2 ** rng.randint(1, 33))))
     return out
 
+
+# "Арифметика": one operation per row, each named by what it shows; the page's rows of bits, lines and
+# messages are held to `bitlayout-cli calc`'s.
+CALC_CASES = [
+    ('Double', '0.1', '+', '0.2', '0.3'),     # the example the part opens with: the sum is not 0.3
+    ('Double', '1', '+', '1.110765125711399292640635394491255283355712890625e-16', None),  # double rounding: two results
+    ('Single', '0.1', '+', '0.2', None),      # one result, and why Single never differs
+    ('Extended', '1', '/', '3', None),        # the 80-bit unit is the type: one way
+    ('Byte', '200', '+', '100', None),        # wraps to 44, the carry flag set
+    ('Byte', '1', '-', '2', '255'),           # a borrow; equal to C
+    ('ShortInt', '-128', '/', '-1', None),    # the one overflowing division: no result
+    ('Word', '5', '/', '0', None),            # division by zero: no result
+    ('Real', '1e38', '*', '1e38', None),      # Real has no infinity: no result
+    ('Double', '0.1', '+', 'abc', None),      # B refused
+    ('Single', '1', '+', '2', '1e39'),        # C refused
+]
+OPERATIONS = ['+', '-', '*', '/']
+# What a voice says after the first row, as the window says it: the result, its error, the comparison.
+EXAMPLE_SAID = ('значение: 0.3000000000000000444 и ещё 33 цифры. ошибка операции, хранится минус точно: '
+                '2.7755575615628913510 и так далее, умножить на десять в степени минус семнадцать; относительная '
+                '9.252, умножить на десять в степени минус семнадцать; 0.5 единицы последнего разряда. 0.1 плюс 0.2 '
+                'не равно 0.3: другие биты.')
+# The part's rows of bits, its lines (each with its part and its whole text), its message, what it said and
+# which field has the caret.
+CALC_SHOWN = """
+    const rows = [...document.querySelectorAll('#calc-rows .calc-row')].map((r) =>
+      [r.getAttribute('aria-label'), [...r.querySelectorAll('.calc-bits')].map((b) => b.textContent).join(' ')]);
+    const lines = [...document.querySelectorAll('#calc-lines [data-part]')].map((e) =>
+      [e.dataset.part, e.title || e.textContent]);
+    const message = [...document.querySelectorAll('#calc-message p')].map((p) => p.textContent);
+    return {rows, lines, message, said: document.getElementById('calc-said').textContent,
+            focus: document.activeElement.id, invalid: document.activeElement.getAttribute('aria-invalid')};"""
+# The order of the companion's steps.
+CALC_PARTS = ['a', 'b', 'in-type', 'via-unit', 'difference', 'comparison']
+
+
+def calc_expected(type_name, a, op, b, c):
+    """What `bitlayout-cli calc --format json` gives: (code, its JSON or its message)."""
+    args = ['calc', '--format', 'json', '--decimal-separator', '.', '--', type_name, a, op, b] + ([c] if c else [])
+    code, stdout, stderr = cli(*args)
+    return code, json.loads(stdout) if code == 0 else stderr.rstrip('\n')
 
 
 class Comparisons:
@@ -232,3 +274,60 @@ class Comparisons:
                     continue
                 d.find_element('id', 'Edit1').send_keys(CONTROL, ARROW_UP if row[3] == 'up' else ARROW_DOWN)
                 self.assertIn(row[4], [t for k, t in d.execute_script(LINES) if k == 'note'])
+
+    def open_calc(self, d):
+        """"Арифметика" opened by its button, its core loaded."""
+        d.find_element('id', 'calc-open').click()
+        deadline = time.monotonic() + 20
+        while not d.execute_script("return !!document.getElementById('calc-a')") and time.monotonic() < deadline:
+            time.sleep(0.05)
+
+    @staticmethod
+    def calc(d, type_name, a, op, b, c):
+        """The operation typed into the part's fields and Enter in the last; what the part shows."""
+        d.execute_script(CHOOSE, type_name)
+        for field, text in [('calc-a', a), ('calc-b', b), ('calc-c', c or '')]:
+            d.find_element('id', field).clear()
+            if text:
+                d.find_element('id', field).send_keys(text)
+        d.execute_script("document.getElementById('calc-op').value = arguments[0]", str(OPERATIONS.index(op)))
+        d.find_element('id', 'calc-c').send_keys(ENTER)
+        return d.execute_script(CALC_SHOWN)
+
+    def test_arithmetic_says_what_the_companion_says(self):
+        d = self.browser()
+        self.open_calc(d)
+        type(self).compared += len(CALC_CASES)
+        for row in CALC_CASES:
+            type_name, a, op, b, c = row
+            with self.subTest(row=row):
+                code, want = calc_expected(*row)
+                got = self.calc(d, type_name, a, op, b, c)
+                # Said once, in words: no sign a voice would read as punctuation.
+                self.assertTrue(got['said'])
+                self.assertFalse(set(got['said']) & set('+×÷=≠^…'), got['said'])
+                if code == 0:
+                    lines = sorted(got['lines'], key=lambda l: CALC_PARTS.index(l[0]))
+                    self.assertEqual([text for _, text in lines], want['steps'])
+                    # What the operation teaches first: the comparison and whether the two ways differ.
+                    shown = list(dict.fromkeys(p for p, _ in got['lines']))
+                    self.assertEqual(shown, [p for p in ['comparison', 'difference', 'a', 'b', 'in-type', 'via-unit']
+                                             if p in shown])
+                    results = [want['result'], want['unit_result']] if want.get('differ') else [want['result']]
+                    bits = [want['a']['bits'], want['b']['bits']] + [r['bits'] for r in results if r]
+                    self.assertEqual([b for _, b in got['rows']], bits + ([want['c']['bits']] if 'c' in want else []))
+                    self.assertEqual(got['message'], [])
+                    continue
+                self.assertEqual(code, 2)
+                if len(got['message']) == 1:
+                    # No result to store: the companion's message, and the operands' bits.
+                    self.assertEqual(got['message'], [want])
+                    self.assertEqual([name for name, _ in got['rows']], ['A', 'B'])
+                else:
+                    # A refused text: which one, the companion's message, what the type's syntax takes; the caret in it.
+                    refused = 'B' if b == 'abc' else 'C'
+                    self.assertEqual(got['message'][:2], [f'{refused} не переводится в {type_name}:', want])
+                    self.assertEqual((got['focus'], got['invalid']), (f'calc-{refused.lower()}', 'true'))
+                    self.assertEqual((got['rows'], got['lines']), ([], []))
+        # The first row's words, as a voice says them.
+        self.assertEqual(self.calc(d, *CALC_CASES[0])['said'], EXAMPLE_SAID)

@@ -73,6 +73,9 @@ class FirefoxPageTest(Comparisons, unittest.TestCase):
         self.choose(d, 'Double')
         self.press(d, '0.1')
         self.assertEqual(d.execute_script(BITS), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])
+        # "Арифметика", never opened with the network, comes from the kept copy.
+        self.open_calc(d)
+        self.assertEqual(self.calc(d, 'Byte', '200', '+', '100', None)['rows'][2], ['результат', '00101100'])
         with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
             version = re.search(r"const VERSION = '([^']+)'", f.read()).group(1)
         self.assertEqual(d.execute_script('return caches.keys()'), [version])

@@ -22,7 +22,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import chromium
-from cases import TYPES, Comparisons, cli, cli_lines
+from cases import EXAMPLE_SAID, TYPES, Comparisons, cli, cli_lines
 
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 OUT = os.environ.get('BITLAYOUT_WEB_OUT', 'build/web-test')
@@ -104,15 +104,23 @@ class PageTest(Comparisons, unittest.TestCase):
         self.assertEqual([e for e in d.get_log('browser') if e['level'] == 'SEVERE'], [])
         return d
 
-    def screenshot(self, d, name):
-        """The whole page, not only the part in view; nothing may stick out sideways."""
+    def screenshot(self, d, name, between=None):
+        """The whole page, not only the part in view, or its rows from the top of the first element of one
+        CSS selector to the bottom of the last of another; nothing may stick out sideways."""
         self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'),
                              d.execute_script('return document.documentElement.clientWidth'), name)
-        height = d.execute_script('return Math.ceil(document.body.getBoundingClientRect().bottom + scrollY)')
+        top, height = 0, d.execute_script('return Math.ceil(document.body.getBoundingClientRect().bottom + scrollY)')
+        if between:
+            top, bottom = d.execute_script("""
+                const last = [...document.querySelectorAll(arguments[1])].pop();
+                return [Math.floor(document.querySelector(arguments[0]).getBoundingClientRect().top + scrollY),
+                        Math.ceil(last.getBoundingClientRect().bottom + scrollY)];""",
+                *between)
+            top, height = max(top - 8, 0), bottom - top + 16
         width = d.execute_script('return document.documentElement.clientWidth')
         shot = d.execute_cdp_cmd('Page.captureScreenshot', {
             'format': 'png', 'captureBeyondViewport': True,
-            'clip': {'x': 0, 'y': 0, 'width': width, 'height': height, 'scale': 1}})
+            'clip': {'x': 0, 'y': top, 'width': width, 'height': height, 'scale': 1}})
         with open(os.path.join(OUT, name), 'wb') as f:
             f.write(base64.b64decode(shot['data']))
 
@@ -184,6 +192,102 @@ class PageTest(Comparisons, unittest.TestCase):
                                   '0x3DCCCCCD', cli('show', '--format', 'c', 'Single', '0.1')[1].rstrip(),
                                   cli('show', '--format', 'pascal', 'Single', '0.1')[1].rstrip()])
 
+    def test_arithmetic_opens_on_demand_and_reads_well(self):
+        d = self.browser(size=(360, 780))
+        fetched = "return performance.getEntriesByType('resource').map((e) => e.name.split('/').pop())"
+        # The first load carries none of it.
+        self.assertFalse({'calc.js', 'calc.css', 'bitlayout-calc.js', 'bitlayout-calc.wasm'} & set(d.execute_script(fetched)))
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        # From the keyboard: the button beside the modes opens it with the caret in A, which holds the example.
+        toggle = d.find_element(By.ID, 'calc-open')
+        d.execute_script('arguments[0].focus()', toggle)
+        toggle.send_keys(Keys.ENTER)
+        WebDriverWait(d, 20).until(lambda d: d.execute_script("return document.activeElement.id") == 'calc-a')
+        self.assertEqual(toggle.get_attribute('aria-expanded'), 'true')
+        self.assertIn('bitlayout-calc.wasm', d.execute_script(fetched))
+        self.assertEqual(d.find_element(By.ID, 'calc-title').text, toggle.text)
+        self.assertEqual(d.find_element(By.ID, 'calc-type').text, 'тип: Double')
+        # Each control named, the operation a real list whose items are said by name; Tab goes A, the
+        # operation, B, C, the button.
+        order = []
+        for _ in range(5):
+            order.append(d.execute_script("""
+                const e = document.activeElement;
+                return [e.id, e.getAttribute('aria-label') || e.textContent, e.closest('label') ? e.closest('label').textContent.trim() : '',
+                        e.value];"""))
+            d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(order, [['calc-a', 'число A', 'A', '0.1'], ['calc-op', 'операция', '', '0'],
+                                 ['calc-b', 'число B', 'B', '0.2'],
+                                 ['calc-c', 'сравнить результат с числом C, необязательно', 'сравнить с C', '0.3'],
+                                 ['calc-compute', 'Вычислить', '', '']])
+        self.assertEqual(d.execute_script("return [...document.querySelectorAll('#calc-op option')].map((o) => [o.text, o.getAttribute('aria-label')])"),
+                         [['+', 'сложение'], ['-', 'вычитание'], ['×', 'умножение'], ['÷', 'деление']])
+        # One click on the button: 0.1 + 0.2 against 0.3, said once in a polite region of its own; the
+        # rows and steps are no live region.
+        d.execute_script("""
+            window.said = [];
+            new MutationObserver(() => window.said.push(document.getElementById('calc-said').textContent))
+              .observe(document.getElementById('calc-said'), {childList: true, characterData: true, subtree: true});""")
+        d.find_element(By.ID, 'calc-compute').send_keys(Keys.ENTER)
+        self.assertEqual(d.execute_script('return window.said'),
+                         [EXAMPLE_SAID])
+        self.assertEqual(d.find_element(By.ID, 'calc-said').get_attribute('aria-live'), 'polite')
+        self.assertIsNone(d.execute_script("return document.getElementById('calc-result').closest('[aria-live]')"))
+        first = d.find_element(By.CSS_SELECTOR, '#calc-lines [data-part]')
+        self.assertTrue(first.text.startswith('0.1 + 0.2 ≠ 0.3: биты результата'), first.text)
+        # The bits in the grids' colours: the sign, the exponent and the fraction of each row.
+        self.assertEqual(d.execute_script("""
+            const row = document.querySelector('#calc-rows .calc-row:nth-child(3) .calc-bits');
+            return [...row.children].map((b) => b.className).join(' ');"""), ' '.join(['f-s'] + ['f-e'] * 7))
+        self.assertEqual(d.execute_script("return getComputedStyle(document.querySelector('#calc-rows .f-e')).color"),
+                         d.execute_script("return getComputedStyle(document.querySelector('#bits .cell.f-e')).color"))
+        faults = d.execute_script(LAYOUT_FAULTS)
+        self.assertEqual(faults['overflow'] + faults['small'], [])
+        # The picture of the README (docs/web-calc.png): the type, the fields, the bits and what they teach.
+        self.screenshot(d, 'arithmetic-phone.png', ('#Panel1', '#calc-lines .leading'))
+        chromium.resize(d, *NARROW_PHONE)  # four bytes a row still, Extended's ten the widest
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Extended')
+        faults = d.execute_script(LAYOUT_FAULTS)
+        self.assertEqual(faults['overflow'] + faults['small'], [])
+        self.assertEqual(len({b.rect['y'] for b in d.find_elements(By.CSS_SELECTOR, '#calc-rows .calc-row:first-child .calc-byte')}), 3)
+        self.screenshot(d, 'arithmetic-narrow-phone.png', ('#calc', '#calc-rows'))
+        chromium.resize(d, 360, 780)
+
+        # The part follows the type, said again; a type with two results shows both rows. A type that refuses
+        # the texts says so, and the caret stays in the type list.
+        d.execute_script('window.said = []')
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Single')
+        self.assertEqual(d.find_element(By.ID, 'calc-type').text, 'тип: Single')
+        self.assertIn('Для Single так всегда', ' '.join(p.text for p in d.find_elements(By.CSS_SELECTOR, '#calc-lines p')))
+        self.assertEqual(len(d.execute_script('return window.said')), 1)
+        d.find_element(By.ID, 'ComboBox1').send_keys('Byte')
+        self.assertEqual(d.find_element(By.CSS_SELECTOR, '#calc-message p').text, 'A не переводится в Byte:')
+        self.assertEqual(d.execute_script('return document.activeElement.id'), 'ComboBox1')
+        chromium.resize(d, 1366, 768)
+        Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
+        for field, text in [('calc-a', '1'), ('calc-b', '1.110765125711399292640635394491255283355712890625e-16'),
+                            ('calc-c', '')]:
+            d.find_element(By.ID, field).clear()
+            d.find_element(By.ID, field).send_keys(text)
+        d.find_element(By.ID, 'calc-b').send_keys(Keys.ENTER)
+        self.assertEqual([r.get_attribute('aria-label') for r in d.find_elements(By.CSS_SELECTOR, '#calc-rows .calc-row')],
+                         ['A', 'B', 'результат в типе', 'результат через сопроцессор'])
+        faults = d.execute_script(LAYOUT_FAULTS)
+        self.assertEqual(faults['overflow'] + faults['small'], [])
+        self.screenshot(d, 'arithmetic-laptop.png', ('header', '#calc'))
+
+        # An exercise's type is followed too; closed, the part keeps its fields and is recomputed when opened.
+        toggle.click()
+        self.assertEqual((toggle.get_attribute('aria-expanded'), d.find_element(By.ID, 'calc').is_displayed()),
+                         ('false', False))
+        d.find_element(By.ID, 'N2').click()
+        d.find_element(By.ID, 'Button2').click()
+        selected = Select(d.find_element(By.ID, 'ComboBox1')).first_selected_option.text
+        toggle.click()
+        self.assertEqual(d.find_element(By.ID, 'calc-type').text, f'тип: {selected}')
+        self.assertEqual(d.find_element(By.ID, 'calc-b').get_attribute('value'),
+                         '1.110765125711399292640635394491255283355712890625e-16')
+
     def test_after_one_visit_it_works_offline(self):
         server, url = chromium.serve(SITE)
         d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
@@ -199,6 +303,9 @@ class PageTest(Comparisons, unittest.TestCase):
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0.1')
         self.assertEqual(self.shown_bits(d), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])
+        # "Арифметика", never opened with the network, comes from the kept copy.
+        self.open_calc(d)
+        self.assertEqual(self.calc(d, 'Byte', '200', '+', '100', None)['rows'][2], ['результат', '00101100'])
         keys = d.execute_async_script('caches.keys().then(arguments[arguments.length - 1])')
         with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
             version = re.search(r"const VERSION = '([^']+)'", f.read()).group(1)
