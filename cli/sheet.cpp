@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kExitRejected = 2;
 constexpr int kExitUsage = 64;
-constexpr int kMaxCount = 1000;
 
 struct Usage {
     std::string hint;
@@ -70,8 +69,8 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
             if (!v) throw Usage{"--seed takes a whole number from 0 to 4294967295"};
             request.seed = static_cast<uint32_t>(*v);
         } else if (name == "--count") {
-            const auto v = wholeNumber(value, 0, kMaxCount);
-            if (!v || *v == 0) throw Usage{"--count takes a whole number from 1 to " + std::to_string(kMaxCount)};
+            const auto v = wholeNumber(value, 0, kMaxSheetQuestions);
+            if (!v || *v == 0) throw Usage{"--count takes a whole number from 1 to " + std::to_string(kMaxSheetQuestions)};
             request.count = static_cast<int>(*v);
         } else if (name == "--types") {
             request.types = typesFrom(value);

@@ -98,6 +98,15 @@ std::string rosterEmpty(std::string_view path) {
     return "В списке учеников «" + std::string(path) + "» нет ни одного имени: нужно по имени на строке.";
 }
 
+std::string_view typedRosterEmpty() {
+    return "В списке учеников нет ни одного имени: нужно по имени на строке; для одного листа варианта оставьте поле "
+           "пустым.";
+}
+
+std::string questionCountRefusal() {
+    return "Число вопросов — целое число от 1 до " + std::to_string(kMaxSheetQuestions) + ".";
+}
+
 std::string_view noTypeChosen() { return "Выберите хотя бы один тип."; }
 
 std::string sheetSaved(std::string_view path) { return "Лист сохранён: " + std::string(path) + "."; }

@@ -60,6 +60,10 @@ const SheetDialogLabels& sheetDialogLabels();
 
 std::string rosterUnreadable(std::string_view path, std::string_view reason);
 std::string rosterEmpty(std::string_view path);
+// The page's roster field, typed, names no student.
+std::string_view typedRosterEmpty();
+// The page's count field holds no count the sheet takes.
+std::string questionCountRefusal();  // "Число вопросов — целое число от 1 до 1000."
 std::string_view noTypeChosen();
 std::string sheetSaved(std::string_view path);
 std::string sheetNotSaved(std::string_view path, std::string_view reason);

@@ -43,18 +43,20 @@ cmake --build "$objects" -j "${BITLAYOUT_JOBS:-$(nproc)}" >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out"
-cp web/index.html web/style.css web/app.js web/core.js web/manifest.webmanifest "$out"/
+cp web/index.html web/style.css web/app.js web/core.js web/kit.js web/sheet.js web/manifest.webmanifest "$out"/
 cp data/org.bitlayout.BitLayout.svg "$out"/icon.svg
 cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
 # "Арифметика": fetched when that part is first opened, kept for offline use.
 cp web/calc.js web/calc.css "$objects"/web/bitlayout-calc.js "$objects"/web/bitlayout-calc.wasm "$out"/
+# "Лист заданий": the same, its form and the sheet generator.
+cp web/sheet.js "$objects"/web/bitlayout-sheet.js "$objects"/web/bitlayout-sheet.wasm "$out"/
 # The offline cache is named after the build's files: any change to them is
 # a new version, which replaces the kept copy on the next visit.
 version="bitlayout-$(cat "$out"/* | sha256sum | cut -c1-16)"
 sed "s/^const VERSION = .*/const VERSION = '$version';/" web/sw.js > "$out"/sw.js
 
-files=(index.html style.css app.js core.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
-on_demand=(calc.js calc.css bitlayout-calc.js bitlayout-calc.wasm)
+files=(index.html style.css app.js core.js kit.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
+on_demand=(calc.js calc.css bitlayout-calc.js bitlayout-calc.wasm sheet.js bitlayout-sheet.js bitlayout-sheet.wasm)
 # Brotli where the machine has it (an optional package); gzip always.
 for f in "${files[@]}" "${on_demand[@]}"; do
   gzip -9 -n -k "$out/$f"
@@ -72,7 +74,7 @@ size() { if [ -f "$1" ]; then stat -c %s "$1"; else echo 0; fi; }
     raw=$((raw + $(size "$out/$f"))); gz=$((gz + $(size "$out/$f.gz"))); br=$((br + $(size "$out/$f.br")))
   done
   printf '%-22s %9d %9d %9d\n' "whole page" "$raw" "$gz" "$br"
-  echo "on demand (Арифметика):"
+  echo "on demand (Арифметика, Лист заданий):"
   for f in "${on_demand[@]}"; do
     printf '%-22s %9d %9d %9d\n' "$f" "$(size "$out/$f")" "$(size "$out/$f.gz")" "$(size "$out/$f.br")"
   done

@@ -35,8 +35,6 @@ namespace bitlayout::ui {
 
 namespace {
 
-// As the companion's --count.
-constexpr int kMaxCount = 1000;
 constexpr int kDefaultCount = 10;
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -87,7 +85,7 @@ SheetDialog::SheetDialog(TForm1& form)
     seed_->setObjectName(QStringLiteral("SheetSeed"));
     seed_->setText(QStringLiteral("0"));
     count_->setObjectName(QStringLiteral("SheetCount"));
-    count_->setRange(1, kMaxCount);
+    count_->setRange(1, kMaxSheetQuestions);
     count_->setValue(kDefaultCount);
     kind_->setObjectName(QStringLiteral("SheetKind"));
     for (std::string_view k : {words.kindNumber, words.kindBits, words.kindBoth}) kind_->addItem(utf8(k));

@@ -5,6 +5,7 @@
 // action's notes, the conversion the cells still hold, whether an exercise
 // is still open.
 import { Core, DONE, WRONG, contract } from './core.js';
+import { Score, sheetFormOnOpen } from './kit.js';
 
 const GRID_COUNT = 10;
 const COLUMNS = 8;
@@ -86,6 +87,8 @@ class Page {
     this.buildGrids();
     this.buildTypesTable();
     this.buildByteTools();
+    this.score = new Score(this.session, () => this.separator);
+    sheetFormOnOpen(this.session);
     this.readSeparator();
     this.bind();
     this.render();
@@ -373,6 +376,7 @@ class Page {
     }
     this.notes = this.session.answerLines(this.type, this.separator);
     this.answerNotes = this.notes;
+    this.score.shown(this.type);
     this.exerciseOpen = false;
   }
 
@@ -462,6 +466,7 @@ class Page {
       return;
     }
     this.say(r.text, r.status === DONE ? 'right' : 'wrong');
+    if (this.visible[1]) this.score.checked(this.type, text, r.status === DONE);
     if (r.status === WRONG) {
       // The mistake when a misreading explains the answer; never the right
       // answer itself, unless "Показать ответ" has given it, which stays.
@@ -484,6 +489,7 @@ class Page {
     this.notes = [];
     this.converted = null;
     this.exerciseOpen = true;
+    this.score.drawn();
     // Said at once when no text gives the bits; why stays behind "Показать ответ".
     const answer = this.session.answer(type, this.separator);
     this.exerciseNotes = answer && !answer.found ? this.session.lessonLines('unanswerable') : [];
@@ -497,6 +503,7 @@ class Page {
     this.say('', '');
     this.notes = [];
     this.exerciseOpen = false;
+    this.score.clear();
   }
 
   N2Click() {
@@ -509,6 +516,7 @@ class Page {
     this.notes = [];
     this.answerNotes = [];
     this.converted = null;
+    this.score.clear();
   }
 
   // A variant starts the exercise sequence from its seed, as `exercise --seed` does.
@@ -589,6 +597,7 @@ class Page {
       g.root.setAttribute('aria-label', this.session.byteCaption(k - 1, complete ? hex : null));
     }
     this.renderMemory(type, fields);
+    this.score.render(!this.learning);
     // A touch screen shows no tooltips: the current cell's are spelt out here.
     e.bitDetails.textContent = details;
     e.legend.hidden = !(type >= 0 && this.core.isFloating(type) && this.visible[1]);

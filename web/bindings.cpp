@@ -30,6 +30,7 @@
 #include "core/program/convert.h"
 #include "core/program/errors.h"
 #include "core/program/exercise.h"
+#include "core/program/score.h"
 #include "core/program/shown_bytes.h"
 #include "core/program/types_table.h"
 #include "core/text/byte_forms.h"
@@ -42,6 +43,7 @@
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/meaning.h"
+#include "explain/score_text.h"
 #include "web/rows.h"
 
 namespace bitlayout::web {
@@ -66,6 +68,7 @@ private:
 struct Session {
     ProgramState state;
     MemoryGrids grids;
+    ControlScore score;  // control mode's, since it was entered
     std::string out;
 };
 
@@ -117,6 +120,20 @@ std::optional<ShownBytes> shownBytes(const MemoryGrids& grids, int type) {
 
 std::span<const uint8_t> shownSpan(const ShownBytes& shown, int type) {
     return {shown.bytes.data(), static_cast<size_t>(typeSize(type))};
+}
+
+// An event of control mode's score on the cells: the action gets the
+// type's shown bytes and the page's separator, run guarded; nothing happens
+// when the cells hold no whole value.
+template <typename Action>
+void onShownBytes(Session& s, int type, const char* sep, size_t sepSize, Action action) {
+    const auto shown = shownBytes(s.grids, type);
+    if (!shown) return;
+    const DecimalSeparator separator = shownSeparator(sep, sepSize);
+    guarded(s, [&] {
+        action(shownSpan(*shown, type), separator);
+        return kDone;
+    });
 }
 
 }  // namespace
@@ -503,5 +520,45 @@ int bl_memory_view(Session* s, int type) {
     s->out += web::rows({explain::memoryOrderLine(static_cast<TypeIndex>(type))});
     return web::kDone;
 }
+
+// Control mode's score (web/kit.js), kept as the window keeps it: a new
+// exercise drawn, a verdict (right != 0) on the typed text, "Показать
+// ответ", a change of mode. A verdict or an answer counts only on cells that
+// hold the type's whole value; the answer is the one "Показать ответ" gives.
+void bl_score_drawn(Session* s) { s->score.drawn(); }
+
+void bl_score_checked(Session* s, int type, const char* text, size_t textSize, const char* sep, size_t sepSize,
+                      int right) {
+    using namespace bitlayout;
+    web::onShownBytes(*s, type, sep, sepSize, [&](std::span<const uint8_t> bytes, DecimalSeparator separator) {
+        std::optional<Answer> answer;
+        if (right != 0) answer = findAnswer(type, bytes, separator);
+        s->score.checked(type, bytes, std::string(web::view(text, textSize)), right != 0, std::move(answer));
+    });
+}
+
+void bl_score_shown(Session* s, int type, const char* sep, size_t sepSize) {
+    using namespace bitlayout;
+    web::onShownBytes(*s, type, sep, sepSize, [&](std::span<const uint8_t> bytes, DecimalSeparator separator) {
+        s->score.shown(type, bytes, findAnswer(type, bytes, separator));
+    });
+}
+
+void bl_score_clear(Session* s) { s->score.clear(); }
+
+// The exercises that count so far.
+int bl_score_count(const Session* s) { return s->score.count(); }
+
+// The score's line, then an entry per exercise, as rows.
+void bl_score_lines(Session* s) {
+    using namespace bitlayout;
+    explain::Lines lines{explain::scoreLine(s->score.right(), s->score.count())};
+    int number = 0;
+    for (const ScoredExercise& e : s->score.exercises()) lines.push_back(explain::exerciseEntry(++number, e));
+    s->out = web::rows(lines);
+}
+
+// The list's title.
+void bl_score_title(Session* s) { s->out = bitlayout::explain::scoreLabels().title; }
 
 }  // extern "C"

@@ -26,6 +26,9 @@
 
 namespace bitlayout {
 
+// The most questions a sheet asks of one student (the companion's --count).
+inline constexpr int kMaxSheetQuestions = 1000;
+
 enum class QuestionKind : uint8_t { Number, Bits };
 
 // Which kinds a sheet asks: one, or both in turn (number first).

@@ -4,11 +4,13 @@ tests/web/firefox.py gives Firefox as well).
 
 Environment: BITLAYOUT_CLI (the native bitlayout-cli).
 """
+import base64
 import concurrent.futures
 import json
 import os
 import random
 import subprocess
+import tempfile
 import time
 
 CLI = os.environ.get('BITLAYOUT_CLI', 'build/default/cli/bitlayout-cli')
@@ -238,6 +240,44 @@ class Comparisons:
                 try { return [window.bitlayout.exercises(arguments[0], arguments[1]).join('\\n') + '\\n', 0]; }
                 catch (e) { return [e.message, e.code]; }""", count, seed)
             self.assertEqual(got, [stdout, 0] if code == 0 else cli_result(code, stdout, stderr), (count, seed))
+
+    def test_the_sheet_forms_files_are_the_companions(self):
+        """"Лист заданий" loads its generator when opened, and its two files, for a roster typed in its field
+        (Cyrillic names, HTML's own characters), are `sheet`'s bytes."""
+        names = ['Анна Смирнова', 'Ёжиков Пётр', '  "Tom" & <Jerry>  ']
+        d = self.browser()
+        got = d.execute_script("""
+            const blobs = [];
+            const create = URL.createObjectURL;
+            URL.createObjectURL = (blob) => { blobs.push(blob); return create.call(URL, blob); };
+            HTMLAnchorElement.prototype.click = function () {};  // the file is read here, not saved
+            const form = document.getElementById('sheet-form');
+            document.getElementById('sheet-kit').open = true;
+            const settle = (done) => new Promise(function wait(resolve) {
+              if (done()) resolve(); else setTimeout(() => wait(resolve), 50);
+            });
+            return settle(() => form.dataset.ready === 'true').then(() => {
+              document.getElementById('sheet-seed').value = '2024';
+              document.getElementById('sheet-count').value = '3';
+              document.getElementById('sheet-kind').value = '2';
+              document.getElementById('sheet-roster').value = arguments[0];
+              document.getElementById('sheet-html').click();
+              document.getElementById('sheet-moodle').click();
+              return settle(() => blobs.length === 2);
+            }).then(() => Promise.all(blobs.map((b) => b.arrayBuffer()))).then((files) => files.map((f) => {
+              let s = '';
+              for (const byte of new Uint8Array(f)) s += String.fromCharCode(byte);
+              return btoa(s);
+            }));""", '\n'.join(names))
+        with tempfile.TemporaryDirectory() as folder:
+            roster = os.path.join(folder, 'roster.txt')
+            with open(roster, 'w', encoding='utf-8') as f:
+                f.write('\n'.join(names))
+            for fmt, file in zip(['html', 'moodle'], got):
+                want = subprocess.run([CLI, 'sheet', '--seed', '2024', '--count', '3', '--kind', 'both', '--roster',
+                                       roster, '--format', fmt], capture_output=True, check=True).stdout
+                self.assertEqual(base64.b64decode(file), want, fmt)
+                self.assertIn('Ёжиков Пётр'.encode(), want)
 
     def test_the_separator_follows_the_content_languages(self):
         d = self.browser()

@@ -14,7 +14,9 @@ import json
 import os
 import re
 import struct
+import subprocess
 import tempfile
+import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -22,7 +24,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import chromium
-from cases import EXAMPLE_SAID, TYPES, Comparisons, cli, cli_lines
+from cases import CLI, EXAMPLE_SAID, TYPES, Comparisons, cli, cli_lines
 
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 OUT = os.environ.get('BITLAYOUT_WEB_OUT', 'build/web-test')
@@ -138,6 +140,38 @@ class PageTest(Comparisons, unittest.TestCase):
     @staticmethod
     def choose(d, type_name):
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text(type_name)
+
+    def download(self, d, button, expected=True):
+        """The name and bytes of the one file the button downloads; None when, expected not to, it
+        downloads nothing within a second."""
+        folder = tempfile.mkdtemp(dir=self.profiles.name)
+        d.execute_cdp_cmd('Page.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': folder})
+        d.find_element(By.ID, button).click()
+        for _ in range(100 if expected else 10):
+            names = os.listdir(folder)
+            if names and not any(n.endswith('.crdownload') for n in names):
+                self.assertEqual(len(names), 1, names)
+                with open(os.path.join(folder, names[0]), 'rb') as f:
+                    return names[0], f.read()
+            time.sleep(0.1)
+        return None
+
+    @staticmethod
+    def open_sheet_form(d):
+        d.find_element(By.CSS_SELECTOR, '#sheet-kit summary').click()
+        WebDriverWait(d, 20).until(lambda d: d.find_element(By.ID, 'sheet-form').get_attribute('data-ready') == 'true')
+
+    @staticmethod
+    def sheet_fields(d, seed='0', count='10', kind='0', types=TYPES, roster=''):
+        """The form's fields set as the companion's options would be."""
+        d.execute_script("""
+            const [seed, count, kind, types, roster] = arguments;
+            document.getElementById('sheet-seed').value = seed;
+            document.getElementById('sheet-count').value = count;
+            document.getElementById('sheet-kind').value = kind;
+            for (const box of document.querySelectorAll('#sheet-types input'))
+              box.checked = types.includes(box.parentElement.textContent.trim());
+            document.getElementById('sheet-roster').value = roster;""", seed, count, kind, list(types), roster)
 
     def test_bytes_paste_copy_and_the_memory_view(self):
         d = self.browser(size=(360, 780))
@@ -306,10 +340,167 @@ class PageTest(Comparisons, unittest.TestCase):
         # "Арифметика", never opened with the network, comes from the kept copy.
         self.open_calc(d)
         self.assertEqual(self.calc(d, 'Byte', '200', '+', '100', None)['rows'][2], ['результат', '00101100'])
+        # The sheet generator, never fetched before, came into the cache with the page.
+        self.open_sheet_form(d)
+        self.sheet_fields(d, seed='3', count='2')
+        self.assertEqual(self.download(d, 'sheet-moodle')[1],
+                         subprocess.run([CLI, 'sheet', '--seed', '3', '--count', '2', '--format', 'moodle'],
+                                        capture_output=True, check=True).stdout)
         keys = d.execute_async_script('caches.keys().then(arguments[arguments.length - 1])')
         with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
             version = re.search(r"const VERSION = '([^']+)'", f.read()).group(1)
         self.assertEqual(keys, [version])
+
+    def test_control_mode_keeps_a_score_and_a_list(self):
+        _, sheet, _ = cli('exercise', '--count', '5', '--answers')
+        rows = [r.split('\t') for r in sheet.splitlines()]
+        answerable = [i for i, r in enumerate(rows) if not r[2].startswith('— ')]
+        d = self.browser(size=LAPTOP)
+        d.find_element(By.ID, 'N2').click()
+        score, section = d.find_element(By.ID, 'score'), d.find_element(By.ID, 'exercises')
+        self.assertEqual((score.get_attribute('aria-live'), score.text, section.is_displayed()), ('polite', '', False))
+        # Each change of the score is written once: its live region says it once.
+        d.execute_script("""
+            window.scoreChanges = [];
+            new MutationObserver(() => window.scoreChanges.push(document.getElementById('score').textContent))
+              .observe(document.getElementById('score'), {childList: true, subtree: true, characterData: true});""")
+        entries = lambda: [li.text for li in d.find_elements(By.CSS_SELECTOR, '#exercises-list li')]
+        generate, reveal = d.find_element(By.ID, 'Button2'), d.find_element(By.ID, 'show-answer')
+        self.assertTrue({0, 1, 2} <= set(answerable), rows)
+        heads = [f'{n}. {t} {bits}: ' for n, (t, bits, _) in enumerate(rows, 1)]
+        answers = [a for _, _, a in rows]
+        # Right at once: it counts, and the answer is known.
+        generate.click()
+        self.assertEqual(self.press(d, answers[0]), 'Вы ответили правильно!')
+        self.assertEqual(entries(), [heads[0] + f'верно «{answers[0]}»; ответ: {answers[0]}'])
+        self.assertEqual(score.text, 'Верно: 1 из 1')
+        # Wrong first: listed without the answer, which a right answer after it gives; not counted right.
+        generate.click()
+        self.assertEqual(self.press(d, '12345'), 'Вы ответили неправильно!')
+        self.assertEqual(entries()[1:], [heads[1] + 'неверно «12345»'])
+        self.assertEqual(self.press(d, answers[1]), 'Вы ответили правильно!')
+        self.assertEqual(entries()[1:], [heads[1] + f'неверно «12345», верно «{answers[1]}»; ответ: {answers[1]}'])
+        self.assertEqual(score.text, 'Верно: 1 из 2')
+        # The answer shown first: it counts, not right, even answered after.
+        generate.click()
+        reveal.click()
+        self.assertEqual(entries()[2:], [heads[2] + f'ответ показан; ответ: {answers[2]}'])
+        self.press(d, answers[2])
+        self.assertEqual(score.text, 'Верно: 1 из 3')
+        # An exercise drawn over with nothing done is not listed; a text refused is no verdict.
+        generate.click()
+        generate.click()
+        self.press(d, 'abc')
+        self.assertEqual(len(entries()), 3)
+        self.assertEqual(self.press(d, '12345'), 'Вы ответили неправильно!')
+        self.assertEqual(entries()[3:], [heads[4].replace('5. ', '4. ', 1) + 'неверно «12345»'])
+        reveal.click()
+        self.assertEqual(entries()[3:], [heads[4].replace('5. ', '4. ', 1) + f'неверно «12345», ответ показан; ответ: {answers[4]}'])
+        self.assertEqual(score.text, 'Верно: 1 из 4')
+        # Each count was written once, and moving along the bits rewrites nothing.
+        d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell').send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(d.execute_script('return window.scoreChanges'), [f'Верно: 1 из {n}' for n in range(1, 5)])
+        # A real list, reached with Tab, named by its title.
+        self.assertEqual(d.execute_script(
+            "const l = document.getElementById('exercises-list'); return [l.tagName, l.children.length, "
+            "document.getElementById(l.getAttribute('aria-labelledby')).textContent]"), ['OL', 4, 'Упражнения'])
+        reveal.send_keys(Keys.TAB)
+        for _ in range(40):
+            if d.switch_to.active_element.get_attribute('id') == 'exercises-list':
+                break
+            d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'exercises-list')
+        d.execute_script('document.activeElement.blur()')
+        # On a laptop the score stands in the verdict's row, to the right of it.
+        verdict, mark = d.find_element(By.ID, 'message').rect, score.rect
+        self.assertTrue(abs(verdict['y'] - mark['y']) < verdict['height'] and mark['x'] > verdict['x'], (verdict, mark))
+        for size, name in [((1366, 768), 'score-laptop.png'), ((360, 780), 'score-phone.png')]:
+            chromium.resize(d, *size)
+            faults = d.execute_script(LAYOUT_FAULTS)
+            self.assertEqual(faults['overflow'] + faults['small'], [], size)
+            self.screenshot(d, name)
+        # A change of mode clears both; back in control mode they start from nothing.
+        d.find_element(By.ID, 'N1').click()
+        self.assertEqual((score.text, section.is_displayed()), ('', False))
+        d.find_element(By.ID, 'N2').click()
+        self.assertEqual((score.text, section.is_displayed()), ('', False))
+        generate.click()
+        reveal.click()
+        self.assertEqual((score.text, len(entries())), ('Верно: 0 из 1', 1))
+
+    def test_the_sheet_form_downloads_the_companions_files(self):
+        d = self.browser('ru-RU')
+        # The generator is its own module, fetched only when the form opens.
+        scripts = "return performance.getEntriesByType('resource').map((r) => r.name.split('/').pop())"
+        self.assertNotIn('bitlayout-sheet.wasm', d.execute_script(scripts))
+        self.open_sheet_form(d)
+        self.assertIn('bitlayout-sheet.wasm', d.execute_script(scripts))
+        folder = tempfile.mkdtemp(dir=self.profiles.name)
+        roster = os.path.join(folder, 'roster.txt')
+        names = ['Анна Смирнова', 'Ёжиков Пётр', "O'Brien & <Sons>", 'Zoë']
+        with open(roster, 'wb') as f:
+            f.write(('\ufeff' + '\r\n'.join(names[:2]) + '\r\n\r\n  ' + '\n'.join(names[2:]) + '\t\n').encode())
+        kinds = {'number': '0', 'bits': '1', 'both': '2'}
+        for options, roster_from in [
+                (dict(seed='12345', count='5', kind='both', types=['Single', 'Word', 'Extended']), None),
+                (dict(seed='7', count='3', kind='number', types=TYPES), 'field'),
+                (dict(seed='4294967295', count='4', kind='bits', types=['Real', 'Double', 'LongInt']), 'file')]:
+            args = ['--seed', options['seed'], '--count', options['count'], '--kind', options['kind'],
+                    '--types', ','.join(options['types'])]
+            if roster_from:
+                args += ['--roster', roster]
+            self.sheet_fields(d, options['seed'], options['count'], kinds[options['kind']], options['types'],
+                              '\n'.join(names) if roster_from == 'field' else '')
+            if roster_from == 'file':
+                d.find_element(By.ID, 'sheet-roster-file').send_keys(roster)
+                WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, 'sheet-roster').get_attribute('value'))
+            for button, fmt, name in [('sheet-html', 'html', f"sheet-{options['seed']}.html"),
+                                      ('sheet-moodle', 'moodle', f"moodle-{options['seed']}.xml")]:
+                with self.subTest(options=options, roster=roster_from, format=fmt):
+                    want = subprocess.run([CLI, 'sheet', *args, '--format', fmt], capture_output=True, check=True).stdout
+                    got = self.download(d, button)
+                    self.assertIsNotNone(got)
+                    self.assertEqual(got[0], name)
+                    self.assertEqual(got[1], want)
+                    if roster_from:
+                        self.assertIn(names[0].encode(), got[1])
+        self.screenshot(d, 'sheet-form-laptop.png')
+
+        # Input to correct: the message, the field marked and focused, and no file.
+        self.sheet_fields(d)
+        for field, value, message in [
+                ('sheet-seed', 'abc', 'Вариант — целое число от 0 до 4294967295.'),
+                ('sheet-seed', '4294967296', 'Вариант — целое число от 0 до 4294967295.'),
+                ('sheet-seed', ' 12', 'Вариант — целое число от 0 до 4294967295.'),
+                ('sheet-count', '0', 'Число вопросов — целое число от 1 до 1000.'),
+                ('sheet-count', '1001', 'Число вопросов — целое число от 1 до 1000.'),
+                ('sheet-roster', ' \n\t\n', 'В списке учеников нет ни одного имени: нужно по имени на строке; для '
+                                               'одного листа варианта оставьте поле пустым.'),
+                ('sheet-types', None, 'Выберите хотя бы один тип.')]:
+            with self.subTest(field=field, value=value):
+                self.sheet_fields(d, types=[] if value is None else TYPES)
+                if value is not None:
+                    d.execute_script('document.getElementById(arguments[0]).value = arguments[1]', field, value)
+                self.assertIsNone(self.download(d, 'sheet-html', expected=False))
+                shown = d.find_element(By.ID, 'sheet-message')
+                self.assertEqual((shown.text, shown.get_attribute('role')), (message, 'alert'))
+                self.assertEqual(d.find_element(By.ID, field).get_attribute('aria-invalid'), 'true')
+                self.assertEqual(d.execute_script('return document.getElementById(arguments[0]).contains('
+                                                  'document.activeElement)', field), True, field)
+        # A chosen file that names nobody is said by its name.
+        blank = os.path.join(folder, 'blank.txt')
+        with open(blank, 'wb') as f:
+            f.write('\ufeff\r\n \t\r\n'.encode())
+        self.sheet_fields(d)
+        d.find_element(By.ID, 'sheet-roster-file').send_keys(blank)
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, 'sheet-roster').get_attribute('value'))
+        self.assertIsNone(self.download(d, 'sheet-moodle', expected=False))
+        self.assertEqual(d.find_element(By.ID, 'sheet-message').text,
+                         'В списке учеников «blank.txt» нет ни одного имени: нужно по имени на строке.')
+        chromium.resize(d, 360, 780)
+        faults = d.execute_script(LAYOUT_FAULTS)
+        self.assertEqual(faults['overflow'] + faults['small'], [])
+        self.screenshot(d, 'sheet-form-phone.png')
 
     def test_opened_as_a_file_it_says_what_to_do(self):
         d = chromium.start(tempfile.mkdtemp(dir=self.profiles.name))
