@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "core/arith/rounding.h"
@@ -27,23 +26,8 @@ constexpr int64_t kOneEntry = 31;
 using syntax::digitOf;
 using syntax::isDigit;
 using syntax::kExponentStop;
+using syntax::skipZeros;
 using syntax::startsWith;
-
-// Leading zeros leave the value at 0 whatever the path, so a run of them
-// is passed over sixteen bytes at a time (compared as two words, so the
-// byte order does not matter).
-const char* skipZeros(const char* p, const char* end) {
-    constexpr uint64_t kEightZeros = 0x3030303030303030u;
-    while (end - p >= 16) {
-        uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + 8, 8);
-        if (((a ^ kEightZeros) | (b ^ kEightZeros)) != 0) break;
-        p += 16;
-    }
-    while (p != end && *p == '0') ++p;
-    return p;
-}
 
 // A positive normal value from its biased exponent and its significand
 // with the bits below it, rounded to nearest even. Only for exponents well
