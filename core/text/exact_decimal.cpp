@@ -18,7 +18,8 @@ void appendExponent(std::string& out, int64_t e) {
 // The digits after the leading zeros.
 std::string_view withoutLeadingZeros(std::string_view digits) {
     const char* const end = digits.data() + digits.size();
-    return {syntax::skipZeros(digits.data(), end), end};
+    const char* const first = syntax::skipZeros(digits.data(), end);
+    return {first, static_cast<size_t>(end - first)};
 }
 
 // digits[0] sep digits[1..], the scientific mantissa.
