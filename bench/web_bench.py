@@ -4,7 +4,8 @@
 Weight: each built file as it is and in the two compressed forms the build
 made of it (gzip -9 and brotli, what the server sends), and the core's module
 and scripts together. Start: in each round, in
-random order, a cold load (cache off) and a warm one (cache on) of the page,
+random order, a cold load (a first visit: cache off, no service worker) and a
+warm one (cache on, the service worker of the earlier loads) of the page,
 and a cold load of the same page without its scripts (the reference: what
 the browser and the machine take for the HTML and CSS alone). Per load the
 time from navigation to the first contentful paint and to the page being
@@ -47,6 +48,12 @@ def weight(site):
 def load(d, url, cached, ready=True):
     d.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': not cached})
     d.get('about:blank')
+    if not cached:
+        # A first visit: no service worker and nothing it kept either (the
+        # worker of an earlier load would serve every file from its cache).
+        origin = url.split('/', 3)
+        d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': f'{origin[0]}//{origin[2]}',
+                                                          'storageTypes': 'service_workers,cache_storage'})
     d.get(url)
     if ready:
         assert chromium.wait_ready(d) == 'true'
