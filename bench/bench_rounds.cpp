@@ -65,7 +65,10 @@ uint64_t bitsOf(const T& v) {
     return out;
 }
 
-uint64_t pushAll(int type, const std::vector<std::string>& texts, size_t reps) {
+// At a fixed alignment, so that the loop with push inlined into it does not
+// move against the cache lines as the code before it grows or shrinks: the
+// short texts' figures changed by a tenth with such a move alone.
+[[gnu::aligned(64)]] uint64_t pushAll(int type, const std::vector<std::string>& texts, size_t reps) {
     ProgramState state;
     uint64_t sum = 0;
     for (size_t r = 0; r < reps; ++r)
