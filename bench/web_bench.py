@@ -57,8 +57,8 @@ def load(d, url, cached, ready=True):
     d.get(url)
     if ready:
         assert chromium.wait_ready(d) == 'true'
-    else:
-        d.execute_script("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    # Two frames on, so that the first paint has its entry also where the page was ready before it.
+    d.execute_script("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
     return d.execute_script("""
         const paint = performance.getEntriesByName('first-contentful-paint')[0];
         const ready = performance.getEntriesByName('bitlayout-ready')[0];
