@@ -35,6 +35,11 @@
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 #include "core/program/errors.h"
+#if BITLAYOUT_BENCH_ANSWERS
+#include "core/program/bitrows.h"
+#include "core/program/grids.h"
+#include "explain/meaning.h"
+#endif
 
 namespace {
 
@@ -60,7 +65,10 @@ uint64_t bitsOf(const T& v) {
     return out;
 }
 
-uint64_t pushAll(int type, const std::vector<std::string>& texts, size_t reps) {
+// At a fixed alignment, so that the loop with push inlined into it does not
+// move against the cache lines as the code before it grows or shrinks: the
+// short texts' figures changed by a tenth with such a move alone.
+[[gnu::aligned(64)]] uint64_t pushAll(int type, const std::vector<std::string>& texts, size_t reps) {
     ProgramState state;
     uint64_t sum = 0;
     for (size_t r = 0; r < reps; ++r)
@@ -228,6 +236,27 @@ void addAnswerCandidates(std::vector<Candidate>& out) {
     }
 }
 
+// What every face shows for a typed text, as Double: the bits in the grids,
+// the meaning lines and the error lines, the error's every digit made. The
+// text is "0.", zeros and "1", so the time should grow as the text does.
+void addShowCandidates(std::vector<Candidate>& out) {
+    for (const auto& [name, length] : {std::pair{"10^4", 10'000}, {"10^5", 100'000}, {"10^6", 1'000'000}}) {
+        auto text = std::make_shared<std::string>("0." + std::string(static_cast<size_t>(length) - 3, '0') + "1");
+        out.push_back({std::string("show zeros ") + name, 1, [text](size_t reps) {
+                           uint64_t sum = 0;
+                           for (size_t r = 0; r < reps; ++r) {
+                               ProgramState state;
+                               MemoryGrids grids;
+                               ShowBits(state, {toInt(TypeIndex::Double), *text, {}}, grids);
+                               const Decoded d = decode(TypeIndex::Double, std::span(state.ValueBytes.bytes()).first(8));
+                               for (const explain::Lines& lines : {explain::meaningLines(d, {}), explain::errorLines(d, *text, {})})
+                                   for (const explain::Line& l : lines) sum += l.text.size() + l.whole.size();
+                           }
+                           return sum;
+                       }});
+    }
+}
+
 #endif
 
 std::vector<Candidate> candidates() {
@@ -236,6 +265,7 @@ std::vector<Candidate> candidates() {
     // A program of its own: linked into the conversion's, the answer search
     // moved the conversion's inlining and made its rows a third slower.
     addAnswerCandidates(out);
+    addShowCandidates(out);
     return out;
 #endif
     for (int type = 0; type < kTypeCount; ++type) {

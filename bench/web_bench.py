@@ -4,11 +4,13 @@
 Weight: each built file as it is and in the two compressed forms the build
 made of it (gzip -9 and brotli, what the server sends), and the core's module
 and scripts together. Start: in each round, in
-random order, a cold load (cache off) and a warm one (cache on) of the page,
+random order, a cold load (a first visit: cache off, no service worker) and a
+warm one (cache on, the service worker of the earlier loads) of the page,
 and a cold load of the same page without its scripts (the reference: what
 the browser and the machine take for the HTML and CSS alone). Per load the
 time from navigation to the first contentful paint and to the page being
-ready (core loaded, controls built). Reported: medians with their spread
+ready (core loaded, controls built), and to the decimal separator shown (worked out
+in a task of its own after). Reported: medians with their spread
 over the rounds, and the medians of the per-round ratios to the reference,
 which hold still when the machine's speed does not.
 
@@ -51,15 +53,25 @@ def weight(site):
 def load(d, url, cached, ready=True):
     d.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': not cached})
     d.get('about:blank')
+    if not cached:
+        # A first visit: no service worker and nothing it kept either (the
+        # worker of an earlier load would serve every file from its cache).
+        origin = url.split('/', 3)
+        d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': f'{origin[0]}//{origin[2]}',
+                                                          'storageTypes': 'service_workers,cache_storage'})
     d.get(url)
     if ready:
         assert chromium.wait_ready(d) == 'true'
-    else:
-        d.execute_script("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        # The decimal separator, which the page works out in a task of its own after ready (a page that
+        # shows it at ready has no mark for it, and its figure is nan).
+        d.execute_script("""return new Promise((r) => { const look = () =>
+            performance.getEntriesByName('bitlayout-separator').length
+              || document.getElementById('separator-symbol').textContent ? r() : setTimeout(look, 5); look(); })""")
+    # Two frames on, so that the first paint has its entry also where the page was ready before it.
+    d.execute_script("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
     return d.execute_script("""
-        const paint = performance.getEntriesByName('first-contentful-paint')[0];
-        const ready = performance.getEntriesByName('bitlayout-ready')[0];
-        return [paint ? paint.startTime : NaN, ready ? ready.startTime : NaN];""")
+        const at = (name) => { const e = performance.getEntriesByName(name)[0]; return e ? e.startTime : NaN; };
+        return [at('first-contentful-paint'), at('bitlayout-ready'), at('bitlayout-separator')];""")
 
 
 def quantile(values, q):
@@ -107,18 +119,25 @@ def start_times(site, rounds):
             d.quit()
             server.shutdown()
             ref_server.shutdown()
+    # A page that shows its separator at ready (an earlier build) has no separator figures.
+    marked = all(t[2] is not None for name in ['cold', 'warm'] for t in got[name])
+    figures = [('first paint', 0), ('ready', 1)] + ([('separator', 2)] if marked else [])
     print(f'\nstart, {rounds} rounds (median, spread)')
     for name in ['cold', 'warm']:
-        print(f'{name} first contentful paint      {spread([p for p, _ in got[name]])}')
-        print(f'{name} ready                       {spread([r for _, r in got[name]])}')
-    print(f'reference first contentful paint {spread([p for p, _ in got["reference"]])}')
-    ref = [p for p, _ in got['reference']]
+        print(f'{name} first contentful paint      {spread([t[0] for t in got[name]])}')
+        print(f'{name} ready                       {spread([t[1] for t in got[name]])}')
+        if marked:
+            print(f'{name} separator shown             {spread([t[2] for t in got[name]])}')
+    print(f'reference first contentful paint {spread([t[0] for t in got["reference"]])}')
+    ref = [t[0] for t in got['reference']]
     for name in ['cold', 'warm']:
-        print(f'{name} first paint / reference      {ratio([p / q for (p, _), q in zip(got[name], ref)])}')
-        print(f'{name} ready / reference            {ratio([r / q for (_, r), q in zip(got[name], ref)])}')
-    # The row of scripts/bench.sh --summary: name, median, 10th-90th percentile.
-    cold = sorted(r / q for (_, r), q in zip(got['cold'], ref))
-    print(f'\npage cold : reference\t{statistics.median(cold):.2f}\t{quantile(cold, 0.1):.2f}\u2013{quantile(cold, 0.9):.2f}')
+        for label, i in figures:
+            print(f'{name} {label + " / reference":27}{ratio([t[i] / q for t, q in zip(got[name], ref)])}')
+    # The rows of scripts/bench.sh --summary: name, median, 10th-90th percentile.
+    print()
+    for row, i in [('page cold : reference', 1)] + ([('page cold separator : reference', 2)] if marked else []):
+        cold = sorted(t[i] / q for t, q in zip(got['cold'], ref))
+        print(f'{row}\t{statistics.median(cold):.2f}\t{quantile(cold, 0.1):.2f}\u2013{quantile(cold, 0.9):.2f}')
 
 
 if __name__ == '__main__':

@@ -6,13 +6,15 @@
 
 namespace bitlayout::explain {
 
+const char* noMemoryMessage() { return "Недостаточно памяти."; }
+
 std::string failureMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const Error& e) {
         return withFullStop(e.message());
     } catch (const std::bad_alloc&) {
-        return "Недостаточно памяти.";
+        return noMemoryMessage();
     } catch (const std::exception& e) {
         return withFullStop(e.what());
     } catch (...) {

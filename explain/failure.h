@@ -11,4 +11,7 @@ namespace bitlayout::explain {
 // the exception_ptr it kept.
 std::string failureMessage(const std::exception_ptr& failure);
 
+// The message for a failure to get memory, which needs none to be said.
+const char* noMemoryMessage();
+
 }  // namespace bitlayout::explain

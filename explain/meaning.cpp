@@ -1,7 +1,9 @@
 #include "explain/meaning.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/meaning/conversion_error.h"
 #include "core/text/exact_decimal.h"
@@ -28,6 +30,17 @@ Line numberLine(LineKind kind, const std::string& head, const Dyadic& v, Decimal
 }
 
 bool isFloating(const Decoded& d) { return d.valueClass != ValueClass::Integer; }
+
+// The parts one after another, in one allocation: an error's every digit
+// may be a megabyte.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (const std::string_view p : parts) size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view p : parts) out += p;
+    return out;
+}
 
 // An exponent of all ones marks an infinity or a NaN: no power of two and
 // no significand. Real has no such patterns (its exponent byte 255 is a power).
@@ -162,15 +175,16 @@ Lines errorLines(const Decoded& d, std::string_view typed, DecimalSeparator sepa
     std::string tail;
     if (e->relative) tail += "; относительная " + *e->relative;
     tail += "; " + e->ulps + " ед. последнего разряда";
-    Line figures{LineKind::Error, head + e->shortForm + tail, {}};
-    if (e->shortForm != e->exact) figures.whole = head + e->exact + tail;
+    Lines out(2);
+    out[0] = {LineKind::Error, joined({head, e->shortForm, tail}), {}};
+    if (e->shortForm != e->exact) out[0].whole = joined({head, e->exact, tail});
     const bool larger = e->exact[0] != '-';
-    const std::string magnitude = larger ? e->shortForm : e->shortForm.substr(1);
-    const std::string wholeMagnitude = larger ? e->exact : e->exact.substr(1);
-    const std::string words = larger ? " больше введённого" : " меньше введённого";
-    Line said{LineKind::Error, "хранится на " + magnitude + words, {}};
-    if (magnitude != wholeMagnitude) said.whole = "хранится на " + wholeMagnitude + words;
-    return {figures, said};
+    const std::string_view magnitude = std::string_view(e->shortForm).substr(larger ? 0 : 1);
+    const std::string_view wholeMagnitude = std::string_view(e->exact).substr(larger ? 0 : 1);
+    const std::string_view words = larger ? " больше введённого" : " меньше введённого";
+    out[1] = {LineKind::Error, joined({"хранится на ", magnitude, words}), {}};
+    if (magnitude != wholeMagnitude) out[1].whole = joined({"хранится на ", wholeMagnitude, words});
+    return out;
 }
 
 }  // namespace bitlayout::explain

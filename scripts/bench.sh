@@ -83,6 +83,8 @@ figures=(
   "long 10^6 zeros : strtod|push long zeros 10^6|strtod long zeros 10^6"
   "long 10^5 : 10^4 zeros|push long zeros 10^5|push long zeros 10^4"
   "long 10^6 : 10^5 zeros|push long zeros 10^6|push long zeros 10^5"
+  "show 10^5 : 10^4 zeros|show zeros 10^5|show zeros 10^4"
+  "show 10^6 : 10^5 zeros|show zeros 10^6|show zeros 10^5"
   "cli show : /bin/true|cli show|/bin/true"
   "cli show : python3 struct|cli show|python3 struct"
 )

@@ -69,6 +69,7 @@ class Page {
     this.answerNotes = [];  // control: what "Показать ответ" said of the open exercise
     this.exerciseOpen = false;  // control: an exercise is shown and not yet revealed
     this.exerciseNotes = [];  // control: what is said of the open exercise before it is revealed
+    this.knownSeparator = null;  // worked out when first asked for (the getter separator)
     this.emptyCell = this.session.emptyCell();
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
@@ -89,7 +90,6 @@ class Page {
     this.buildByteTools();
     this.score = new Score(this.session, () => this.separator);
     sheetFormOnOpen(this.session);
-    this.readSeparator();
     this.bind();
     this.render();
   }
@@ -236,9 +236,18 @@ class Page {
     });
   }
 
+  // The reader's decimal separator, worked out when first asked for: a page's first number format costs
+  // it 20 to 35 ms, the largest part of its start, and nothing on the page needs the separator before the
+  // reader acts. start() asks for it in a task of its own once the controls are built, which also shows it
+  // beside the number field.
+  get separator() {
+    if (this.knownSeparator === null) this.readSeparator();
+    return this.knownSeparator;
+  }
+
   readSeparator() {
-    this.separator = this.session.localeSeparator(browserDecimalSymbol());
-    this.el.separator.textContent = this.separator;
+    this.knownSeparator = this.session.localeSeparator(browserDecimalSymbol());
+    this.el.separator.textContent = this.knownSeparator;
   }
 
   bind() {
@@ -653,6 +662,11 @@ async function start() {
       .catch((err) => page.guard(() => { throw err; })));
     document.documentElement.dataset.ready = 'true';
     performance.mark('bitlayout-ready');
+    // The separator in a task of its own after the start (see Page's separator), marked for bench/web_bench.py.
+    setTimeout(() => page.guard(() => {
+      void page.separator;
+      performance.mark('bitlayout-separator');
+    }));
   } catch (err) {
     if (location.protocol === 'file:') {
       window.openThroughServer();

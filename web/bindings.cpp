@@ -74,8 +74,6 @@ struct Session {
 
 namespace {
 
-const std::string kNoMemory = explain::failureMessage(std::make_exception_ptr(std::bad_alloc()));
-
 std::string_view view(const char* data, size_t size) { return size == 0 ? std::string_view() : std::string_view(data, size); }
 
 // Runs an action that may raise the core's error, as the window's guard
@@ -147,8 +145,8 @@ Session* bl_new() { return new (std::nothrow) Session; }
 void bl_delete(Session* s) { delete s; }
 
 // What the page says when it cannot have a session, as a NUL-terminated
-// text: made at start, while there is memory to make it.
-const char* bl_no_memory() { return bitlayout::web::kNoMemory.c_str(); }
+// text that takes no memory to give.
+const char* bl_no_memory() { return bitlayout::explain::noMemoryMessage(); }
 
 const char* bl_out(const Session* s) { return s->out.data(); }
 size_t bl_out_size(const Session* s) { return s->out.size(); }

@@ -36,7 +36,16 @@ export function withTexts(m, texts, fn) {
 
 export class Core {
   static async load() {
-    return new Core(await loadBitlayoutCore());
+    // Compiled by index.html while the page was laid out: instantiated here with no wait for a response and
+    // a compilation after the page's first paint, which came first (about a tenth of the start).
+    const compiled = await (window.bitlayoutCoreCompiling || null);
+    const options = !compiled ? {} : {
+      instantiateWasm: (imports, receive) => {
+        receive(new WebAssembly.Instance(compiled, imports), compiled);
+        return {};
+      },
+    };
+    return new Core(await loadBitlayoutCore(options));
   }
 
   constructor(module) {

@@ -1,6 +1,5 @@
 #include "core/meaning/conversion_error.h"
 
-#include "core/text/exact_decimal.h"
 #include "core/formats/integers.h"
 
 namespace bitlayout {
@@ -11,13 +10,13 @@ std::optional<ConversionError> conversionError(std::string_view text, DecimalSep
     if (!typed) return std::nullopt;
     const BigDecimal error = BigDecimal::fromDyadic(stored) - *typed;
     ConversionError r;
-    r.typed = typed->plainText(separator);
+    r.typed = *typed;
     r.exact = error.plainText(separator);
     r.shortForm = error.shortText(separator);
     // Relative to the typed value's magnitude, so that it has the error's
     // sign, as the units in the last place do.
-    if (!typed->isZero()) {
-        const BigDecimal magnitude = typed->negative() ? BigDecimal() - *typed : *typed;
+    if (!r.typed.isZero()) {
+        const BigDecimal magnitude = r.typed.negative() ? BigDecimal() - r.typed : r.typed;
         r.relative = BigDecimal::ratio(error, magnitude, kRatioDigits).roundedText(kRatioDigits, separator);
     }
     r.ulps = error.timesPow2(-static_cast<int64_t>(ulpExp2)).roundedText(kRatioDigits, separator);

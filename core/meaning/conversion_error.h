@@ -21,6 +21,7 @@
 
 #include "core/program/catalogue.h"
 #include "core/arith/dyadic.h"
+#include "core/text/exact_decimal.h"
 #include "core/text/separator.h"
 
 namespace bitlayout {
@@ -28,7 +29,7 @@ namespace bitlayout {
 inline constexpr int kRatioDigits = 4;
 
 struct ConversionError {
-    std::string typed;      // the typed value, every digit
+    BigDecimal typed;       // the typed value as written (its plainText has every digit)
     std::string exact;      // stored - typed, every digit
     std::string shortForm;  // of `exact`
     std::optional<std::string> relative;  // error / |typed|; nothing when the typed value is 0

@@ -15,6 +15,13 @@ void appendExponent(std::string& out, int64_t e) {
     out += std::to_string(e);
 }
 
+// The digits after the leading zeros.
+std::string_view withoutLeadingZeros(std::string_view digits) {
+    const char* const end = digits.data() + digits.size();
+    const char* const first = syntax::skipZeros(digits.data(), end);
+    return {first, static_cast<size_t>(end - first)};
+}
+
 // digits[0] sep digits[1..], the scientific mantissa.
 void appendMantissa(std::string& out, std::string_view digits, DecimalSeparator separator) {
     out += digits[0];
@@ -59,11 +66,18 @@ BigDecimal BigDecimal::fromDyadic(const Dyadic& d) {
 std::optional<BigDecimal> BigDecimal::fromFloatingText(std::string_view text, DecimalSeparator separator) {
     const std::optional<FloatingText> t = scanFloating(text, separator);
     if (!t || !parseFloating(text, separator)) return std::nullopt;  // not the syntax, or out of range
-    std::string digits(t->integerDigits);
-    digits += t->fractionDigits;
-    const size_t firstNonZero = std::min(digits.find_first_not_of('0'), digits.size());
-    return BigDecimal(t->negative, BigUnsigned::fromDigits(std::string_view(digits).substr(firstNonZero)),
-                      t->exponent - static_cast<int64_t>(t->fractionDigits.size()));
+    // The significant digits, without copying a text's run of leading
+    // zeros (a million of them is a text the conversion takes): the integer
+    // part's after its zeros and then the fraction's, or, when the integer
+    // part is all zeros, the fraction's after its zeros alone.
+    const int64_t exp10 = t->exponent - static_cast<int64_t>(t->fractionDigits.size());
+    const std::string_view integer = withoutLeadingZeros(t->integerDigits);
+    if (integer.empty())
+        return BigDecimal(t->negative, BigUnsigned::fromDigits(withoutLeadingZeros(t->fractionDigits)), exp10);
+    std::string digits;
+    digits.reserve(integer.size() + t->fractionDigits.size());
+    digits.append(integer).append(t->fractionDigits);
+    return BigDecimal(t->negative, BigUnsigned::fromDigits(digits), exp10);
 }
 
 BigDecimal operator-(const BigDecimal& a, const BigDecimal& b) {
@@ -182,26 +196,30 @@ BigDecimal BigDecimal::stickyRatio(const BigDecimal& a, const BigDecimal& b, int
 }
 
 std::string BigDecimal::plainText(DecimalSeparator separator) const {
+    // Made in one allocation: the text of a typed million zeros is a
+    // megabyte, and growing it step by step copied it again.
     std::string out;
-    if (negative_) out += '-';
+    const auto digits = static_cast<size_t>(std::max<uint64_t>(mag_.digitCount(), 1));
+    const int64_t pointAt = static_cast<int64_t>(digits) + exp10_;
+    const size_t sign = negative_ ? 1 : 0;
     if (exp10_ >= 0) {
+        out.reserve(sign + digits + static_cast<size_t>(isZero() ? 0 : exp10_));
+        if (negative_) out += '-';
         mag_.appendDigits(out);
         out.append(static_cast<size_t>(isZero() ? 0 : exp10_), '0');
         return out;
     }
-    std::string digits;
-    mag_.appendDigits(digits);
-    const int64_t pointAt = static_cast<int64_t>(digits.size()) + exp10_;
+    const size_t leadingZeros = pointAt > 0 ? 0 : 1 + static_cast<size_t>(-pointAt);
+    out.reserve(sign + leadingZeros + separator.text().size() + digits);
+    if (negative_) out += '-';
     if (pointAt > 0) {
-        const auto split = static_cast<size_t>(pointAt);
-        out.append(digits, 0, split);
-        out += separator.text();
-        out.append(digits, split);
+        mag_.appendDigits(out);
+        out.insert(sign + static_cast<size_t>(pointAt), separator.text());
     } else {
         out += '0';
         out += separator.text();
-        out.append(static_cast<size_t>(-pointAt), '0');
-        out += digits;
+        out.append(leadingZeros - 1, '0');
+        mag_.appendDigits(out);
     }
     return out;
 }

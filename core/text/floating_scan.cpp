@@ -10,7 +10,7 @@ std::optional<FloatingText> scanFloating(std::string_view text, DecimalSeparator
     const char* const mantissa = p;
     const auto digits = [&] {
         const char* const first = p;
-        while (p != end && syntax::isDigit(*p)) ++p;
+        p = syntax::skipDigits(p, end);
         return std::string_view(first, static_cast<size_t>(p - first));
     };
     t.integerDigits = digits();

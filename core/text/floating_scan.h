@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +19,37 @@ inline constexpr int kExponentStop = 500;
 
 constexpr bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10u; }
 constexpr unsigned digitOf(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
+
+// The end of the run of digits that starts at p, eight bytes a step while
+// they are all digits: a byte is one when its high half is 3 and stays 3
+// with 6 added (0x30..0x39 and no other; with every high half 3 no sum
+// carries into the next byte).
+inline const char* skipDigits(const char* p, const char* end) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u, kSixes = 0x0606060606060606u;
+    while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if ((((w & kHigh) ^ kThrees) | (((w + kSixes) & kHigh) ^ kThrees)) != 0) break;
+        p += 8;
+    }
+    while (p != end && isDigit(*p)) ++p;
+    return p;
+}
+
+// Leading zeros leave a value at 0, so a run of them is passed over sixteen
+// bytes at a time (compared as two words, so the byte order does not matter).
+inline const char* skipZeros(const char* p, const char* end) {
+    constexpr uint64_t kEightZeros = 0x3030303030303030u;
+    while (end - p >= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        if (((a ^ kEightZeros) | (b ^ kEightZeros)) != 0) break;
+        p += 16;
+    }
+    while (p != end && *p == '0') ++p;
+    return p;
+}
 
 // Blanks are code 32 only.
 constexpr const char* skipBlanks(const char* p, const char* end) {

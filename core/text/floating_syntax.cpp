@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "core/arith/rounding.h"
@@ -27,23 +26,8 @@ constexpr int64_t kOneEntry = 31;
 using syntax::digitOf;
 using syntax::isDigit;
 using syntax::kExponentStop;
+using syntax::skipZeros;
 using syntax::startsWith;
-
-// Leading zeros leave the value at 0 whatever the path, so a run of them
-// is passed over sixteen bytes at a time (compared as two words, so the
-// byte order does not matter).
-const char* skipZeros(const char* p, const char* end) {
-    constexpr uint64_t kEightZeros = 0x3030303030303030u;
-    while (end - p >= 16) {
-        uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + 8, 8);
-        if (((a ^ kEightZeros) | (b ^ kEightZeros)) != 0) break;
-        p += 16;
-    }
-    while (p != end && *p == '0') ++p;
-    return p;
-}
 
 // A positive normal value from its biased exponent and its significand
 // with the bits below it, rounded to nearest even. Only for exponents well
@@ -182,6 +166,28 @@ public:
         }
         return true;
     }
+    // Past digits that leave the value as it is but for the step "* 10"
+    // (the value far below overflow, and too large for a digit to change
+    // it): the steps of push, in registers. Through the object, it went to
+    // memory and came back at every digit, as the text's bytes may alias
+    // it, which put a store and a load on the chain from one digit's value
+    // to the next.
+    const char* timesTenRun(const char* p, const char* end) {
+        using T = Ext80Traits;
+        if (kPath == Path::General || !wide_) return p;
+        int32_t exp = value_.exp();
+        uint64_t sig = value_.sig;
+        while (p != end && isDigit(*p) && exp >= T::kBias + 63 + 5 && exp < T::kMaxExp - 5) {
+            const detail::U128 t = detail::mul64x64(sig, 10);
+            const int n = t.hi >= 8 ? 4 : 3;
+            const Normalised r = roundInside(exp + n, (t.hi << (64 - n)) | (t.lo >> n), t.lo << (64 - n));
+            exp = r.exp;
+            sig = r.sig;
+            ++p;
+        }
+        value_ = toExt80({exp, sig});
+        return p;
+    }
     Ext80 value() const { return wide_ ? value_ : ext80FromUint(small_); }
     FpFlags& flags() { return flags_; }
 
@@ -209,8 +215,10 @@ const char* gatherAllDigits(const char* p, const char* end, uint64_t& w) {
 // value overflows (the rest of the text cannot save it).
 template <Path kPath>
 const char* accumulateDigits(const char* p, const char* end, DigitAccumulator<kPath>& acc) {
-    for (; p != end && isDigit(*p); ++p)
-        if (!acc.push(digitOf(*p))) return nullptr;
+    while (p != end && isDigit(*p)) {
+        if (!acc.push(digitOf(*p++))) return nullptr;
+        p = acc.timesTenRun(p, end);
+    }
     return p;
 }
 

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<BigDecimal> typed = BigDecimal::fromFloatingText(text, separator);
     require(typed.has_value() && e->relative.has_value() == !typed->isZero());
     if (!plainSeparator(sepText)) return 0;
-    const std::optional<BigDecimal> typedAgain = BigDecimal::fromFloatingText(e->typed, separator);
+    const std::optional<BigDecimal> typedAgain = BigDecimal::fromFloatingText(e->typed.plainText(separator), separator);
     if (typedAgain) require(*typedAgain == *typed);
     if (const auto error = BigDecimal::fromFloatingText(e->exact, separator))
         require(BigDecimal::fromDyadic(stored) - *typed == *error);

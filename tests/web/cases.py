@@ -39,6 +39,18 @@ ENTER, CONTROL, ARROW_UP, ARROW_DOWN, TAB = '\ue007', '\ue009', '\ue013', '\ue01
 # tags that are no language or one it does not have.
 SEPARATORS = [(['ru-RU', 'en-US'], ','), (['en-GB', 'ru'], '.'), (['de-CH', 'de-DE'], '.'), (['de-DE'], ','),
               (['xx-unknown', 'fr-FR'], ','), (['not a tag', 'ru'], ','), (['pt-BR'], ','), (['ja'], '.')]
+# The separator shown beside the number field, once the page has worked it out (in a task of its own after
+# its start), or '' when it has not within five seconds.
+SHOWN_SEPARATOR = """
+    const until = Date.now() + 5000;
+    return new Promise((resolve) => {
+      const look = () => {
+        const s = document.getElementById('separator-symbol').textContent;
+        if (s || Date.now() > until) resolve(s);
+        else setTimeout(look, 10);
+      };
+      look();
+    });"""
 # The page's separator once navigator.languages reads arguments[0] and the browser said it changed.
 SEPARATOR_FOR = """
     Object.defineProperty(navigator, 'languages', {get: () => arguments[0], configurable: true});

@@ -20,7 +20,7 @@ import unittest
 
 import firefox
 import localsite
-from cases import ARROW_UP, BITS, CONTROL, ENTER, TAB, Comparisons, cli, cli_lines
+from cases import ARROW_UP, BITS, CONTROL, ENTER, SHOWN_SEPARATOR, TAB, Comparisons, cli, cli_lines
 
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 
@@ -83,7 +83,7 @@ class FirefoxPageTest(Comparisons, unittest.TestCase):
     def test_an_english_firefox_takes_a_russian_readers_comma(self):
         d = self.browser('ru-RU, ru')
         self.assertEqual(d.execute_script('return new Intl.NumberFormat().resolvedOptions().locale'), 'en-US')
-        self.assertEqual(d.find_element('id', 'separator-symbol').text, ',')
+        self.assertEqual(d.execute_script(SHOWN_SEPARATOR), ',')
         self.choose(d, 'Double')
         self.assertEqual(self.press(d, '0,1'), '')
         self.assertEqual(d.execute_script(BITS), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])

@@ -24,7 +24,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import chromium
-from cases import CLI, EXAMPLE_SAID, TYPES, Comparisons, cli, cli_lines
+from cases import CLI, EXAMPLE_SAID, SHOWN_SEPARATOR, TYPES, Comparisons, cli, cli_lines
 
 SITE = os.environ.get('BITLAYOUT_WEB_DIR', 'build/web')
 OUT = os.environ.get('BITLAYOUT_WEB_OUT', 'build/web-test')
@@ -519,7 +519,7 @@ class PageTest(Comparisons, unittest.TestCase):
             d.get(self.url)
             self.assertEqual(chromium.wait_ready(d), 'true')
             self.assertEqual(d.execute_script('return new Intl.NumberFormat().resolvedOptions().locale'), interface)
-            self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, separator, interface)
+            self.assertEqual(d.execute_script(SHOWN_SEPARATOR), separator, interface)
             Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
             self.assertEqual(self.press(d, f'0{separator}1'), '')
             self.assertEqual(self.shown_bits(d), json.loads(cli('show', '--format', 'json', 'Double', '0.1')[1])['bits'])
@@ -540,7 +540,7 @@ class PageTest(Comparisons, unittest.TestCase):
 
     def test_learning_mode_in_a_comma_locale(self):
         d = self.browser('ru-RU')
-        self.assertEqual(d.find_element(By.ID, 'separator-symbol').text, ',')
+        self.assertEqual(d.execute_script(SHOWN_SEPARATOR), ',')
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.assertEqual(self.press(d, '0,1'), '')
         _, stdout, _ = cli('show', '--format', 'json', '--decimal-separator', ',', 'Double', '0,1')

@@ -142,7 +142,7 @@ TEST(ConversionError, TypedValueAsWritten) {
         SCOPED_TRACE(row.text);
         const auto e = conversionError(row.text, row.separator, {}, -149);
         ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->typed, row.typed);
+        EXPECT_EQ(e->typed.plainText(row.separator), row.typed);
     }
 }
 

@@ -66,5 +66,22 @@ TEST(FloatingScan, AcceptsWhatTheConversionAccepts) {
     EXPECT_FALSE(parseFloating(huge, {}).has_value());
 }
 
+// The runs are passed over a word at a time: every byte value, at every
+// place of a run longer than two words, must end it exactly where a plain
+// reading of the run ends it (a byte close to a digit, as '/' and ':', or
+// one whose sum with 6 carries, as 0xFA, included).
+TEST(FloatingScan, RunsEndAtTheFirstOtherByte) {
+    for (int b = 0; b < 256; ++b)
+        for (size_t at = 0; at < 24; ++at) {
+            std::string digits(24, '7'), zeros(24, '0');
+            digits[at] = zeros[at] = static_cast<char>(b);
+            const bool digit = b >= '0' && b <= '9';
+            const char* const d = digits.data();
+            const char* const z = zeros.data();
+            EXPECT_EQ(syntax::skipDigits(d, d + digits.size()) - d, digit ? 24 : static_cast<long>(at)) << b << " at " << at;
+            EXPECT_EQ(syntax::skipZeros(z, z + zeros.size()) - z, b == '0' ? 24 : static_cast<long>(at)) << b << " at " << at;
+        }
+}
+
 }  // namespace
 }  // namespace bitlayout
