@@ -1,12 +1,14 @@
 #include "core/meaning/answer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/formats/decode.h"
 #include "core/meaning/answer_formats.h"
 #include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_search.h"
+#include "core/meaning/answer_shortest.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 
@@ -30,25 +32,58 @@ struct Shown {
 
 bool sameShown(const Conversion& c, const Shown& s) {
     if (c.status != ConversionStatus::Ok) return false;
-    for (int i = 0; i < s.size; ++i)
+    // The first eight bytes as one word (the bytes beyond the size masked
+    // off), then the two more of an Extended.
+    uint64_t got, shown;
+    std::memcpy(&got, c.bytes.data(), 8);
+    std::memcpy(&shown, s.bytes.data(), 8);
+    const uint64_t mask = s.size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * s.size)) - 1;
+    if (((got ^ shown) & mask) != 0) return false;
+    for (int i = 8; i < s.size; ++i)
         if (c.bytes[static_cast<size_t>(i)] != s.bytes[static_cast<size_t>(i)]) return false;
     return true;
 }
 
-// `reached`: the search found texts that give the value; the answer holds
-// its digits in the first layout that push confirmed in the given separator.
-struct Attempt {
-    Answer answer;
-    bool reached = false;
-};
+// Whether the syntax can read `sep` as nothing but the separator (not a
+// digit, a sign, the exponent's letter or a blank).
+bool readsOnlyAsSeparator(DecimalSeparator sep) {
+    const std::string_view t = sep.text();
+    if (t == "." || t == ",") return true;
+    return DecimalSeparator::fromChoice(t).has_value();
+}
 
-// The answer for a finite non-zero magnitude, or nothing when no text gives it.
-// `shown`: the key's bytes with the sign, when the caller has them already.
-Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, const Shown* shownBytes = nullptr) {
-    Attempt a;
-    const Candidate c = searchFewestDigits(targetOf(type, key));
-    if (!c.ok) return a;
-    a.reached = true;
+// The answer for a finite non-zero magnitude, written into `out` (a fresh
+// Answer); false when no text gives the magnitude. `shown`: the key's bytes
+// with the sign, when the caller has them already. When the search found
+// texts, `out` holds their digits in the first layout that push confirmed
+// in the given separator (none for an odd separator that no layout survives).
+bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, Answer& out,
+                     const Shown* shownBytes = nullptr) {
+    const Shown shown = shownBytes ? *shownBytes : Shown{type, bytesOf(type, key, negative), typeSize(type)};
+    const Target target = targetOf(type, key);
+    const DigitBounds bounds = digitBounds(target);
+    // The first text the direct way would try, pushed at once: when it
+    // gives the bytes, the way would have stopped at it (push computes the
+    // same scaling of the same digits), and the natural layout is the one
+    // the answer takes. The separator must be one the syntax reads only as
+    // a separator, so that the text means these digits and nothing else.
+    if (const std::optional<FirstGuess> g = firstGuess(target, bounds); g && readsOnlyAsSeparator(sep)) {
+        char buf[kDecimalChars];
+        char* const end = buf + sizeof buf;
+        const char* const first = decimalInto(g->d, end);
+        const int n = 19 - g->j;
+        const Layout natural = naturalLayout(n, g->k);
+        renderInto(out.text, negative, std::string_view(first, static_cast<size_t>(end - first)), natural, sep);
+        ++out.pushCalls;
+        if (sameShown(convert({type, out.text, sep}), shown)) {
+            out.found = true;
+            out.digits = n + natural.zeros;
+            return true;
+        }
+        out.text.clear();
+    }
+    const Candidate c = searchFewestDigits(target, bounds);
+    if (!c.ok) return false;
     // The digits on the stack unless zeros follow them.
     char buf[kDecimalChars];
     char* const end = buf + sizeof buf;
@@ -59,21 +94,25 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep,
         withZeros.assign(digits).append(static_cast<size_t>(c.zeros), '0');
         digits = withZeros;
     }
-    const Shown shown = shownBytes ? *shownBytes : Shown{type, bytesOf(type, key, negative), typeSize(type)};
     auto reads = [&](const Layout& l) {
-        std::string text = render(negative, digits, l, sep);
-        ++a.answer.pushCalls;
-        if (!sameShown(convert({type, text, sep}), shown)) return false;
-        a.answer.found = true;
-        a.answer.text = std::move(text);
-        a.answer.digits = c.digits + l.zeros;
+        renderInto(out.text, negative, digits, l, sep);
+        ++out.pushCalls;
+        if (!sameShown(convert({type, out.text, sep}), shown)) return false;
+        out.found = true;
+        out.digits = c.digits + l.zeros;
         return true;
     };
     const Layout natural = naturalLayout(c.digits, c.k);
-    if (reads(natural)) return a;
-    for (const Layout& l : preferredLayouts(c.digits, c.k))
-        if (!(l == natural) && reads(l)) return a;
-    return a;
+    if (!reads(natural)) {
+        bool any = false;
+        for (const Layout& l : preferredLayouts(c.digits, c.k))
+            if (!(l == natural) && reads(l)) {
+                any = true;
+                break;
+            }
+        if (!any) out.text.clear();
+    }
+    return true;
 }
 
 Answer noAnswer(NoAnswer reason) {
@@ -107,12 +146,13 @@ ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSe
             n.text = "0";
             return n;
         }
-        Attempt a = answerMagnitude(type, k, negative, sep);
-        pushes += a.answer.pushCalls;
-        if (a.reached) {
+        Answer a;
+        const bool reached = answerMagnitude(type, k, negative, sep, a);
+        pushes += a.pushCalls;
+        if (reached) {
             n.exists = true;  // its text may be missing for an odd separator, as in findAnswer
             n.bytes = bytesOf(type, k, negative);
-            n.text = std::move(a.answer.text);
+            n.text = std::move(a.text);
             return n;
         }
     }
@@ -153,10 +193,9 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
         normal = keyOf(d);
     }
     const u128 key = *normal;
-    Attempt a = answerMagnitude(type, key, negative, sep, &s);
-    if (a.reached) return std::move(a.answer);
-    Answer out = noAnswer(NoAnswer::Unreachable);
-    out.pushCalls = a.answer.pushCalls;
+    Answer out;
+    if (answerMagnitude(type, key, negative, sep, out, &s)) return out;
+    out.reason = NoAnswer::Unreachable;
     // In value order: for a negative value the larger magnitude lies below.
     ReachedNeighbour smaller = neighbour(type, key, negative, -1, sep, out.pushCalls);
     ReachedNeighbour larger = neighbour(type, key, negative, +1, sep, out.pushCalls);

@@ -78,6 +78,12 @@ LayoutList preferredLayouts(int n, int k) {
 }
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
+    std::string s;
+    renderInto(s, negative, digits, layout, sep);
+    return s;
+}
+
+void renderInto(std::string& s, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
     const size_t n = digits.size();
     const auto f = static_cast<size_t>(layout.fraction);
     const std::string_view separator = sep.text();
@@ -91,10 +97,14 @@ std::string render(bool negative, std::string_view digits, const Layout& layout,
     else size += separator.size() + (f < n ? 0 : 1 + f - n);
     if (e != 0) size += (layout.exponent < 0 ? 2u : 1u) + e;
     // Written in place: one allocation at most, and none for a short text.
-    std::string s(size, '0');
+    s.assign(size, '0');
     char* p = s.data();
     if (negative) *p++ = '-';
-    auto put = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
+    // Byte by byte: the pieces are a few characters, and a library copy of
+    // a varying length cost more than the loop.
+    auto put = [&p](std::string_view t) {
+        for (const char ch : t) *p++ = ch;
+    };
     if (f == 0) {
         put(digits);
         p += static_cast<size_t>(layout.zeros);  // already '0'
@@ -113,7 +123,6 @@ std::string render(bool negative, std::string_view digits, const Layout& layout,
         if (layout.exponent < 0) *p++ = '-';
         while (e != 0) *p++ = exponent[--e];
     }
-    return s;
 }
 
 }  // namespace bitlayout::answer_detail

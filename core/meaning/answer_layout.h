@@ -75,5 +75,7 @@ LayoutList layouts(int n, int k);
 int fewestChars(int n, int k);
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
+// The same text written over `out`, whose buffer it reuses.
+void renderInto(std::string& out, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
 
 }  // namespace bitlayout::answer_detail

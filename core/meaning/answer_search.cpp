@@ -462,8 +462,9 @@ Candidate searchEveryScale(const Target& target) {
     return Search(target, b).run(b.k19 + 18);
 }
 
-Candidate searchFewestDigits(const Target& target) {
-    const DigitBounds b = digitBounds(target);
+Candidate searchFewestDigits(const Target& target) { return searchFewestDigits(target, digitBounds(target)); }
+
+Candidate searchFewestDigits(const Target& target, const DigitBounds& b) {
     const Shortest s = shortestUpTo19Digits(target, b);
     if (s.found) return s.best;
     // Once no text of up to 19 digits can exist, the search starts at the

@@ -64,11 +64,6 @@ struct Candidate {
     u128 offCentre = 0;
 };
 
-// The texts with the fewest digits: up to 19 decided directly
-// (answer_shortest.h), longer ones and the proof that none exists by the
-// search over every scale from the 20-digit texts' down.
-Candidate searchFewestDigits(const Target& target);
-
 // The search alone over every scale, without the direct way: the reference
 // the direct way is held to.
 Candidate searchEveryScale(const Target& target);
@@ -83,6 +78,13 @@ struct DigitBounds {
     u128 lo19 = 0, hi19 = 0;
 };
 DigitBounds digitBounds(const Target& target);
+
+// The texts with the fewest digits: up to 19 decided directly
+// (answer_shortest.h), longer ones and the proof that none exists by the
+// search over every scale from the 20-digit texts' down. The bounds, when
+// given, are digitBounds(target).
+Candidate searchFewestDigits(const Target& target);
+Candidate searchFewestDigits(const Target& target, const DigitBounds& bounds);
 
 // The scaling step of the floating syntax, its flags dropped (the search
 // compares values; an overflow shows as infinity).

@@ -33,41 +33,59 @@ constexpr auto kPow10 = [] {
     return p;
 }();
 
+
+uint64_t pow10(int j) { return kPow10[static_cast<size_t>(j)]; }
+// The multiples of 10^j in [lo19, hi19], divided by 10^j, run from first to last.
+uint64_t first(uint64_t lo19, int j) { return (lo19 + pow10(j) - 1) / pow10(j); }
+uint64_t last(uint64_t hi19, int j) { return hi19 / pow10(j); }
+
+// Where the walk over the candidates [lo, hi] of scale k starts: the one
+// nearest the shown value at that scale.
+uint64_t startOfWalk(const Target& t, int k, uint64_t lo, uint64_t hi) {
+    if (lo == hi) return lo;
+    const Ext80 c = scaleBy(t.value, -k);
+    return huge(c) ? hi : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo, hi));
+}
+
 }  // namespace
 
-Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
-    Shortest out;
-    if (b.lo19 < k1e18 || b.hi19 >= k1e19) return out;
+std::optional<FirstGuess> firstGuess(const Target& t, const DigitBounds& b) {
+    if (b.lo19 < k1e18 || b.hi19 >= k1e19) return std::nullopt;
     const auto lo19 = static_cast<uint64_t>(b.lo19), hi19 = static_cast<uint64_t>(b.hi19);
-    // The multiples of 10^j in the range, divided by 10^j: [ceil(lo19 / 10^j), floor(hi19 / 10^j)].
-    auto pow10 = [](int j) { return kPow10[static_cast<size_t>(j)]; };
-    auto first = [&](int j) { return (lo19 + pow10(j) - 1) / pow10(j); };
-    auto last = [&](int j) { return hi19 / pow10(j); };
     // A range of at least 10^j numbers holds a multiple of 10^j: start
     // there and go up while the next power still has one (by tens: a
     // division by a constant is a multiplication, by a variable it is not).
     int top = 0;
     while (top < 18 && hi19 - lo19 + 1 >= pow10(top + 1)) ++top;
-    uint64_t topLo = first(top), topHi = last(top);
-    while (top < 18 && (topLo + 9) / 10 <= topHi / 10) {
+    FirstGuess g;
+    g.lo = first(lo19, top);
+    g.hi = last(hi19, top);
+    while (top < 18 && (g.lo + 9) / 10 <= g.hi / 10) {
         ++top;
-        topLo = (topLo + 9) / 10;
-        topHi /= 10;
+        g.lo = (g.lo + 9) / 10;
+        g.hi /= 10;
     }
-    for (int j = top; j >= 0; --j) {
+    g.j = top;
+    g.k = b.k19 + top;
+    g.d = startOfWalk(t, g.k, g.lo, g.hi);
+    return g;
+}
+
+Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
+    Shortest out;
+    const std::optional<FirstGuess> g = firstGuess(t, b);
+    if (!g) return out;
+    const auto lo19 = static_cast<uint64_t>(b.lo19), hi19 = static_cast<uint64_t>(b.hi19);
+    for (int j = g->j; j >= 0; --j) {
         const int k = b.k19 + j;
-        const uint64_t lo = j == top ? topLo : first(j), hi = j == top ? topHi : last(j);
+        const uint64_t lo = j == g->j ? g->lo : first(lo19, j), hi = j == g->j ? g->hi : last(hi19, j);
         // -1 below X, 0 in it, 1 above.
         auto place = [&](uint64_t d) {
             const Ord o = ordOf(scaleBy(ext80FromUint(d), k));
             return o < t.x.lo ? -1 : (o > t.x.hi ? 1 : 0);
         };
         if (lo > hi) continue;
-        uint64_t d = lo;
-        if (lo != hi) {
-            const Ext80 c = scaleBy(t.value, -k);
-            d = huge(c) ? hi : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo, hi));
-        }
+        uint64_t d = j == g->j ? g->d : startOfWalk(t, k, lo, hi);
         int p = place(d);
         if (p < 0) {
             while (p < 0 && d < hi) p = place(++d);
