@@ -67,7 +67,10 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
     // same scaling of the same digits), and the natural layout is the one
     // the answer takes. The separator must be one the syntax reads only as
     // a separator, so that the text means these digits and nothing else.
-    if (const std::optional<FirstGuess> g = firstGuess(target, bounds); g && readsOnlyAsSeparator(sep)) {
+    // Not for Extended, most of whose values have no text of 19 digits:
+    // there the way decides first, and only its answer is written.
+    const bool direct = storedForm(static_cast<TypeIndex>(type)) != StoredForm::Extended80 && readsOnlyAsSeparator(sep);
+    if (const std::optional<FirstGuess> g = direct ? firstGuess(target, bounds) : std::nullopt) {
         char buf[kDecimalChars];
         char* const end = buf + sizeof buf;
         const char* const first = decimalInto(g->d, end);
@@ -115,18 +118,10 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
     return true;
 }
 
-Answer noAnswer(NoAnswer reason) {
-    Answer a;
-    a.reason = reason;
-    return a;
-}
-
-Answer zeroAnswer(bool negative) {
-    Answer a;
+void setZero(Answer& a, bool negative) {
     a.found = true;
     a.text = negative ? "-0" : "0";
     a.digits = 1;
-    return a;
 }
 
 // Nearest reached value from `key` stepping by `dir` over magnitudes.
@@ -183,17 +178,25 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
     const int type = s.type;
     const std::span shown = std::span(s.bytes).first(static_cast<size_t>(s.size));
     const bool negative = (s.bytes[static_cast<size_t>(s.size - 1)] & 0x80) != 0;  // every form's sign is its top bit
+    // One Answer, filled on every path and returned as itself (a second
+    // one returned on another path made every return a move of it).
+    Answer out;
     // The magnitude's key: the bits below the sign in the type's order. A
     // normal pattern needs no decoding (most do not).
     std::optional<u128> normal = normalKey(type, shown);
     if (!normal) {
         const Decoded d = decode(static_cast<TypeIndex>(type), shown);
-        if (const NoAnswer r = classReason(d); r != NoAnswer::None) return noAnswer(r);
-        if (d.valueClass == ValueClass::Zero) return zeroAnswer(negative);
+        if (const NoAnswer r = classReason(d); r != NoAnswer::None) {
+            out.reason = r;
+            return out;
+        }
+        if (d.valueClass == ValueClass::Zero) {
+            setZero(out, negative);
+            return out;
+        }
         normal = keyOf(d);
     }
     const u128 key = *normal;
-    Answer out;
     if (answerMagnitude(type, key, negative, sep, out, &s)) return out;
     out.reason = NoAnswer::Unreachable;
     // In value order: for a negative value the larger magnitude lies below.

@@ -145,20 +145,28 @@ int keptBits(int type) {
 // Binary64 round ties to even (an even key keeps both midpoints, an odd one
 // neither); Real rounds half up (the lower midpoint is its own, the upper
 // one the next value's).
-std::optional<Range> interiorRange(int type, u128 key, Ord at, Ord half) {
-    if (key >= largestFiniteKey(type)) return std::nullopt;
+// The offsets of the edges from the value, for such an interior key: the
+// lower edge lies `below` positions under it and the upper `above` over
+// it; false elsewhere. (Offsets in 64 bits, not a range: a range made here
+// and copied out was stored in halves and loaded whole, which stalled.)
+bool interiorOffsets(int type, u128 key, uint64_t half, uint64_t& below, uint64_t& above) {
+    if (key >= largestFiniteKey(type)) return false;
     switch (formOf(type)) {
         case StoredForm::Real6:
-            if ((key >> Real6Traits::kFracBits) < 2) return std::nullopt;
-            return Range{at - half, at + half - 1};
+            if ((key >> Real6Traits::kFracBits) < 2) return false;
+            below = half;
+            above = half - 1;
+            return true;
         case StoredForm::Binary32:
         case StoredForm::Binary64: {
             const int fracBits = (formOf(type) == StoredForm::Binary32 ? kBinary32 : kBinary64).fracBits();
-            if ((key >> fracBits) < 2) return std::nullopt;
-            const Ord odd = static_cast<Ord>(key & 1);
-            return Range{at - half + odd, at + half - odd};
+            if ((key >> fracBits) < 2) return false;
+            const auto odd = static_cast<uint64_t>(key & 1);
+            below = half - odd;
+            above = half - odd;
+            return true;
         }
-        default: return std::nullopt;
+        default: return false;
     }
 }
 
@@ -167,8 +175,8 @@ Range storedRange(int type, u128 key, Ext80 value) {
     if (formOf(type) == StoredForm::Extended80) return {at, at};
     // Half the spacing of the type's values, in extended positions: the
     // extended significand's 64 bits less the type's.
-    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
-    if (const auto r = interiorRange(type, key, at, half)) return *r;
+    const uint64_t half = uint64_t{1} << (64 - keptBits(type) - 1);
+    if (uint64_t below, above; interiorOffsets(type, key, half, below, above)) return {at - below, at + above};
     auto same = [&](Ord o) {
         const auto k = storedKey(type, atOrd(o));
         return k && *k == key;

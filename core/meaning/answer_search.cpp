@@ -48,8 +48,8 @@
 // A cheap bound skips most short scales without computing V_k: S_k(v) =
 // v * 10^k * (1 + e) with |e| < 9 * 2^-64 (three table entries and three
 // roundings), and the estimate x / 10^k computed with the same tables errs
-// as little, so every v in V_k lies within 2^-57 (relative) of the estimates
-// of X's ends scaled to 19 digits. Where no integer lies in that widened
+// as little, so every v in V_k lies within 18 * 2^-64 < 2^-59 (relative) of
+// the estimates of X's ends scaled to 19 digits. Where no integer lies in that widened
 // range, the scale has no text. For a denormal Extended target the last
 // quotient rounds absolutely; widening X by one ulp each side covers it.
 
@@ -412,10 +412,11 @@ std::string decimal(u128 d) {
 
 DigitBounds digitBounds(const Target& t) {
     DigitBounds b;
-    Ext80 lo = atOrd(t.x.lo), hi = atOrd(t.x.hi);
+    const Ord xlo = loadOrd(t.x.lo), xhi = loadOrd(t.x.hi);
+    Ext80 lo = atOrd(xlo), hi = atOrd(xhi);
     if (t.denormal) {
-        lo = atOrd(t.x.lo == 0 ? 0 : t.x.lo - 1);
-        hi = atOrd(t.x.hi + 1);
+        lo = atOrd(xlo == 0 ? 0 : xlo - 1);
+        hi = atOrd(xhi + 1);
     }
     int e2;  // binary exponent of hi's leading bit
     if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
@@ -443,17 +444,29 @@ DigitBounds digitBounds(const Target& t) {
         l = floorOf(scaleBy(lo, -b.k19));
     } else {
         // lo from hi without a second scaling: the n = x.hi - x.lo positions
-        // between them are each at most 2^-63 of hi (positions below hi's
-        // binade are closer still), so lo >= hi * (1 - n * 2^-63), and hi's
-        // scaled estimate times that is an estimate of lo's as good as its
-        // own, which the margin below covers the same way.
-        const u128 n = t.x.hi - t.x.lo;
-        const u128 cut = (h * n + ((u128{1} << 63) - 1)) >> 63;
+        // between them are each at most 1 / hi.sig of hi (that in hi's
+        // binade; positions below it are closer still), so
+        // lo >= hi * (1 - n / hi.sig), and hi's scaled estimate times that
+        // is an estimate of lo's as good as its own, which the margin below
+        // covers the same way. The cut h * n / hi.sig is taken in doubles:
+        // four roundings of at most 2^-53 each, so widened by 2^-50 and one
+        // it is never less than the exact one. (2^-63 a position, as the
+        // binade's smallest significand gives, made the range up to twice as
+        // wide as it is, and the shortest scale often held no text.)
+        const u128 n = xhi - xlo;
+        u128 cut = 0;
+        if (n != 0) {
+            auto asDouble = [](u128 v) {  // a 64-bit conversion where it suffices: the other is a library call
+                return v >> 64 == 0 ? static_cast<double>(static_cast<uint64_t>(v)) : static_cast<double>(v);
+            };
+            const double exact = asDouble(h) * asDouble(n) / static_cast<double>(hi.sig);
+            cut = static_cast<u128>(exact * (1 + 0x1p-50)) + 1;
+        }
         const u128 f = floorOf(hiAt19);
         l = f > cut ? f - cut : 0;
     }
-    b.lo19 = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
-    b.hi19 = h + (h >> 57) + 2;
+    b.lo19 = l > (l >> 59) + 2 ? l - (l >> 59) - 2 : 0;
+    b.hi19 = h + (h >> 59) + 2;
     return b;
 }
 

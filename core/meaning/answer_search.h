@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/arith/ext80.h"
@@ -34,6 +35,15 @@ inline Ext80 atOrd(Ord o) {
     const auto e = static_cast<uint16_t>(o >> 63);
     const uint64_t frac = static_cast<uint64_t>(o) & (Ext80Traits::kIntegerBit - 1);
     return e == 0 ? Ext80{0, frac} : Ext80{e, frac | Ext80Traits::kIntegerBit};
+}
+
+// A position read from memory as its two 64-bit halves into integer
+// registers: a 128-bit load of a position that was just stored in halves
+// (as every computed one is) stalls until the stores are done.
+inline Ord loadOrd(const Ord& o) {
+    uint64_t half[2];
+    std::memcpy(half, &o, sizeof half);
+    return static_cast<Ord>(half[1]) << 64 | half[0];
 }
 
 // A closed interval of positions; empty when lo > hi.

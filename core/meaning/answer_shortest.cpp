@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 // Why this finds what the search over every scale finds.
 //
@@ -50,13 +51,18 @@ uint64_t startOfWalk(const Target& t, int k, uint64_t lo, uint64_t hi) {
 }  // namespace
 
 std::optional<FirstGuess> firstGuess(const Target& t, const DigitBounds& b) {
-    if (b.lo19 < k1e18 || b.hi19 >= k1e19) return std::nullopt;
-    const auto lo19 = static_cast<uint64_t>(b.lo19), hi19 = static_cast<uint64_t>(b.hi19);
-    // A range of at least 10^j numbers holds a multiple of 10^j: start
-    // there and go up while the next power still has one (by tens: a
-    // division by a constant is a multiplication, by a variable it is not).
-    int top = 0;
-    while (top < 18 && hi19 - lo19 + 1 >= pow10(top + 1)) ++top;
+    const u128 bLo = loadOrd(b.lo19), bHi = loadOrd(b.hi19);
+    if (bLo < k1e18 || bHi >= k1e19) return std::nullopt;
+    const auto lo19 = static_cast<uint64_t>(bLo), hi19 = static_cast<uint64_t>(bHi);
+    // A range of at least 10^j numbers holds a multiple of 10^j: start at
+    // the largest such j and go up while the next power still has one (by
+    // tens: a division by a constant is a multiplication, by a variable it
+    // is not). That j is floor(log10 width), from the width's bit length
+    // (1233 / 4096 is log10 2 from below, so the estimate is exact or one
+    // short).
+    const uint64_t width = hi19 - lo19 + 1;
+    int top = std::min(18, ((63 - std::countl_zero(width)) * 1233) >> 12);
+    if (top < 18 && width >= pow10(top + 1)) ++top;
     FirstGuess g;
     g.lo = first(lo19, top);
     g.hi = last(hi19, top);
