@@ -71,12 +71,8 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
     // there the way decides first, and only its answer is written.
     const bool direct = storedForm(static_cast<TypeIndex>(type)) != StoredForm::Extended80 && readsOnlyAsSeparator(sep);
     if (const std::optional<FirstGuess> g = direct ? firstGuess(target, bounds) : std::nullopt) {
-        char buf[kDecimalChars];
-        char* const end = buf + sizeof buf;
-        const char* const first = decimalInto(g->d, end);
         const int n = 19 - g->j;
-        const Layout natural = naturalLayout(n, g->k);
-        renderInto(out.text, negative, std::string_view(first, static_cast<size_t>(end - first)), natural, sep);
+        const Layout natural = renderNaturalInto(out.text, negative, g->d, n, g->k, sep);
         ++out.pushCalls;
         if (sameShown(convert({type, out.text, sep}), shown)) {
             out.found = true;
@@ -183,8 +179,8 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
     Answer out;
     // The magnitude's key: the bits below the sign in the type's order. A
     // normal pattern needs no decoding (most do not).
-    std::optional<u128> normal = normalKey(type, shown);
-    if (!normal) {
+    u128 key = normalKey(type, shown);
+    if (key == kNotNormal) {
         const Decoded d = decode(static_cast<TypeIndex>(type), shown);
         if (const NoAnswer r = classReason(d); r != NoAnswer::None) {
             out.reason = r;
@@ -194,9 +190,8 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
             setZero(out, negative);
             return out;
         }
-        normal = keyOf(d);
+        key = keyOf(d);
     }
-    const u128 key = *normal;
     if (answerMagnitude(type, key, negative, sep, out, &s)) return out;
     out.reason = NoAnswer::Unreachable;
     // In value order: for a negative value the larger magnitude lies below.

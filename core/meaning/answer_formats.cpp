@@ -33,9 +33,9 @@ struct ExtendedKeys {
         return b;
     }
     static u128 largest() { return kInfOrd - 1; }
-    static std::optional<u128> normal(std::span<const uint8_t> b) {
+    static u128 normal(std::span<const uint8_t> b) {
         const Ext80 x{static_cast<uint16_t>(littleEndian(b, 8, T::kBytes - 8) & T::kMaxExp), littleEndian(b, 0, 8)};
-        if (x.exp() == 0 || x.exp() == T::kMaxExp || (x.sig & T::kIntegerBit) == 0) return std::nullopt;
+        if (x.exp() == 0 || x.exp() == T::kMaxExp || (x.sig & T::kIntegerBit) == 0) return kNotNormal;
         return ordOf(x);
     }
 };
@@ -68,9 +68,9 @@ struct RealKeys {
         return b;
     }
     static u128 largest() { return (u128{kExpMask} << R::kFracBits) | kFracMask; }
-    static std::optional<u128> normal(std::span<const uint8_t> b) {
+    static u128 normal(std::span<const uint8_t> b) {
         const uint64_t raw = littleEndian(b, 0, R::kBytes);
-        if ((raw & kExpMask) == 0) return std::nullopt;
+        if ((raw & kExpMask) == 0) return kNotNormal;
         return static_cast<u128>(((raw & kExpMask) << R::kFracBits) | ((raw >> kExpBits) & kFracMask));
     }
 };
@@ -108,10 +108,10 @@ struct IeeeKeys {
         return b;
     }
     u128 largest() const { return (u128{f.maxExp()} << f.fracBits()) - 1; }
-    std::optional<u128> normal(std::span<const uint8_t> b) const {
+    u128 normal(std::span<const uint8_t> b) const {
         const uint64_t magnitude = littleEndian(b, 0, static_cast<size_t>(f.bytes)) & ~(uint64_t{1} << signBit());
         const uint64_t e = magnitude >> f.fracBits();
-        if (e == 0 || e == static_cast<uint64_t>(f.maxExp())) return std::nullopt;
+        if (e == 0 || e == static_cast<uint64_t>(f.maxExp())) return kNotNormal;
         return magnitude;
     }
 };
@@ -236,7 +236,7 @@ u128 largestFiniteKey(int type) {
     return withKeys(type, [](const auto& keys) { return keys.largest(); });
 }
 
-std::optional<u128> normalKey(int type, std::span<const uint8_t> shown) {
+u128 normalKey(int type, std::span<const uint8_t> shown) {
     return withKeys(type, [&](const auto& keys) { return keys.normal(shown); });
 }
 

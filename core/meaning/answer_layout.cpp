@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/meaning/answer_search.h"
+
 namespace bitlayout::answer_detail {
 
 namespace {
@@ -75,6 +77,52 @@ LayoutList preferredLayouts(int n, int k) {
     if (!plainReads) add(plain);
     for (const Layout& l : layouts(n, k)) add(l);
     return out;
+}
+
+Layout renderNaturalInto(std::string& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep) {
+    // The digits, then the text in a buffer on the stack: at most a sign,
+    // 19 digits or 15 and 14 zeros, "0", a separator of four bytes, three
+    // zeros and "e-4951".
+    char digitBuf[kDecimalChars];
+    const char* const digits = decimalInto(d, digitBuf + sizeof digitBuf);
+    const std::string_view separator = sep.text();
+    char buf[48];
+    char* p = buf;
+    if (negative) *p++ = '-';
+    auto put = [&p](const char* from, int count) {
+        for (int i = 0; i < count; ++i) *p++ = from[i];
+    };
+    auto putSeparator = [&] {
+        for (const char ch : separator) *p++ = ch;
+    };
+    auto putZeros = [&p](int count) {
+        for (int i = 0; i < count; ++i) *p++ = '0';
+    };
+    const Layout layout = naturalLayout(n, k);
+    if (layout.fraction == 0) {
+        put(digits, n);
+        putZeros(layout.zeros);
+    } else if (layout.fraction < n) {
+        put(digits, n - layout.fraction);
+        putSeparator();
+        put(digits + (n - layout.fraction), layout.fraction);
+    } else {
+        *p++ = '0';
+        putSeparator();
+        putZeros(layout.fraction - n);
+        put(digits, n);
+    }
+    if (layout.exponent != 0) {
+        *p++ = 'e';
+        if (layout.exponent < 0) *p++ = '-';
+        char e[8];
+        int count = 0;
+        for (int m = layout.exponent < 0 ? -layout.exponent : layout.exponent; m != 0; m /= 10)
+            e[count++] = static_cast<char>('0' + m % 10);
+        while (count != 0) *p++ = e[--count];
+    }
+    out.assign(buf, static_cast<size_t>(p - buf));
+    return layout;
 }
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {

@@ -1,6 +1,7 @@
 #include "core/meaning/answer_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <vector>
 
@@ -69,6 +70,13 @@ constexpr u128 pow10u(int n) {
     return p;
 }
 constexpr u128 k1e19 = pow10u(19), k1e20 = pow10u(20), k1e21 = pow10u(21);
+
+// 2^32 / s rounded up for the top eight bits s (128 to 255) of a normal significand.
+constexpr auto kInverseTop = [] {
+    std::array<uint64_t, 128> t{};
+    for (uint64_t s = 128; s < 256; ++s) t[s - 128] = ((uint64_t{1} << 32) + s - 1) / s;
+    return t;
+}();
 
 u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
 
@@ -448,20 +456,14 @@ DigitBounds digitBounds(const Target& t) {
         // binade; positions below it are closer still), so
         // lo >= hi * (1 - n / hi.sig), and hi's scaled estimate times that
         // is an estimate of lo's as good as its own, which the margin below
-        // covers the same way. The cut h * n / hi.sig is taken in doubles:
-        // four roundings of at most 2^-53 each, so widened by 2^-50 and one
-        // it is never less than the exact one. (2^-63 a position, as the
-        // binade's smallest significand gives, made the range up to twice as
-        // wide as it is, and the shortest scale often held no text.)
+        // covers the same way. The cut h * n / hi.sig is taken from above
+        // through the top eight bits s of hi.sig (hi.sig >= s * 2^56) and a
+        // table of 2^32 / s rounded up: at most 1 % more than it is, where
+        // 2^-63 a position (the binade's smallest significand) made the
+        // range up to twice as wide as it is, and the shortest scale often
+        // held no text.
         const u128 n = xhi - xlo;
-        u128 cut = 0;
-        if (n != 0) {
-            auto asDouble = [](u128 v) {  // a 64-bit conversion where it suffices: the other is a library call
-                return v >> 64 == 0 ? static_cast<double>(static_cast<uint64_t>(v)) : static_cast<double>(v);
-            };
-            const double exact = asDouble(h) * asDouble(n) / static_cast<double>(hi.sig);
-            cut = static_cast<u128>(exact * (1 + 0x1p-50)) + 1;
-        }
+        const u128 cut = n == 0 ? 0 : ((((h * n) >> 56) + 1) * kInverseTop[(hi.sig >> 56) - 128] >> 32) + 1;
         const u128 f = floorOf(hiAt19);
         l = f > cut ? f - cut : 0;
     }
