@@ -59,7 +59,6 @@ namespace bitlayout::answer_detail {
 namespace {
 
 using T = Ext80Traits;
-constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
 constexpr int kScaleCut = -5120;      // at or below this scale every text gives zero
 // How far acc(D) can fall from D: see fact 2 above.
 constexpr u128 kSlack20 = 8, kSlack21 = 144;
@@ -277,7 +276,7 @@ private:
     void enumerate(const Range& r, int k, int zeros, u128 lo, u128 hi) {
         auto step = [](Ext80 v, unsigned digit) {
             FpFlags flags;
-            return add(mul(v, kTen, flags), ext80FromUint(digit), flags);
+            return add(timesTen(v), ext80FromUint(digit), flags);
         };
         auto p = static_cast<uint64_t>(lo / 100);
         auto t = static_cast<unsigned>(lo % 100);
@@ -319,9 +318,8 @@ private:
             const Ext80 vb = atOrd(v.hi);
             // Below the 21-digit heads' level nothing more can come.
             if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
-            FpFlags flags;
-            const Ord gl = ordOf(div(atOrd(v.lo), kTen, flags));
-            const Ord gh = ordOf(div(vb, kTen, flags));
+            const Ord gl = ordOf(scaleBy(atOrd(v.lo), -1));
+            const Ord gh = ordOf(scaleBy(vb, -1));
             v = preimage(r, v, gl, gh);
             if (v.empty() || dead_.contains(v)) return deadEnd();
             path_.push_back(v);
@@ -346,10 +344,9 @@ Ext80 scaleBy(Ext80 v, int k) {
     return scaleByPowerOfTen(v, k, flags);
 }
 
-Ext80 timesTen(Ext80 v) {
-    FpFlags flags;
-    return mul(v, kTen, flags);
-}
+// mul(v, 10): P0[1] is ten, and the scaling gives mul's bits (with its
+// short cut for values whose result stays normal).
+Ext80 timesTen(Ext80 v) { return scaleBy(v, 1); }
 
 u128 floorOf(Ext80 v) {
     const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)
