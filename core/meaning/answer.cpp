@@ -59,7 +59,11 @@ bool readsOnlyAsSeparator(DecimalSeparator sep) {
 // in the given separator (none for an odd separator that no layout survives).
 bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, Answer& out,
                      const Shown* shownBytes = nullptr) {
-    const Shown shown = shownBytes ? *shownBytes : Shown{type, bytesOf(type, key, negative), typeSize(type)};
+    // The caller's bytes themselves when it has them: a copy, written in
+    // narrow stores, stalled the wide load that compares them.
+    Shown made{};
+    if (!shownBytes) made = Shown{type, bytesOf(type, key, negative), typeSize(type)};
+    const Shown& shown = shownBytes ? *shownBytes : made;
     const Target target = targetOf(type, key);
     const DigitBounds bounds = digitBounds(target);
     // The first text the direct way would try, pushed at once: when it

@@ -36,9 +36,36 @@ constexpr auto kPow10 = [] {
 
 
 uint64_t pow10(int j) { return kPow10[static_cast<size_t>(j)]; }
+
+// n / 10^j for any 64-bit n without a division instruction (whose latency
+// was most of the first guess): Granlund and Montgomery's multiplier
+// m = floor(2^64 (2^l - d) / d) + 1 for d = 10^j, l = ceil(log2 d), and
+// q = (t + (n - t) / 2) >> (l - 1) with t the high half of m * n.
+struct Reciprocal {
+    uint64_t m;
+    int shift1, shift2;
+};
+constexpr auto kReciprocals = [] {
+    std::array<Reciprocal, 19> r{};
+    for (size_t j = 0; j < r.size(); ++j) {
+        const u128 d = kPow10[j];
+        int l = 0;
+        while ((u128{1} << l) < d) ++l;
+        r[j].m = static_cast<uint64_t>((((u128{1} << l) - d) << 64) / d + 1);
+        r[j].shift1 = l < 1 ? l : 1;
+        r[j].shift2 = l - 1 > 0 ? l - 1 : 0;
+    }
+    return r;
+}();
+uint64_t divPow10(uint64_t n, int j) {
+    const Reciprocal& r = kReciprocals[static_cast<size_t>(j)];
+    const auto t = static_cast<uint64_t>((static_cast<u128>(r.m) * n) >> 64);
+    return (t + ((n - t) >> r.shift1)) >> r.shift2;
+}
+
 // The multiples of 10^j in [lo19, hi19], divided by 10^j, run from first to last.
-uint64_t first(uint64_t lo19, int j) { return (lo19 + pow10(j) - 1) / pow10(j); }
-uint64_t last(uint64_t hi19, int j) { return hi19 / pow10(j); }
+uint64_t first(uint64_t lo19, int j) { return divPow10(lo19 + pow10(j) - 1, j); }
+uint64_t last(uint64_t hi19, int j) { return divPow10(hi19, j); }
 
 // Where the walk over the candidates [lo, hi] of scale k starts: the one
 // nearest the shown value at that scale.
