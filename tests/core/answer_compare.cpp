@@ -25,6 +25,7 @@
 #include "core/meaning/answer_search.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
+#include "tests/core/random_patterns.h"
 
 using namespace bitlayout;
 using namespace bitlayout::answer_detail;
@@ -59,15 +60,9 @@ std::string naturalText(const Candidate& c, bool negative) {
 void sweep(int type, uint64_t seed, uint64_t count, Tally& t, std::mutex& out) {
     std::mt19937_64 rng(seed);
     const auto size = static_cast<size_t>(typeSize(type));
-    const bool extended = storedForm(static_cast<TypeIndex>(type)) == StoredForm::Extended80;
     std::array<uint8_t, 10> p{};
     while (t.patterns < count) {
-        const uint64_t lo = rng(), hi = rng();
-        for (size_t i = 0; i < size; ++i) p[i] = static_cast<uint8_t>(i < 8 ? lo >> (8 * i) : hi >> (8 * (i - 8)));
-        if (extended) p[7] |= 0x80;
-        const std::span shown = std::span(p).first(size);
-        const Decoded d = decode(static_cast<TypeIndex>(type), shown);
-        if (d.valueClass != ValueClass::Normal && d.valueClass != ValueClass::Subnormal) continue;
+        const auto [shown, d] = test::nextFinitePattern(type, rng, p);
         ++t.patterns;
         const Target target = targetOf(type, keyOf(d));
         const auto t0 = std::chrono::steady_clock::now();
@@ -122,10 +117,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: answer_compare TYPE COUNT [THREADS] [SEED]\n");
         return 64;
     }
-    int type = kNoType;
-    for (int i = 0; i < kTypeCount; ++i)
-        if (typeName(i) == std::string_view(argv[1])) type = i;
-    if (type == kNoType || typeKind(type) != TypeKind::Floating) {
+    const int type = test::floatingTypeNamed(argv[1]);
+    if (type == kNoType) {
         std::fprintf(stderr, "answer_compare: %s is not a floating type\n", argv[1]);
         return 64;
     }
