@@ -415,7 +415,16 @@ std::string decimal(u128 d) {
     return std::string(decimalInto(d, end), end);
 }
 
-DigitBounds digitBounds(const Target& t) {
+namespace {
+
+// At least h * n / sig for a normal significand sig, taken from above
+// through sig's top eight bits s (sig >= s * 2^56) and a table of 2^32 / s
+// rounded up: at most 1 % more than it is, and no division.
+u128 cutAbove(u128 h, u128 n, uint64_t sig) {
+    return n == 0 ? 0 : ((((h * n) >> 56) + 1) * kInverseTop[(sig >> 56) - 128] >> 32) + 1;
+}
+
+DigitBounds boundsFrom(const Target& t, bool fromValue) {
     DigitBounds b;
     const Ord xlo = loadOrd(t.x.lo), xhi = loadOrd(t.x.hi);
     Ext80 lo = atOrd(xlo), hi = atOrd(xhi);
@@ -423,50 +432,75 @@ DigitBounds digitBounds(const Target& t) {
         lo = atOrd(xlo == 0 ? 0 : xlo - 1);
         hi = atOrd(xhi + 1);
     }
-    int e2;  // binary exponent of hi's leading bit
-    if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
-    else e2 = static_cast<int>(hi.exp()) - T::kBias;
-    // floor(log10 hi) estimated from e2 and the 16 bits after the leading
+    const Ext80 ref = fromValue ? t.value : hi;
+    int e2;  // binary exponent of ref's leading bit
+    if (ref.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(ref.sig);
+    else e2 = static_cast<int>(ref.exp()) - T::kBias;
+    // floor(log10 ref) estimated from e2 and the 16 bits after the leading
     // one, read as the fraction f of log2(1 + f) (which lies at most 0.09
     // above f): 20201781 / 2^26 is log10 2 to 8 digits. Off by one for
     // about one value in forty, when the check below moves it.
-    const int64_t log2Hi = (int64_t{e2} << 16) + static_cast<int64_t>((hi.sig << std::countl_zero(hi.sig) << 1) >> 48);
-    const int e10 = static_cast<int>((log2Hi * 20201781) >> (26 + 16));
+    const int64_t log2Ref =
+        (int64_t{e2} << 16) + static_cast<int64_t>((ref.sig << std::countl_zero(ref.sig) << 1) >> 48);
+    const int e10 = static_cast<int>((log2Ref * 20201781) >> (26 + 16));
     b.k19 = e10 - 18;
     const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
     const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
-    Ext80 hiAt19 = scaleBy(hi, -b.k19);
+    Ext80 at19 = scaleBy(ref, -b.k19);
     for (int i = 0; i < 4; ++i) {
-        const Ord h = ordOf(hiAt19);
+        const Ord h = ordOf(at19);
         if (h >= top) ++b.k19;
         else if (h < bottom) --b.k19;
         else break;
-        hiAt19 = scaleBy(hi, -b.k19);
+        at19 = scaleBy(ref, -b.k19);
     }
-    const u128 h = ceilOf(hiAt19);
-    u128 l;
+    const u128 c = ceilOf(at19), f = floorOf(at19);
+    u128 h, l;
     if (t.denormal) {
+        h = c;
         l = floorOf(scaleBy(lo, -b.k19));
+    } else if (fromValue) {
+        // The ends from the value without more scalings: the positions
+        // above it up to x.hi are each 1 / value.sig of it (its binade), the
+        // positions below it down to x.lo at most that (below a power of two
+        // they are half as far), so x.hi <= value * (1 + above / value.sig)
+        // and x.lo >= value * (1 - below / value.sig), and the value's
+        // scaled estimate times these is an estimate of the ends as good as
+        // its own, which the margin below covers the same way.
+        const Ord at = ordOf(t.value);
+        h = c + cutAbove(c, xhi - at, t.value.sig);
+        const u128 cut = cutAbove(c, at - xlo, t.value.sig);
+        l = f > cut ? f - cut : 0;
+        b.valueAt19 = at19;
+        b.hasValueAt19 = true;
     } else {
-        // lo from hi without a second scaling: the n = x.hi - x.lo positions
-        // between them are each at most 1 / hi.sig of hi (that in hi's
-        // binade; positions below it are closer still), so
-        // lo >= hi * (1 - n / hi.sig), and hi's scaled estimate times that
-        // is an estimate of lo's as good as its own, which the margin below
-        // covers the same way. The cut h * n / hi.sig is taken from above
-        // through the top eight bits s of hi.sig (hi.sig >= s * 2^56) and a
-        // table of 2^32 / s rounded up: at most 1 % more than it is, where
-        // 2^-63 a position (the binade's smallest significand) made the
-        // range up to twice as wide as it is, and the shortest scale often
-        // held no text.
-        const u128 n = xhi - xlo;
-        const u128 cut = n == 0 ? 0 : ((((h * n) >> 56) + 1) * kInverseTop[(hi.sig >> 56) - 128] >> 32) + 1;
-        const u128 f = floorOf(hiAt19);
+        // lo from hi likewise: the n = x.hi - x.lo positions between them
+        // are each at most 1 / hi.sig of hi.
+        h = c;
+        const u128 cut = cutAbove(c, xhi - xlo, hi.sig);
         l = f > cut ? f - cut : 0;
     }
     b.lo19 = l > (l >> 59) + 2 ? l - (l >> 59) - 2 : 0;
     b.hi19 = h + (h >> 59) + 2;
     return b;
+}
+
+}  // namespace
+
+DigitBounds digitBounds(const Target& t) {
+    // The shown value itself is scaled where the target's top lies in its
+    // binade (every value but an Extended denormal's and, at most, the
+    // galloped edges of the lowest exponents'): the ends follow from it,
+    // and the scaled value gives the walk its centre too. But k19 is the
+    // scale of the top's 19-digit texts (the search starts from its
+    // one-digit texts, at k19 + 18): where the top reaches 10^19 at the
+    // value's k19, the top is scaled instead.
+    const Ext80 hi = atOrd(loadOrd(t.x.hi));
+    if (!t.denormal && t.value.exp() != 0 && hi.exp() == t.value.exp()) {
+        const DigitBounds b = boundsFrom(t, true);
+        if (b.hi19 < k1e19) return b;
+    }
+    return boundsFrom(t, false);
 }
 
 Candidate searchEveryScale(const Target& target) {

@@ -86,6 +86,10 @@ Candidate searchEveryScale(const Target& target);
 struct DigitBounds {
     int k19 = 0;
     u128 lo19 = 0, hi19 = 0;
+    // The shown value scaled to k19 by the conversion's own scaling, when
+    // the bounds were taken from it.
+    bool hasValueAt19 = false;
+    Ext80 valueAt19;
 };
 DigitBounds digitBounds(const Target& target);
 

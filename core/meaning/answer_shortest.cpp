@@ -67,11 +67,35 @@ uint64_t divPow10(uint64_t n, int j) {
 uint64_t first(uint64_t lo19, int j) { return divPow10(lo19 + pow10(j) - 1, j); }
 uint64_t last(uint64_t hi19, int j) { return divPow10(hi19, j); }
 
-// Where the walk over the candidates [lo, hi] of scale k starts: the one
-// nearest the shown value at that scale.
-uint64_t startOfWalk(const Target& t, int k, uint64_t lo, uint64_t hi) {
+// nearestOf(scaleBy(value, -(k19 + j))) from V = scaleBy(value, -k19),
+// without that scaling, for 1 <= j <= 18: n = floor(V / 10^j + 1/2). Both
+// scalings lie within 6.1 * 2^-64 of the exact value, so V / 10^j and the
+// scaling's c lie within 12.2 * 2^-64 of each other relative; in units of
+// 1 / (32 * 10^j) of a step that is below 32 * 12.2 * 2^-64 * V < 213 for
+// V < 2^63.2. With 16 V exact (V has at most four bits below its point
+// here) and X = 32 V + 16 * 10^j, n = floor(X / (32 * 10^j)) and the
+// remainder says how far c may lie from V / 10^j's half-way points: more
+// than 256 units from them, c rounds to the same n. Nothing otherwise.
+std::optional<uint64_t> nearestFromValueAt19(Ext80 v, int j) {
+    const int e = static_cast<int>(v.exp()) - Ext80Traits::kBias;  // v = sig * 2^(e - 63)
+    if (j < 1 || e < 59 || e > 63 || (v.sig & Ext80Traits::kIntegerBit) == 0) return std::nullopt;
+    const u128 sixteenV = static_cast<u128>(v.sig) << (e - 59);
+    const u128 p = pow10(j);
+    const u128 x = 2 * sixteenV + 16 * p;
+    const uint64_t n = divPow10(static_cast<uint64_t>(x >> 5), j);
+    const u128 r = x - 32 * p * n;
+    constexpr u128 kMargin = 256;
+    if (r < kMargin || r >= 32 * p - kMargin) return std::nullopt;
+    return n;
+}
+
+// Where the walk over the candidates [lo, hi] of scale k19 + j starts: the
+// one nearest the shown value at that scale.
+uint64_t startOfWalk(const Target& t, const DigitBounds& b, int j, uint64_t lo, uint64_t hi) {
     if (lo == hi) return lo;
-    const Ext80 c = scaleBy(t.value, -k);
+    if (b.hasValueAt19)
+        if (const std::optional<uint64_t> n = nearestFromValueAt19(b.valueAt19, j)) return std::clamp(*n, lo, hi);
+    const Ext80 c = scaleBy(t.value, -(b.k19 + j));
     return huge(c) ? hi : static_cast<uint64_t>(std::clamp<u128>(nearestOf(c), lo, hi));
 }
 
@@ -100,7 +124,7 @@ std::optional<FirstGuess> firstGuess(const Target& t, const DigitBounds& b) {
     }
     g.j = top;
     g.k = b.k19 + top;
-    g.d = startOfWalk(t, g.k, g.lo, g.hi);
+    g.d = startOfWalk(t, b, g.j, g.lo, g.hi);
     return g;
 }
 
@@ -118,7 +142,7 @@ Shortest shortestUpTo19Digits(const Target& t, const DigitBounds& b) {
             return o < t.x.lo ? -1 : (o > t.x.hi ? 1 : 0);
         };
         if (lo > hi) continue;
-        uint64_t d = j == g->j ? g->d : startOfWalk(t, k, lo, hi);
+        uint64_t d = j == g->j ? g->d : startOfWalk(t, b, j, lo, hi);
         int p = place(d);
         if (p < 0) {
             while (p < 0 && d < hi) p = place(++d);

@@ -456,7 +456,7 @@ TEST(Answer, TheFirstTextPushedAtOnceIsTheSearchsOwn) {
         {"single: ... and the odd one takes the next text", kSingle, "4D00 0005", "134217810", false},
         {"single 2^24", kSingle, "4B80 0000", "16777216", true},
         {"single 2^24 + 2", kSingle, "4B80 0001", "16777218", true},
-        {"single: the first text just outside the target", kSingle, "8DBB 84CC", "-1.15567345e-30", false},
+        {"single: the first text near the end of the target", kSingle, "8DBB 84CC", "-1.15567345e-30", true},
         {"single: a written-out integer's zeros give other bits", kSingle, "CC7D FD6B", "-66581932", false},
         {"single: another written-out integer", kSingle, "4CF0 6097", "126026936", false},
         {"single: a first text in the margin", kSingle, "40D1 7CD7", "6.5464892", false},
