@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <string>
 
 #include "core/formats/decode.h"
@@ -30,18 +31,28 @@ struct Shown {
     int size;
 };
 
+// The shown bytes copied and compared in the same pieces, a word of eight
+// or four bytes and a tail of two: a wide load of bytes just stored in
+// narrower pieces waits until they are written.
+template <class F>
+void inPieces(int size, F piece) {
+    switch (size) {
+        case 4: return piece(0, std::integral_constant<size_t, 4>{});
+        case 6: piece(0, std::integral_constant<size_t, 4>{}); return piece(4, std::integral_constant<size_t, 2>{});
+        case 8: return piece(0, std::integral_constant<size_t, 8>{});
+        case 10: piece(0, std::integral_constant<size_t, 8>{}); return piece(8, std::integral_constant<size_t, 2>{});
+        default:
+            for (int i = 0; i < size; ++i) piece(static_cast<size_t>(i), std::integral_constant<size_t, 1>{});
+    }
+}
+
 bool sameShown(const Conversion& c, const Shown& s) {
     if (c.status != ConversionStatus::Ok) return false;
-    // The first eight bytes as one word (the bytes beyond the size masked
-    // off), then the two more of an Extended.
-    uint64_t got, shown;
-    std::memcpy(&got, c.bytes.data(), 8);
-    std::memcpy(&shown, s.bytes.data(), 8);
-    const uint64_t mask = s.size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * s.size)) - 1;
-    if (((got ^ shown) & mask) != 0) return false;
-    for (int i = 8; i < s.size; ++i)
-        if (c.bytes[static_cast<size_t>(i)] != s.bytes[static_cast<size_t>(i)]) return false;
-    return true;
+    bool same = true;
+    inPieces(s.size, [&](size_t at, auto width) {
+        same = same && std::memcmp(c.bytes.data() + at, s.bytes.data() + at, width) == 0;
+    });
+    return same;
 }
 
 // Whether the syntax can read `sep` as nothing but the separator (not a
@@ -244,7 +255,7 @@ std::optional<StoredMagnitudes> storedMagnitudes(int typeIndex, std::span<const 
 Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator) {
     if (!isType(typeIndex) || shown.size() < static_cast<size_t>(typeSize(typeIndex))) return {};
     Shown s{typeIndex, {}, typeSize(typeIndex)};
-    std::copy_n(shown.begin(), s.size, s.bytes.begin());
+    inPieces(s.size, [&](size_t at, auto width) { std::memcpy(s.bytes.data() + at, shown.data() + at, width); });
     if (typeKind(typeIndex) == TypeKind::Integer) return integerAnswer(s, separator);
     return floatingAnswer(s, separator);
 }

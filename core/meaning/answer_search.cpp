@@ -463,13 +463,14 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
         // The ends from the value without more scalings: the positions
         // above it up to x.hi are each 1 / value.sig of it (its binade), the
         // positions below it down to x.lo at most that (below a power of two
-        // they are half as far), so x.hi <= value * (1 + above / value.sig)
-        // and x.lo >= value * (1 - below / value.sig), and the value's
-        // scaled estimate times these is an estimate of the ends as good as
-        // its own, which the margin below covers the same way.
+        // they are half as far), so with n the larger of the two counts
+        // x.hi <= value * (1 + n / value.sig) and x.lo >= value * (1 - n /
+        // value.sig) (the counts differ by one at most, Real's half up), and
+        // the value's scaled estimate times these is an estimate of the ends
+        // as good as its own, which the margin below covers the same way.
         const Ord at = ordOf(t.value);
-        h = c + cutAbove(c, xhi - at, t.value.sig);
-        const u128 cut = cutAbove(c, at - xlo, t.value.sig);
+        const u128 cut = cutAbove(c, std::max(xhi - at, at - xlo), t.value.sig);
+        h = c + cut;
         l = f > cut ? f - cut : 0;
         b.valueAt19 = at19;
         b.hasValueAt19 = true;
