@@ -34,7 +34,6 @@ constexpr auto kPow10 = [] {
     return p;
 }();
 
-
 uint64_t pow10(int j) { return kPow10[static_cast<size_t>(j)]; }
 
 // n / 10^j for any 64-bit n without a division instruction (whose latency
