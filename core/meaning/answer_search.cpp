@@ -73,7 +73,7 @@ constexpr u128 k1e19 = pow10u(19), k1e20 = pow10u(20), k1e21 = pow10u(21);
 // 2^32 / s rounded up for the top eight bits s (128 to 255) of a normal significand.
 constexpr auto kInverseTop = [] {
     std::array<uint64_t, 128> t{};
-    for (uint64_t s = 128; s < 256; ++s) t[s - 128] = ((uint64_t{1} << 32) + s - 1) / s;
+    for (size_t i = 0; i < t.size(); ++i) t[i] = ((uint64_t{1} << 32) + 127 + i) / (128 + i);
     return t;
 }();
 
