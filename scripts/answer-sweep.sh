@@ -8,8 +8,22 @@
 # each answer's digits beside those of the search over every scale alone
 # (they must agree) and each answer converted back:
 #   scripts/answer-sweep.sh --random TYPE COUNT [THREADS] [SEED]
+# With --digest, one line per 1000 random finite patterns, a digest of their
+# answers (text, digits, reason, neighbours): run it on two commits and diff
+# the outputs to hold a change of the answer's code to the code before it.
+#   scripts/answer-sweep.sh --digest TYPE COUNT [THREADS] [SEED] > FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--digest" ]; then
+  shift
+  type="${1:?--digest needs a TYPE}"
+  count="${2:?--digest needs a COUNT}"
+  threads="${3:-$(nproc)}"
+  seed="${4:-1}"
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$(( threads < 5 ? threads : 5 ))" --target answer_digest >&2
+  exec build/default/tests/core/answer_digest "$type" "$count" "$threads" "$seed"
+fi
 if [ "${1:-}" = "--random" ]; then
   shift
   type="${1:?--random needs a TYPE}"

@@ -43,6 +43,9 @@ python_struct="import struct; print(' '.join(f'{b:02X}' for b in struct.pack('<d
 spawned=(-- "/bin/true" /bin/true -- "cli show" "$cli" show --format hex Double 0.1)
 if command -v python3 >/dev/null; then spawned+=(-- "python3 struct" python3 -c "$python_struct"); fi
 "$build/bench/bench_spawn" "$rounds" 20 "${spawned[@]}" >>"$out/rounds.tsv"
+# A sheet of 10000 exercises with and without its answers, whole processes.
+"$build/bench/bench_spawn" "$rounds" 2 -- "exercise" "$cli" exercise --count 10000 \
+  -- "exercise --answers" "$cli" exercise --count 10000 --answers >>"$out/rounds.tsv"
 
 # The main window: time to first paint and peak memory, median of runs.
 : >"$out/startup.txt"
@@ -85,6 +88,7 @@ figures=(
   "long 10^6 : 10^5 zeros|push long zeros 10^6|push long zeros 10^5"
   "show 10^5 : 10^4 zeros|show zeros 10^5|show zeros 10^4"
   "show 10^6 : 10^5 zeros|show zeros 10^6|show zeros 10^5"
+  "exercise --answers : without|exercise --answers|exercise"
   "cli show : /bin/true|cli show|/bin/true"
   "cli show : python3 struct|cli show|python3 struct"
 )

@@ -1,12 +1,15 @@
 #include "core/meaning/answer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <string>
 
 #include "core/formats/decode.h"
 #include "core/meaning/answer_formats.h"
 #include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_search.h"
+#include "core/meaning/answer_shortest.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
 
@@ -28,27 +31,73 @@ struct Shown {
     int size;
 };
 
-bool sameShown(const Conversion& c, const Shown& s) {
-    if (c.status != ConversionStatus::Ok) return false;
-    for (int i = 0; i < s.size; ++i)
-        if (c.bytes[static_cast<size_t>(i)] != s.bytes[static_cast<size_t>(i)]) return false;
-    return true;
+// The shown bytes copied and compared in the same pieces, a word of eight
+// or four bytes and a tail of two: a wide load of bytes just stored in
+// narrower pieces waits until they are written.
+template <class F>
+void inPieces(int size, F piece) {
+    switch (size) {
+        case 4: return piece(0, std::integral_constant<size_t, 4>{});
+        case 6: piece(0, std::integral_constant<size_t, 4>{}); return piece(4, std::integral_constant<size_t, 2>{});
+        case 8: return piece(0, std::integral_constant<size_t, 8>{});
+        case 10: piece(0, std::integral_constant<size_t, 8>{}); return piece(8, std::integral_constant<size_t, 2>{});
+        default:
+            for (int i = 0; i < size; ++i) piece(static_cast<size_t>(i), std::integral_constant<size_t, 1>{});
+    }
 }
 
-// `reached`: the search found texts that give the value; the answer holds
-// its digits in the first layout that push confirmed in the given separator.
-struct Attempt {
-    Answer answer;
-    bool reached = false;
-};
+bool sameShown(const Conversion& c, const Shown& s) {
+    if (c.status != ConversionStatus::Ok) return false;
+    bool same = true;
+    inPieces(s.size, [&](size_t at, auto width) {
+        same = same && std::memcmp(c.bytes.data() + at, s.bytes.data() + at, width) == 0;
+    });
+    return same;
+}
 
-// The answer for a finite non-zero magnitude, or nothing when no text gives it.
-// `shown`: the key's bytes with the sign, when the caller has them already.
-Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, const Shown* shownBytes = nullptr) {
-    Attempt a;
-    const Candidate c = searchFewestDigits(targetOf(type, key));
-    if (!c.ok) return a;
-    a.reached = true;
+// Whether the syntax can read `sep` as nothing but the separator (not a
+// digit, a sign, the exponent's letter or a blank).
+bool readsOnlyAsSeparator(DecimalSeparator sep) {
+    const std::string_view t = sep.text();
+    if (t == "." || t == ",") return true;
+    return DecimalSeparator::fromChoice(t).has_value();
+}
+
+// The answer for a finite non-zero magnitude, written into `out` (a fresh
+// Answer); false when no text gives the magnitude. `shown`: the key's bytes
+// with the sign, when the caller has them already. When the search found
+// texts, `out` holds their digits in the first layout that push confirmed
+// in the given separator (none for an odd separator that no layout survives).
+bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, Answer& out,
+                     const Shown* shownBytes = nullptr) {
+    // The caller's bytes themselves when it has them: a copy, written in
+    // narrow stores, stalled the wide load that compares them.
+    Shown made{};
+    if (!shownBytes) made = Shown{type, bytesOf(type, key, negative), typeSize(type)};
+    const Shown& shown = shownBytes ? *shownBytes : made;
+    const Target target = targetOf(type, key);
+    const DigitBounds bounds = digitBounds(target);
+    // The first text the direct way would try, pushed at once: when it
+    // gives the bytes, the way would have stopped at it (push computes the
+    // same scaling of the same digits), and the natural layout is the one
+    // the answer takes. The separator must be one the syntax reads only as
+    // a separator, so that the text means these digits and nothing else.
+    // Not for Extended, most of whose values have no text of 19 digits:
+    // there the way decides first, and only its answer is written.
+    const bool direct = storedForm(static_cast<TypeIndex>(type)) != StoredForm::Extended80 && readsOnlyAsSeparator(sep);
+    if (const std::optional<FirstGuess> g = direct ? firstGuess(target, bounds) : std::nullopt) {
+        const int n = 19 - g->j;
+        const Layout natural = renderNaturalInto(out.text, negative, g->d, n, g->k, sep);
+        ++out.pushCalls;
+        if (sameShown(convert({type, out.text, sep}), shown)) {
+            out.found = true;
+            out.digits = n + natural.zeros;
+            return true;
+        }
+        out.text.clear();
+    }
+    const Candidate c = searchFewestDigits(target, bounds);
+    if (!c.ok) return false;
     // The digits on the stack unless zeros follow them.
     char buf[kDecimalChars];
     char* const end = buf + sizeof buf;
@@ -59,35 +108,31 @@ Attempt answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep,
         withZeros.assign(digits).append(static_cast<size_t>(c.zeros), '0');
         digits = withZeros;
     }
-    const Shown shown = shownBytes ? *shownBytes : Shown{type, bytesOf(type, key, negative), typeSize(type)};
     auto reads = [&](const Layout& l) {
-        std::string text = render(negative, digits, l, sep);
-        ++a.answer.pushCalls;
-        if (!sameShown(convert({type, text, sep}), shown)) return false;
-        a.answer.found = true;
-        a.answer.text = std::move(text);
-        a.answer.digits = c.digits + l.zeros;
+        renderInto(out.text, negative, digits, l, sep);
+        ++out.pushCalls;
+        if (!sameShown(convert({type, out.text, sep}), shown)) return false;
+        out.found = true;
+        out.digits = c.digits + l.zeros;
         return true;
     };
     const Layout natural = naturalLayout(c.digits, c.k);
-    if (reads(natural)) return a;
-    for (const Layout& l : preferredLayouts(c.digits, c.k))
-        if (!(l == natural) && reads(l)) return a;
-    return a;
+    if (!reads(natural)) {
+        bool any = false;
+        for (const Layout& l : preferredLayouts(c.digits, c.k))
+            if (!(l == natural) && reads(l)) {
+                any = true;
+                break;
+            }
+        if (!any) out.text.clear();
+    }
+    return true;
 }
 
-Answer noAnswer(NoAnswer reason) {
-    Answer a;
-    a.reason = reason;
-    return a;
-}
-
-Answer zeroAnswer(bool negative) {
-    Answer a;
+void setZero(Answer& a, bool negative) {
     a.found = true;
     a.text = negative ? "-0" : "0";
     a.digits = 1;
-    return a;
 }
 
 // Nearest reached value from `key` stepping by `dir` over magnitudes.
@@ -107,12 +152,13 @@ ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSe
             n.text = "0";
             return n;
         }
-        Attempt a = answerMagnitude(type, k, negative, sep);
-        pushes += a.answer.pushCalls;
-        if (a.reached) {
+        Answer a;
+        const bool reached = answerMagnitude(type, k, negative, sep, a);
+        pushes += a.pushCalls;
+        if (reached) {
             n.exists = true;  // its text may be missing for an odd separator, as in findAnswer
             n.bytes = bytesOf(type, k, negative);
-            n.text = std::move(a.answer.text);
+            n.text = std::move(a.text);
             return n;
         }
     }
@@ -143,20 +189,26 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
     const int type = s.type;
     const std::span shown = std::span(s.bytes).first(static_cast<size_t>(s.size));
     const bool negative = (s.bytes[static_cast<size_t>(s.size - 1)] & 0x80) != 0;  // every form's sign is its top bit
+    // One Answer, filled on every path and returned as itself (a second
+    // one returned on another path made every return a move of it).
+    Answer out;
     // The magnitude's key: the bits below the sign in the type's order. A
     // normal pattern needs no decoding (most do not).
-    std::optional<u128> normal = normalKey(type, shown);
-    if (!normal) {
+    u128 key = normalKey(type, shown);
+    if (key == kNotNormal) {
         const Decoded d = decode(static_cast<TypeIndex>(type), shown);
-        if (const NoAnswer r = classReason(d); r != NoAnswer::None) return noAnswer(r);
-        if (d.valueClass == ValueClass::Zero) return zeroAnswer(negative);
-        normal = keyOf(d);
+        if (const NoAnswer r = classReason(d); r != NoAnswer::None) {
+            out.reason = r;
+            return out;
+        }
+        if (d.valueClass == ValueClass::Zero) {
+            setZero(out, negative);
+            return out;
+        }
+        key = keyOf(d);
     }
-    const u128 key = *normal;
-    Attempt a = answerMagnitude(type, key, negative, sep, &s);
-    if (a.reached) return std::move(a.answer);
-    Answer out = noAnswer(NoAnswer::Unreachable);
-    out.pushCalls = a.answer.pushCalls;
+    if (answerMagnitude(type, key, negative, sep, out, &s)) return out;
+    out.reason = NoAnswer::Unreachable;
     // In value order: for a negative value the larger magnitude lies below.
     ReachedNeighbour smaller = neighbour(type, key, negative, -1, sep, out.pushCalls);
     ReachedNeighbour larger = neighbour(type, key, negative, +1, sep, out.pushCalls);
@@ -203,7 +255,7 @@ std::optional<StoredMagnitudes> storedMagnitudes(int typeIndex, std::span<const 
 Answer findAnswer(int typeIndex, std::span<const uint8_t> shown, DecimalSeparator separator) {
     if (!isType(typeIndex) || shown.size() < static_cast<size_t>(typeSize(typeIndex))) return {};
     Shown s{typeIndex, {}, typeSize(typeIndex)};
-    std::copy_n(shown.begin(), s.size, s.bytes.begin());
+    inPieces(s.size, [&](size_t at, auto width) { std::memcpy(s.bytes.data() + at, shown.data() + at, width); });
     if (typeKind(typeIndex) == TypeKind::Integer) return integerAnswer(s, separator);
     return floatingAnswer(s, separator);
 }

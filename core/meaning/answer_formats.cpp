@@ -33,9 +33,9 @@ struct ExtendedKeys {
         return b;
     }
     static u128 largest() { return kInfOrd - 1; }
-    static std::optional<u128> normal(std::span<const uint8_t> b) {
+    static u128 normal(std::span<const uint8_t> b) {
         const Ext80 x{static_cast<uint16_t>(littleEndian(b, 8, T::kBytes - 8) & T::kMaxExp), littleEndian(b, 0, 8)};
-        if (x.exp() == 0 || x.exp() == T::kMaxExp || (x.sig & T::kIntegerBit) == 0) return std::nullopt;
+        if (x.exp() == 0 || x.exp() == T::kMaxExp || (x.sig & T::kIntegerBit) == 0) return kNotNormal;
         return ordOf(x);
     }
 };
@@ -68,9 +68,9 @@ struct RealKeys {
         return b;
     }
     static u128 largest() { return (u128{kExpMask} << R::kFracBits) | kFracMask; }
-    static std::optional<u128> normal(std::span<const uint8_t> b) {
+    static u128 normal(std::span<const uint8_t> b) {
         const uint64_t raw = littleEndian(b, 0, R::kBytes);
-        if ((raw & kExpMask) == 0) return std::nullopt;
+        if ((raw & kExpMask) == 0) return kNotNormal;
         return static_cast<u128>(((raw & kExpMask) << R::kFracBits) | ((raw >> kExpBits) & kFracMask));
     }
 };
@@ -108,10 +108,10 @@ struct IeeeKeys {
         return b;
     }
     u128 largest() const { return (u128{f.maxExp()} << f.fracBits()) - 1; }
-    std::optional<u128> normal(std::span<const uint8_t> b) const {
+    u128 normal(std::span<const uint8_t> b) const {
         const uint64_t magnitude = littleEndian(b, 0, static_cast<size_t>(f.bytes)) & ~(uint64_t{1} << signBit());
         const uint64_t e = magnitude >> f.fracBits();
-        if (e == 0 || e == static_cast<uint64_t>(f.maxExp())) return std::nullopt;
+        if (e == 0 || e == static_cast<uint64_t>(f.maxExp())) return kNotNormal;
         return magnitude;
     }
 };
@@ -145,20 +145,28 @@ int keptBits(int type) {
 // Binary64 round ties to even (an even key keeps both midpoints, an odd one
 // neither); Real rounds half up (the lower midpoint is its own, the upper
 // one the next value's).
-std::optional<Range> interiorRange(int type, u128 key, Ord at, Ord half) {
-    if (key >= largestFiniteKey(type)) return std::nullopt;
+// The offsets of the edges from the value, for such an interior key: the
+// lower edge lies `below` positions under it and the upper `above` over
+// it; false elsewhere. (Offsets in 64 bits, not a range: a range made here
+// and copied out was stored in halves and loaded whole, which stalled.)
+bool interiorOffsets(int type, u128 key, uint64_t half, uint64_t& below, uint64_t& above) {
+    if (key >= largestFiniteKey(type)) return false;
     switch (formOf(type)) {
         case StoredForm::Real6:
-            if ((key >> Real6Traits::kFracBits) < 2) return std::nullopt;
-            return Range{at - half, at + half - 1};
+            if ((key >> Real6Traits::kFracBits) < 2) return false;
+            below = half;
+            above = half - 1;
+            return true;
         case StoredForm::Binary32:
         case StoredForm::Binary64: {
             const int fracBits = (formOf(type) == StoredForm::Binary32 ? kBinary32 : kBinary64).fracBits();
-            if ((key >> fracBits) < 2) return std::nullopt;
-            const Ord odd = static_cast<Ord>(key & 1);
-            return Range{at - half + odd, at + half - odd};
+            if ((key >> fracBits) < 2) return false;
+            const auto odd = static_cast<uint64_t>(key & 1);
+            below = half - odd;
+            above = half - odd;
+            return true;
         }
-        default: return std::nullopt;
+        default: return false;
     }
 }
 
@@ -167,8 +175,8 @@ Range storedRange(int type, u128 key, Ext80 value) {
     if (formOf(type) == StoredForm::Extended80) return {at, at};
     // Half the spacing of the type's values, in extended positions: the
     // extended significand's 64 bits less the type's.
-    const Ord half = Ord{1} << (64 - keptBits(type) - 1);
-    if (const auto r = interiorRange(type, key, at, half)) return *r;
+    const uint64_t half = uint64_t{1} << (64 - keptBits(type) - 1);
+    if (uint64_t below, above; interiorOffsets(type, key, half, below, above)) return {at - below, at + above};
     auto same = [&](Ord o) {
         const auto k = storedKey(type, atOrd(o));
         return k && *k == key;
@@ -228,7 +236,7 @@ u128 largestFiniteKey(int type) {
     return withKeys(type, [](const auto& keys) { return keys.largest(); });
 }
 
-std::optional<u128> normalKey(int type, std::span<const uint8_t> shown) {
+u128 normalKey(int type, std::span<const uint8_t> shown) {
     return withKeys(type, [&](const auto& keys) { return keys.normal(shown); });
 }
 

@@ -31,7 +31,10 @@ u128 keyOf(const Decoded& d);
 
 // The key of a normal pattern (exponent field neither zero nor all ones,
 // and an Extended one with its integer bit set), read straight from the
-// shown bytes; nothing for the others, which decode classifies.
-std::optional<u128> normalKey(int type, std::span<const uint8_t> shown);
+// shown bytes; kNotNormal for the others, which decode classifies. (A
+// mark, not an optional: an optional of 128 bits came back through memory
+// in halves and was read whole, which stalled the caller.)
+inline constexpr u128 kNotNormal = ~u128{0};  // above every key
+u128 normalKey(int type, std::span<const uint8_t> shown);
 
 }  // namespace bitlayout::answer_detail

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/meaning/answer_search.h"
+
 namespace bitlayout::answer_detail {
 
 namespace {
@@ -77,7 +79,59 @@ LayoutList preferredLayouts(int n, int k) {
     return out;
 }
 
+Layout renderNaturalInto(std::string& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep) {
+    // The digits, then the text in a buffer on the stack: at most a sign,
+    // 19 digits or 15 and 14 zeros, "0", a separator of four bytes, three
+    // zeros and "e-4951".
+    char digitBuf[kDecimalChars];
+    const char* const digits = decimalInto(d, digitBuf + sizeof digitBuf);
+    const std::string_view separator = sep.text();
+    char buf[48];
+    char* p = buf;
+    if (negative) *p++ = '-';
+    auto put = [&p](const char* from, int count) {
+        for (int i = 0; i < count; ++i) *p++ = from[i];
+    };
+    auto putSeparator = [&] {
+        for (const char ch : separator) *p++ = ch;
+    };
+    auto putZeros = [&p](int count) {
+        for (int i = 0; i < count; ++i) *p++ = '0';
+    };
+    const Layout layout = naturalLayout(n, k);
+    if (layout.fraction == 0) {
+        put(digits, n);
+        putZeros(layout.zeros);
+    } else if (layout.fraction < n) {
+        put(digits, n - layout.fraction);
+        putSeparator();
+        put(digits + (n - layout.fraction), layout.fraction);
+    } else {
+        *p++ = '0';
+        putSeparator();
+        putZeros(layout.fraction - n);
+        put(digits, n);
+    }
+    if (layout.exponent != 0) {
+        *p++ = 'e';
+        if (layout.exponent < 0) *p++ = '-';
+        char e[8];
+        int count = 0;
+        for (int m = layout.exponent < 0 ? -layout.exponent : layout.exponent; m != 0; m /= 10)
+            e[count++] = static_cast<char>('0' + m % 10);
+        while (count != 0) *p++ = e[--count];
+    }
+    out.assign(buf, static_cast<size_t>(p - buf));
+    return layout;
+}
+
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
+    std::string s;
+    renderInto(s, negative, digits, layout, sep);
+    return s;
+}
+
+void renderInto(std::string& s, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
     const size_t n = digits.size();
     const auto f = static_cast<size_t>(layout.fraction);
     const std::string_view separator = sep.text();
@@ -91,10 +145,14 @@ std::string render(bool negative, std::string_view digits, const Layout& layout,
     else size += separator.size() + (f < n ? 0 : 1 + f - n);
     if (e != 0) size += (layout.exponent < 0 ? 2u : 1u) + e;
     // Written in place: one allocation at most, and none for a short text.
-    std::string s(size, '0');
+    s.assign(size, '0');
     char* p = s.data();
     if (negative) *p++ = '-';
-    auto put = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
+    // Byte by byte: the pieces are a few characters, and a library copy of
+    // a varying length cost more than the loop.
+    auto put = [&p](std::string_view t) {
+        for (const char ch : t) *p++ = ch;
+    };
     if (f == 0) {
         put(digits);
         p += static_cast<size_t>(layout.zeros);  // already '0'
@@ -113,7 +171,6 @@ std::string render(bool negative, std::string_view digits, const Layout& layout,
         if (layout.exponent < 0) *p++ = '-';
         while (e != 0) *p++ = exponent[--e];
     }
-    return s;
 }
 
 }  // namespace bitlayout::answer_detail

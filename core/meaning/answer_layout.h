@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -75,5 +76,12 @@ LayoutList layouts(int n, int k);
 int fewestChars(int n, int k);
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
+// The natural layout of the n digits of d (below 10^19) at scale k written
+// over `out`, as render(negative, its digits, naturalLayout(n, k), sep)
+// writes it, without the general writer's pieces; returns the layout.
+Layout renderNaturalInto(std::string& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep);
+
+// The same text written over `out`, whose buffer it reuses.
+void renderInto(std::string& out, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
 
 }  // namespace bitlayout::answer_detail

@@ -1,6 +1,7 @@
 #include "core/meaning/answer_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <vector>
 
@@ -48,8 +49,8 @@
 // A cheap bound skips most short scales without computing V_k: S_k(v) =
 // v * 10^k * (1 + e) with |e| < 9 * 2^-64 (three table entries and three
 // roundings), and the estimate x / 10^k computed with the same tables errs
-// as little, so every v in V_k lies within 2^-57 (relative) of the estimates
-// of X's ends scaled to 19 digits. Where no integer lies in that widened
+// as little, so every v in V_k lies within 18 * 2^-64 < 2^-59 (relative) of
+// the estimates of X's ends scaled to 19 digits. Where no integer lies in that widened
 // range, the scale has no text. For a denormal Extended target the last
 // quotient rounds absolutely; widening X by one ulp each side covers it.
 
@@ -58,7 +59,6 @@ namespace bitlayout::answer_detail {
 namespace {
 
 using T = Ext80Traits;
-constexpr Ext80 kTen{0x4002, 0xA000000000000000u};
 constexpr int kScaleCut = -5120;      // at or below this scale every text gives zero
 // How far acc(D) can fall from D: see fact 2 above.
 constexpr u128 kSlack20 = 8, kSlack21 = 144;
@@ -69,6 +69,13 @@ constexpr u128 pow10u(int n) {
     return p;
 }
 constexpr u128 k1e19 = pow10u(19), k1e20 = pow10u(20), k1e21 = pow10u(21);
+
+// 2^32 / s rounded up for the top eight bits s (128 to 255) of a normal significand.
+constexpr auto kInverseTop = [] {
+    std::array<uint64_t, 128> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = ((uint64_t{1} << 32) + 127 + i) / (128 + i);
+    return t;
+}();
 
 u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
 
@@ -269,7 +276,7 @@ private:
     void enumerate(const Range& r, int k, int zeros, u128 lo, u128 hi) {
         auto step = [](Ext80 v, unsigned digit) {
             FpFlags flags;
-            return add(mul(v, kTen, flags), ext80FromUint(digit), flags);
+            return add(timesTen(v), ext80FromUint(digit), flags);
         };
         auto p = static_cast<uint64_t>(lo / 100);
         auto t = static_cast<unsigned>(lo % 100);
@@ -311,9 +318,8 @@ private:
             const Ext80 vb = atOrd(v.hi);
             // Below the 21-digit heads' level nothing more can come.
             if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
-            FpFlags flags;
-            const Ord gl = ordOf(div(atOrd(v.lo), kTen, flags));
-            const Ord gh = ordOf(div(vb, kTen, flags));
+            const Ord gl = ordOf(scaleBy(atOrd(v.lo), -1));
+            const Ord gh = ordOf(scaleBy(vb, -1));
             v = preimage(r, v, gl, gh);
             if (v.empty() || dead_.contains(v)) return deadEnd();
             path_.push_back(v);
@@ -338,10 +344,9 @@ Ext80 scaleBy(Ext80 v, int k) {
     return scaleByPowerOfTen(v, k, flags);
 }
 
-Ext80 timesTen(Ext80 v) {
-    FpFlags flags;
-    return mul(v, kTen, flags);
-}
+// mul(v, 10): P0[1] is ten, and the scaling gives mul's bits (with its
+// short cut for values whose result stays normal).
+Ext80 timesTen(Ext80 v) { return scaleBy(v, 1); }
 
 u128 floorOf(Ext80 v) {
     const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)
@@ -410,51 +415,93 @@ std::string decimal(u128 d) {
     return std::string(decimalInto(d, end), end);
 }
 
-DigitBounds digitBounds(const Target& t) {
+namespace {
+
+// At least h * n / sig for a normal significand sig, taken from above
+// through sig's top eight bits s (sig >= s * 2^56) and a table of 2^32 / s
+// rounded up: at most 1 % more than it is, and no division.
+u128 cutAbove(u128 h, u128 n, uint64_t sig) {
+    return n == 0 ? 0 : ((((h * n) >> 56) + 1) * kInverseTop[(sig >> 56) - 128] >> 32) + 1;
+}
+
+DigitBounds boundsFrom(const Target& t, bool fromValue) {
     DigitBounds b;
-    Ext80 lo = atOrd(t.x.lo), hi = atOrd(t.x.hi);
+    const Ord xlo = loadOrd(t.x.lo), xhi = loadOrd(t.x.hi);
+    Ext80 lo = atOrd(xlo), hi = atOrd(xhi);
     if (t.denormal) {
-        lo = atOrd(t.x.lo == 0 ? 0 : t.x.lo - 1);
-        hi = atOrd(t.x.hi + 1);
+        lo = atOrd(xlo == 0 ? 0 : xlo - 1);
+        hi = atOrd(xhi + 1);
     }
-    int e2;  // binary exponent of hi's leading bit
-    if (hi.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(hi.sig);
-    else e2 = static_cast<int>(hi.exp()) - T::kBias;
-    // floor(log10 hi) estimated from e2 and the 16 bits after the leading
+    const Ext80 ref = fromValue ? t.value : hi;
+    int e2;  // binary exponent of ref's leading bit
+    if (ref.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(ref.sig);
+    else e2 = static_cast<int>(ref.exp()) - T::kBias;
+    // floor(log10 ref) estimated from e2 and the 16 bits after the leading
     // one, read as the fraction f of log2(1 + f) (which lies at most 0.09
     // above f): 20201781 / 2^26 is log10 2 to 8 digits. Off by one for
     // about one value in forty, when the check below moves it.
-    const int64_t log2Hi = (int64_t{e2} << 16) + static_cast<int64_t>((hi.sig << std::countl_zero(hi.sig) << 1) >> 48);
-    const int e10 = static_cast<int>((log2Hi * 20201781) >> (26 + 16));
+    const int64_t log2Ref =
+        (int64_t{e2} << 16) + static_cast<int64_t>((ref.sig << std::countl_zero(ref.sig) << 1) >> 48);
+    const int e10 = static_cast<int>((log2Ref * 20201781) >> (26 + 16));
     b.k19 = e10 - 18;
     const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
     const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
-    Ext80 hiAt19 = scaleBy(hi, -b.k19);
+    Ext80 at19 = scaleBy(ref, -b.k19);
     for (int i = 0; i < 4; ++i) {
-        const Ord h = ordOf(hiAt19);
+        const Ord h = ordOf(at19);
         if (h >= top) ++b.k19;
         else if (h < bottom) --b.k19;
         else break;
-        hiAt19 = scaleBy(hi, -b.k19);
+        at19 = scaleBy(ref, -b.k19);
     }
-    const u128 h = ceilOf(hiAt19);
-    u128 l;
+    const u128 c = ceilOf(at19), f = floorOf(at19);
+    u128 h, l;
     if (t.denormal) {
+        h = c;
         l = floorOf(scaleBy(lo, -b.k19));
+    } else if (fromValue) {
+        // The ends from the value without more scalings: the positions
+        // above it up to x.hi are each 1 / value.sig of it (its binade), the
+        // positions below it down to x.lo at most that (below a power of two
+        // they are half as far), so with n the larger of the two counts
+        // x.hi <= value * (1 + n / value.sig) and x.lo >= value * (1 - n /
+        // value.sig) (the counts differ by one at most, Real's half up), and
+        // the value's scaled estimate times these is an estimate of the ends
+        // as good as its own, which the margin below covers the same way.
+        const Ord at = ordOf(t.value);
+        const u128 cut = cutAbove(c, std::max(xhi - at, at - xlo), t.value.sig);
+        h = c + cut;
+        l = f > cut ? f - cut : 0;
+        b.valueAt19 = at19;
+        b.hasValueAt19 = true;
     } else {
-        // lo from hi without a second scaling: the n = x.hi - x.lo positions
-        // between them are each at most 2^-63 of hi (positions below hi's
-        // binade are closer still), so lo >= hi * (1 - n * 2^-63), and hi's
-        // scaled estimate times that is an estimate of lo's as good as its
-        // own, which the margin below covers the same way.
-        const u128 n = t.x.hi - t.x.lo;
-        const u128 cut = (h * n + ((u128{1} << 63) - 1)) >> 63;
-        const u128 f = floorOf(hiAt19);
+        // lo from hi likewise: the n = x.hi - x.lo positions between them
+        // are each at most 1 / hi.sig of hi.
+        h = c;
+        const u128 cut = cutAbove(c, xhi - xlo, hi.sig);
         l = f > cut ? f - cut : 0;
     }
-    b.lo19 = l > (l >> 57) + 2 ? l - (l >> 57) - 2 : 0;
-    b.hi19 = h + (h >> 57) + 2;
+    b.lo19 = l > (l >> 59) + 2 ? l - (l >> 59) - 2 : 0;
+    b.hi19 = h + (h >> 59) + 2;
     return b;
+}
+
+}  // namespace
+
+DigitBounds digitBounds(const Target& t) {
+    // The shown value itself is scaled where the target's top lies in its
+    // binade (every value but an Extended denormal's and, at most, the
+    // galloped edges of the lowest exponents'): the ends follow from it,
+    // and the scaled value gives the walk its centre too. But k19 is the
+    // scale of the top's 19-digit texts (the search starts from its
+    // one-digit texts, at k19 + 18): where the top reaches 10^19 at the
+    // value's k19, the top is scaled instead.
+    const Ext80 hi = atOrd(loadOrd(t.x.hi));
+    if (!t.denormal && t.value.exp() != 0 && hi.exp() == t.value.exp()) {
+        const DigitBounds b = boundsFrom(t, true);
+        if (b.hi19 < k1e19) return b;
+    }
+    return boundsFrom(t, false);
 }
 
 Candidate searchEveryScale(const Target& target) {
@@ -462,8 +509,9 @@ Candidate searchEveryScale(const Target& target) {
     return Search(target, b).run(b.k19 + 18);
 }
 
-Candidate searchFewestDigits(const Target& target) {
-    const DigitBounds b = digitBounds(target);
+Candidate searchFewestDigits(const Target& target) { return searchFewestDigits(target, digitBounds(target)); }
+
+Candidate searchFewestDigits(const Target& target, const DigitBounds& b) {
     const Shortest s = shortestUpTo19Digits(target, b);
     if (s.found) return s.best;
     // Once no text of up to 19 digits can exist, the search starts at the

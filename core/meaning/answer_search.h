@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/arith/ext80.h"
@@ -36,6 +37,15 @@ inline Ext80 atOrd(Ord o) {
     return e == 0 ? Ext80{0, frac} : Ext80{e, frac | Ext80Traits::kIntegerBit};
 }
 
+// A position read from memory as its two 64-bit halves into integer
+// registers: a 128-bit load of a position that was just stored in halves
+// (as every computed one is) stalls until the stores are done.
+inline Ord loadOrd(const Ord& o) {
+    uint64_t half[2];
+    std::memcpy(half, &o, sizeof half);
+    return static_cast<Ord>(half[1]) << 64 | half[0];
+}
+
 // A closed interval of positions; empty when lo > hi.
 struct Range {
     Ord lo, hi;
@@ -64,11 +74,6 @@ struct Candidate {
     u128 offCentre = 0;
 };
 
-// The texts with the fewest digits: up to 19 decided directly
-// (answer_shortest.h), longer ones and the proof that none exists by the
-// search over every scale from the 20-digit texts' down.
-Candidate searchFewestDigits(const Target& target);
-
 // The search alone over every scale, without the direct way: the reference
 // the direct way is held to.
 Candidate searchEveryScale(const Target& target);
@@ -81,8 +86,19 @@ Candidate searchEveryScale(const Target& target);
 struct DigitBounds {
     int k19 = 0;
     u128 lo19 = 0, hi19 = 0;
+    // The shown value scaled to k19 by the conversion's own scaling, when
+    // the bounds were taken from it.
+    bool hasValueAt19 = false;
+    Ext80 valueAt19;
 };
 DigitBounds digitBounds(const Target& target);
+
+// The texts with the fewest digits: up to 19 decided directly
+// (answer_shortest.h), longer ones and the proof that none exists by the
+// search over every scale from the 20-digit texts' down. The bounds, when
+// given, are digitBounds(target).
+Candidate searchFewestDigits(const Target& target);
+Candidate searchFewestDigits(const Target& target, const DigitBounds& bounds);
 
 // The scaling step of the floating syntax, its flags dropped (the search
 // compares values; an overflow shows as infinity).

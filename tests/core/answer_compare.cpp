@@ -1,7 +1,8 @@
 // Random finite patterns of a floating type through the answer both ways:
 // the digits findAnswer's direct way decides beside those of the search
 // over every scale alone, which must agree (the same digits, scale and
-// zeros, or both none), and every answer converted back by push. Not part
+// zeros, or both none), findAnswer's text the one those digits give in their
+// natural layout, and every answer converted back by push. Not part
 // of ctest: run by scripts/answer-sweep.sh --random, minutes for 10^8
 // Double patterns.
 //
@@ -20,9 +21,11 @@
 #include "core/formats/decode.h"
 #include "core/meaning/answer.h"
 #include "core/meaning/answer_formats.h"
+#include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_search.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
+#include "tests/core/random_patterns.h"
 
 using namespace bitlayout;
 using namespace bitlayout::answer_detail;
@@ -30,7 +33,7 @@ using namespace bitlayout::answer_detail;
 namespace {
 
 struct Tally {
-    uint64_t patterns = 0, same = 0, differ = 0, unreachable = 0, wrong = 0;
+    uint64_t patterns = 0, same = 0, differ = 0, unreachable = 0, wrong = 0, differentText = 0;
     double newSeconds = 0, oldSeconds = 0;
     void add(const Tally& t) {
         patterns += t.patterns;
@@ -38,6 +41,7 @@ struct Tally {
         differ += t.differ;
         unreachable += t.unreachable;
         wrong += t.wrong;
+        differentText += t.differentText;
         newSeconds += t.newSeconds;
         oldSeconds += t.oldSeconds;
     }
@@ -48,18 +52,17 @@ bool sameCandidate(const Candidate& a, const Candidate& b) {
     return !a.ok || (a.head == b.head && a.zeros == b.zeros && a.k == b.k && a.digits == b.digits);
 }
 
+std::string naturalText(const Candidate& c, bool negative) {
+    const std::string digits = decimal(c.head) + std::string(static_cast<size_t>(c.zeros), '0');
+    return render(negative, digits, naturalLayout(c.digits, c.k), {});
+}
+
 void sweep(int type, uint64_t seed, uint64_t count, Tally& t, std::mutex& out) {
     std::mt19937_64 rng(seed);
     const auto size = static_cast<size_t>(typeSize(type));
-    const bool extended = storedForm(static_cast<TypeIndex>(type)) == StoredForm::Extended80;
     std::array<uint8_t, 10> p{};
     while (t.patterns < count) {
-        const uint64_t lo = rng(), hi = rng();
-        for (size_t i = 0; i < size; ++i) p[i] = static_cast<uint8_t>(i < 8 ? lo >> (8 * i) : hi >> (8 * (i - 8)));
-        if (extended) p[7] |= 0x80;
-        const std::span shown = std::span(p).first(size);
-        const Decoded d = decode(static_cast<TypeIndex>(type), shown);
-        if (d.valueClass != ValueClass::Normal && d.valueClass != ValueClass::Subnormal) continue;
+        const auto [shown, d] = test::nextFinitePattern(type, rng, p);
         ++t.patterns;
         const Target target = targetOf(type, keyOf(d));
         const auto t0 = std::chrono::steady_clock::now();
@@ -82,7 +85,16 @@ void sweep(int type, uint64_t seed, uint64_t count, Tally& t, std::mutex& out) {
                          decimal(before.head).c_str(), std::string(static_cast<size_t>(before.zeros), '0').c_str(),
                          before.k);
         }
+        // The answer itself, which may take the direct way's first text
+        // without the search: the same text as the search alone's digits
+        // give in their natural layout.
         const Answer a = findAnswer(type, shown, {});
+        if (a.found != before.ok || (a.found && a.text != naturalText(before, d.negative))) {
+            ++t.differentText;
+            std::lock_guard lock(out);
+            std::fprintf(stderr, "different text: %s, the search alone's %s\n", a.text.c_str(),
+                         before.ok ? naturalText(before, d.negative).c_str() : "(none)");
+        }
         if (a.found) {
             const Conversion c = convert({type, a.text, {}});
             bool back = c.status == ConversionStatus::Ok;
@@ -105,10 +117,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: answer_compare TYPE COUNT [THREADS] [SEED]\n");
         return 64;
     }
-    int type = kNoType;
-    for (int i = 0; i < kTypeCount; ++i)
-        if (typeName(i) == std::string_view(argv[1])) type = i;
-    if (type == kNoType || typeKind(type) != TypeKind::Floating) {
+    const int type = test::floatingTypeNamed(argv[1]);
+    if (type == kNoType) {
         std::fprintf(stderr, "answer_compare: %s is not a floating type\n", argv[1]);
         return 64;
     }
@@ -134,8 +144,10 @@ int main(int argc, char** argv) {
     std::printf("same digits as the search alone %" PRIu64 ", different %" PRIu64 " (no text either way %" PRIu64
                 "), wrong answers %" PRIu64 "\n",
                 total.same, total.differ, total.unreachable, total.wrong);
+    std::printf("answers whose text differs from the search alone's in its natural layout %" PRIu64 "\n",
+                total.differentText);
     std::printf("mean per pattern: now %.2f us, the search alone %.2f us\n",
                 1e6 * total.newSeconds / static_cast<double>(total.patterns),
                 1e6 * total.oldSeconds / static_cast<double>(total.patterns));
-    return total.differ == 0 && total.wrong == 0 ? 0 : 1;
+    return total.differ == 0 && total.wrong == 0 && total.differentText == 0 ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "core/formats/decode.h"
 #include "core/meaning/answer.h"
 #include "core/meaning/answer_formats.h"
+#include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_search.h"
 #include "core/program/catalogue.h"
 #include "core/program/convert.h"
@@ -301,6 +302,15 @@ bool textOfLengthExists(int type, const Bytes& shown, int n) {
     return false;
 }
 
+// The digits the search decided: a plain integer ("10") is written out on
+// purpose, and its trailing zeros are not the search's.
+int searchedDigits(const Answer& a) {
+    int digits = a.digits;
+    if (a.text.find_first_of("e.,") == std::string::npos)
+        for (size_t p = a.text.size(); p > 1 && a.text[p - 1] == '0' && a.text[p - 2] != '-'; --p) --digits;
+    return digits;
+}
+
 TEST(Answer, NoShorterTextThroughPushAlone) {
     std::mt19937_64 rng(2026);
     struct Sample {
@@ -318,11 +328,7 @@ TEST(Answer, NoShorterTextThroughPushAlone) {
             const Answer a = findAnswer(s.type, shown, kDot);
             if (!a.found) continue;  // infinities and NaNs
             SCOPED_TRACE(a.text);
-            // A plain integer ("10") is written out on purpose; its trailing
-            // zeros are not the search's digits.
-            int digits = a.digits;
-            if (a.text.find_first_of("e.") == std::string::npos)
-                for (size_t p = a.text.size(); p > 1 && a.text[p - 1] == '0' && a.text[p - 2] != '-'; --p) --digits;
+            const int digits = searchedDigits(a);
             for (int n = 1; n < std::min(digits, 22); ++n) EXPECT_FALSE(textOfLengthExists(s.type, shown, n)) << n;
             if (digits <= 21) {
                 EXPECT_TRUE(textOfLengthExists(s.type, shown, digits)) << "the check finds the answer";
@@ -423,6 +429,101 @@ TEST(Answer, TheDirectDigitsAreTheSearchsOwn) {
             expectSearchsOwn(type, b);
             if (HasFailure()) return;
         }
+    }
+}
+
+// The first text of the direct way, pushed at once and kept when it gives
+// the bytes, where it could differ from the search: ties (a text exactly
+// between two values, kept by the even one), the ends of the range push's
+// double rounding allows (the shortest correctly rounded text gives other
+// bits, or a shorter one outside that range gives these), first texts that
+// fall just outside the target (a written-out integer, the bounds' margin),
+// subnormals, the largest values, Real's half-up rounding, and the
+// Extended values the direct way leaves to the search (20 digits, classes
+// without a text, a stepped-over value). Each answer is the one the search
+// over every scale alone gives, reads back, and no text of one or two
+// digits fewer gives the value through push alone.
+TEST(Answer, TheFirstTextPushedAtOnceIsTheSearchsOwn) {
+    struct Edge {
+        const char* what;
+        int type;
+        const char* hex;
+        const char* text;  // empty: no text
+        bool firstTextIsTheAnswer;
+    };
+    const Edge edges[] = {
+        {"single: 134217800 lies between two values, the even one keeps it", kSingle, "4D00 0004", "134217800", true},
+        {"single: ... and the odd one takes the next text", kSingle, "4D00 0005", "134217810", false},
+        {"single 2^24", kSingle, "4B80 0000", "16777216", true},
+        {"single 2^24 + 2", kSingle, "4B80 0001", "16777218", true},
+        {"single: the first text near the end of the target", kSingle, "8DBB 84CC", "-1.15567345e-30", true},
+        {"single: a written-out integer's zeros give other bits", kSingle, "CC7D FD6B", "-66581932", false},
+        {"single: another written-out integer", kSingle, "4CF0 6097", "126026936", false},
+        {"single: a first text in the margin", kSingle, "40D1 7CD7", "6.5464892", false},
+        {"single smallest subnormal", kSingle, "0000 0001", "1e-45", true},
+        {"single second subnormal", kSingle, "0000 0002", "3e-45", true},
+        {"single third subnormal", kSingle, "0000 0003", "4e-45", true},
+        {"single largest subnormal", kSingle, "007F FFFF", "1.1754942e-38", true},
+        {"single smallest normal", kSingle, "0080 0000", "1.1754944e-38", true},
+        {"single largest", kSingle, "7F7F FFFF", "3.4028235e38", true},
+        {"single below the largest", kSingle, "7F7F FFFE", "3.4028233e38", true},
+        {"double: the shortest correctly rounded text gives other bits", kDouble, "1963 2503 8F59 824F",
+         "2.1999796426736872e-186", false},
+        {"double: the same at a negative exponent", kDouble, "3908 7CF9 1FEA 8D4D", "5.8953140122802884e-34", false},
+        {"double: a text shorter than the correctly rounded ones", kDouble, "FBA7 1952 16C6 5EFE",
+         "-4.396603903348287e287", true},
+        {"double: another shorter one", kDouble, "637E 3675 27C6 632A", "1.824347031426151e171", true},
+        {"double: the first text just outside the target", kDouble, "FA28 CE5A 7509 9A6D", "-2.8142579805272882e280",
+         false},
+        {"double smallest subnormal", kDouble, "0000 0000 0000 0001", "5e-324", true},
+        {"double second subnormal", kDouble, "0000 0000 0000 0002", "1e-323", true},
+        {"double largest subnormal", kDouble, "000F FFFF FFFF FFFF", "2.225073858507201e-308", true},
+        {"double smallest normal", kDouble, "0010 0000 0000 0000", "2.2250738585072014e-308", false},
+        {"double largest", kDouble, "7FEF FFFF FFFF FFFF", "1.7976931348623157e308", true},
+        {"double below the largest", kDouble, "7FEF FFFF FFFF FFFE", "1.7976931348623155e308", true},
+        {"real largest: half up, so ...604e38 would leave the format", kReal, "7FFF FFFF FFFF", "1.701411834603e38",
+         true},
+        {"real below the largest", kReal, "7FFF FFFF FFFE", "8.507059173016e37", true},
+        {"real smallest", kReal, "0000 0000 0001", "2.938735877056e-39", true},
+        {"real one", kReal, "0000 0000 0081", "1", true},
+        {"extended largest: 20 digits, the search's", kExtended, "7FFE FFFF FFFF FFFF FFFF",
+         "1.1897314953572317651e4932", true},
+        {"extended smallest normal", kExtended, "0001 8000 0000 0000 0000", "3.3621031431120935062e-4932", true},
+        {"extended smallest denormal", kExtended, "0000 0000 0000 0000 0001", "4e-4951", true},
+        {"extended tenth", kExtended, "3FFB CCCC CCCC CCCC CCCD", "0.1", true},
+        {"extended pseudo-denormal", kExtended, "0000 FFFF FFFF FFFF FFFF", "", true},
+        {"extended unnormal: integer bit clear", kExtended, "3FFF 4000 0000 0000 0000", "", true},
+        {"extended stepped over", kExtended, "4578 DB4F A3BE A17A 99EE", "", true},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.what);
+        const Bytes shown = test::bytesFromBits(e.hex);
+        const Answer a = findAnswer(e.type, shown, kDot);
+        EXPECT_EQ(a.text, e.text);
+        const Decoded d = decode(static_cast<TypeIndex>(e.type), shown);
+        if (d.valueClass == ValueClass::Normal || d.valueClass == ValueClass::Subnormal) {
+            using namespace answer_detail;
+            const Candidate alone = searchEveryScale(targetOf(e.type, keyOf(d)));
+            ASSERT_EQ(alone.ok, a.found);
+            if (a.found) {
+                const std::string digits = decimal(alone.head) + std::string(static_cast<size_t>(alone.zeros), '0');
+                EXPECT_EQ(a.text, render(d.negative, digits, naturalLayout(alone.digits, alone.k), kDot));
+            }
+        }
+        if (!a.found) continue;
+        // Only the types the direct way serves push it first.
+        if (e.type != kExtended) {
+            EXPECT_EQ(a.pushCalls == 1, e.firstTextIsTheAnswer) << a.pushCalls;
+        }
+        EXPECT_TRUE(gives(e.type, a.text, shown));
+        std::string comma = a.text;
+        std::replace(comma.begin(), comma.end(), '.', ',');
+        EXPECT_EQ(findAnswer(e.type, shown, kComma).text, comma);
+        Bytes magnitude = shown;
+        magnitude.back() &= 0x7F;
+        const int digits = searchedDigits(a);
+        for (int n = std::max(1, digits - 2); n < digits; ++n)
+            EXPECT_FALSE(textOfLengthExists(e.type, magnitude, n)) << n << " digits";
     }
 }
 
