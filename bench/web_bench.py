@@ -25,7 +25,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'tests', 'web'))
 import chromium  # noqa: E402
 
-SCRIPTS = ['bitlayout-core.wasm', 'bitlayout-core.js', 'core.js', 'app.js']
+SCRIPTS = ['bitlayout-core.wasm', 'bitlayout-core.js', 'core.js', 'voice.js', 'app.js']
 
 
 def weight(site):

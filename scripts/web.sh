@@ -43,7 +43,7 @@ cmake --build "$objects" -j "${BITLAYOUT_JOBS:-$(nproc)}" >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out"
-cp web/index.html web/style.css web/app.js web/core.js web/manifest.webmanifest "$out"/
+cp web/index.html web/style.css web/app.js web/core.js web/voice.js web/manifest.webmanifest "$out"/
 cp data/org.bitlayout.BitLayout.svg "$out"/icon.svg
 cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
 # The offline cache is named after the build's files: any change to them is
@@ -51,7 +51,7 @@ cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
 version="bitlayout-$(cat "$out"/* | sha256sum | cut -c1-16)"
 sed "s/^const VERSION = .*/const VERSION = '$version';/" web/sw.js > "$out"/sw.js
 
-files=(index.html style.css app.js core.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
+files=(index.html style.css app.js core.js voice.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
 # Brotli where the machine has it (an optional package); gzip always.
 for f in "${files[@]}"; do
   gzip -9 -n -k "$out/$f"

@@ -13,6 +13,7 @@
 // Status codes are the command-line companion's exit codes: 0 done (or a
 // right answer), 1 a wrong answer, 2 the number was rejected (the message is
 // the result text), 64 a usage mistake (the hint is the result text).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -44,6 +45,7 @@
 #include "explain/failure.h"
 #include "explain/lesson_text.h"
 #include "explain/meaning.h"
+#include "explain/spoken.h"
 
 namespace bitlayout::web {
 namespace {
@@ -167,6 +169,39 @@ std::string rows(const explain::Lines& lines) {
     return out;
 }
 
+// Rows as rows() writes them, back into lines: what the page shows, handed
+// back for the voice to pick from. A row of a kind no line has is left out.
+explain::Lines parsedRows(std::string_view text) {
+    explain::Lines out;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view row = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t tab = row.find('\t');
+        if (tab == std::string_view::npos) continue;
+        explain::Line line;
+        bool known = false;
+        for (int k = 0; k <= static_cast<int>(explain::LineKind::Accepted) && !known; ++k) {
+            line.kind = static_cast<explain::LineKind>(k);
+            known = kindName(line.kind) == row.substr(0, tab);
+        }
+        if (!known) continue;
+        std::string* into = &line.text;
+        for (size_t i = tab + 1; i < row.size(); ++i) {
+            if (row[i] == '\t') {
+                into = &line.whole;
+            } else if (row[i] == '\\' && i + 1 < row.size()) {
+                const char c = row[++i];
+                *into += c == 't' ? '\t' : c == 'n' ? '\n' : c;
+            } else {
+                *into += row[i];
+            }
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 // One letter per field, for the page's colours.
 char fieldLetter(FieldKind field) {
     switch (field) {
@@ -237,6 +272,20 @@ void bl_cells_about(Session* s, int type) {
     for (int bit = 0; bit < 8 * typeSize(type); ++bit) {
         if (bit != 0) s->out += '\n';
         s->out += explain::cellAbout(static_cast<TypeIndex>(type), bit);
+    }
+}
+
+// What a screen reader names each of the 80 cells by, bit 0 of byte 0
+// first, one a row: its byte, bit and what it holds, and for a bit of the
+// type its field and weight, in words.
+void bl_cells_spoken(Session* s, int type) {
+    using namespace bitlayout;
+    s->out.clear();
+    const int n = 8 * typeSize(type);
+    for (int bit = 0; bit < 8 * kGridCount; ++bit) {
+        if (bit != 0) s->out += '\n';
+        const std::optional<TypeIndex> t = bit < n ? typeAt(type) : std::nullopt;
+        s->out += explain::cellSpoken(t, bit, s->grids.cellText(bit / 8 + 1, 7 - bit % 8));
     }
 }
 
@@ -449,8 +498,40 @@ void bl_lesson_line(Session* s, int which) {
         case 4: s->out = explain::stepButtonWord(StepDirection::Up); return;
         case 5: s->out = explain::stepButtonWord(StepDirection::Down); return;
         case 6: s->out = explain::wholeLineHint(); return;
+        // The mode after a change of it: 7 learning, 8 control.
+        case 7: s->out = web::rows({explain::modeLine(true)}); return;
+        case 8: s->out = web::rows({explain::modeLine(false)}); return;
         default: s->out.clear();
     }
+}
+
+// A new exercise's type, said before its question.
+void bl_exercise_line(Session* s, int type) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (const std::optional<TypeIndex> t = typeAt(type)) s->out = web::rows({explain::exerciseLine(*t)});
+}
+
+// After a flip, the cell as it now stands, said before the lines: "байт 0, бит 7: 0".
+void bl_cell_line(Session* s, int bit) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (bit < 0 || bit >= 8 * kGridCount) return;
+    s->out = web::rows({{explain::LineKind::Note, explain::cellName(bit, s->grids.cellText(bit / 8 + 1, 7 - bit % 8)), {}}});
+}
+
+// What a voice says after an action (`what`: 0 "Перевод", 1 a flip or a
+// step, 2 a new exercise, 3 a verdict, 4 "Показать ответ", 5 a refused
+// text; -1 nothing but the lead): the `lead` lines, then those the window
+// would say of the `shown` lines, both as rows, in their spoken forms as
+// one utterance.
+void bl_heard(Session* s, int what, const char* lead, size_t leadSize, const char* shown, size_t shownSize) {
+    using namespace bitlayout;
+    explain::Lines lines = web::parsedRows(web::view(lead, leadSize));
+    if (what >= 0 && what <= static_cast<int>(explain::Heard::Refused))
+        for (explain::Line& l : explain::heard(static_cast<explain::Heard>(what), web::parsedRows(web::view(shown, shownSize))))
+            lines.push_back(std::move(l));
+    s->out = explain::spoken(lines);
 }
 
 // The length of a refused text quoted by its ends.

@@ -3,7 +3,7 @@
 // version into the cache's name: a new build fills a new cache on the next
 // visit with a network and drops the old one.
 const VERSION = 'bitlayout-dev';
-const FILES = ['./', 'index.html', 'style.css', 'app.js', 'core.js', 'bitlayout-core.js', 'bitlayout-core.wasm',
+const FILES = ['./', 'index.html', 'style.css', 'app.js', 'core.js', 'voice.js', 'bitlayout-core.js', 'bitlayout-core.wasm',
   'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (ev) => {
