@@ -15,7 +15,7 @@ site=${1:-}
 speak=${SPEAK:-$here/../shared/screenreader/speak.sh}
 skip() { echo "check-page-speech: skipped: $*"; exit 77; }
 [ -f "$speak" ] || skip "no screen reader driver at $speak"
-for tool in Xvfb openbox xdotool dbus-launch orca speech-dispatcher espeak-ng localedef chromium python3; do
+for tool in Xvfb openbox xdotool dbus-launch orca speech-dispatcher espeak-ng localedef import chromium python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh --speech and --web install it)"
 done
 [ -e /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
@@ -87,11 +87,15 @@ out=$(bash "$speak" start "$state" chromium "${sandbox[@]}" --force-renderer-acc
 # The display must be this run's: another run's Xvfb would take this run's keys.
 xvfb=$(head -1 "$state/pids" 2>/dev/null)
 kill -0 "$xvfb" 2>/dev/null || skip "Xvfb did not start on :$DISPLAY_NUMBER: $(tail -2 "$state/xvfb.log" 2>/dev/null)"
-grep -q "Форматы хранения данных" <<<"$out" || {
-  sleep 5
-  out="$out$(bash "$speak" said "$state")"
-  grep -q "Форматы хранения данных" <<<"$out" || skip "Orca said nothing of the page at start: $(tail -3 "$state/orca.out" 2>/dev/null)"
-}
+# The page has loaded when Orca says so; its core starts a moment later.
+for _ in $(seq 40); do
+  grep -q "Завершение загрузки Форматы хранения данных" <<<"$out" && break
+  sleep 0.5
+  out=$(bash "$speak" said "$state")
+done
+grep -q "Завершение загрузки Форматы хранения данных" <<<"$out" \
+  || skip "Orca said nothing of the page at start: $(tail -3 "$state/orca.out" 2>/dev/null)"
+sleep 1
 printf '== start\n%s\n' "$out"
 
 . "$here/scripts/speech_steps.sh"

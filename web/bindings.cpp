@@ -289,9 +289,6 @@ void bl_cells_spoken(Session* s, int type) {
     }
 }
 
-// What a cell never written holds, for a screen reader.
-void bl_empty_cell(Session* s) { s->out = bitlayout::explain::emptyCell(); }
-
 // The caption of byte `byte`: with its value 0..255, or -1 while its cells
 // hold no whole byte.
 void bl_byte_caption(Session* s, int byte, int value) {

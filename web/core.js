@@ -136,12 +136,6 @@ export class Session {
     return this.out().split('\n');
   }
 
-  // What a screen reader says of a cell never written.
-  emptyCell() {
-    this.m._bl_empty_cell(this.ptr);
-    return this.out();
-  }
-
   // The caption of a byte; value is the byte, or null while its cells hold no whole byte.
   byteCaption(byte, value) {
     this.m._bl_byte_caption(this.ptr, byte, value === null ? -1 : value);
