@@ -121,7 +121,10 @@ clean() {
   for t in "^" "·" "…" "точка в центре" "циркумфлекс" "заголовок столбца"; do absent "$t"; done
 }
 
-step "the page's top, Tab, Tab: the type selector" key ctrl+Home Tab Tab
+# Tab goes on from where Orca's caret stands: it is moved first, on its own.
+step "the page's top" key ctrl+Home
+expect "Форматы хранения данных в ОЗУ заголовок"
+step "Tab, Tab: the type selector" key Tab Tab
 expect "Тип данных"
 type_ Double >/dev/null
 step "Tab to the number field" key Tab
@@ -157,7 +160,9 @@ step "Up: the row above read cell by cell" key Up
 expect "бит " "мантисса, вес два в степени минус"
 clean
 
-step "the top again, Tab: the mode" key ctrl+Home Tab
+step "the top again" key ctrl+Home
+expect "Форматы хранения данных в ОЗУ заголовок"
+step "Tab: the mode" key Tab
 expect "Обучение"
 step "Insert+A: focus mode" mode_to "Режим фокуса"
 step "Right: Контроль" slow Right

@@ -3,23 +3,40 @@
 # Orca said; the checks look at the last step's speech and count their failures in `failures`.
 said=""
 failures=0
+heard_before=0  # how many utterances came before the last step
 step() {  # step TITLE -- ACTION ARGS...
   local title=$1; shift
+  heard_before=$(bash "$speak" said "$state" | wc -l)
   said=$("$@")
   printf '== %s\n%s\n' "$title" "$said"
+}
+# late: on a loaded machine the voice may come after the step's wait; its speech so far, again.
+late() {
+  local now
+  now=$(bash "$speak" said "$state" | tail -n +$((heard_before + 1)))
+  [ "$now" = "$said" ] && return 1
+  printf '%s\n' "${now#"$said"}" | sed '/^$/d; s/^/(late) /'
+  said=$now
 }
 key() { WAIT=${WAIT_KEY:-1.2} bash "$speak" key "$state" "$@"; }
 slow() { WAIT=${WAIT_LINES:-2.5} bash "$speak" key "$state" "$@"; }
 type_() { WAIT=0.6 bash "$speak" type "$state" "$1"; }
 # expect TEXT...: each text said after the one before it, in the last step's speech.
 expect() {
-  local rest=$said t
-  for t in "$@"; do
-    case "$rest" in
-      *"$t"*) rest=${rest#*"$t"} ;;
-      *) echo "MISSING (in order): $t"; failures=$((failures + 1)); return ;;
-    esac
+  local rest t tries
+  for tries in 1 2 3 4 5 6; do
+    rest=$said
+    for t in "$@"; do
+      case "$rest" in
+        *"$t"*) rest=${rest#*"$t"} ;;
+        *) t=""; break ;;
+      esac
+    done
+    [ -n "$t" ] || [ "$#" -eq 0 ] && return
+    sleep 0.5
+    late
   done
+  echo "MISSING (in order): $*"; failures=$((failures + 1))
 }
 # absent TEXT: never said in the last step.
 absent() {
