@@ -63,16 +63,8 @@ for _ in $(seq 50); do
 done
 [ -n "$url" ] || skip "the page's server did not start: $(cat "$state/server.out")"
 
-# A display no other run holds (the window's check takes 60-89).
-pick_display() {
-  local n
-  for _ in $(seq 40); do
-    n=$((100 + RANDOM % 100))
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
-  done
-  echo 100
-}
-export DISPLAY_NUMBER=${DISPLAY_NUMBER:-$(pick_display)}
+. "$here/scripts/speech_steps.sh"
+export DISPLAY_NUMBER=${DISPLAY_NUMBER:-$(free_display)}
 
 profile=$state/profile
 mkdir -p "$profile/Default"
@@ -84,9 +76,7 @@ out=$(bash "$speak" start "$state" chromium "${sandbox[@]}" --force-renderer-acc
         --no-first-run --no-default-browser-check --disable-gpu --disable-background-networking --disable-component-update \
         --disable-sync --disable-features=Translate --window-size=1366,768 --window-position=0,0 --app="$url" 2>&1) \
   || skip "the screen reader could not start: $out"
-# The display must be this run's: another run's Xvfb would take this run's keys.
-xvfb=$(head -1 "$state/pids" 2>/dev/null)
-kill -0 "$xvfb" 2>/dev/null || skip "Xvfb did not start on :$DISPLAY_NUMBER: $(tail -2 "$state/xvfb.log" 2>/dev/null)"
+own_display || skip "Xvfb did not start on :$DISPLAY_NUMBER: $(tail -2 "$state/xvfb.log" 2>/dev/null)"
 # The page has loaded when Orca says so; its core starts a moment later.
 for _ in $(seq 40); do
   grep -q "Завершение загрузки Форматы хранения данных" <<<"$out" && break
@@ -98,7 +88,6 @@ grep -q "Завершение загрузки Форматы хранения �
 sleep 1
 printf '== start\n%s\n' "$out"
 
-. "$here/scripts/speech_steps.sh"
 # tab_to TEXT: Tab until Orca says TEXT (at most 12 presses); said is all it said on the way.
 tab_to() {
   local all="" one

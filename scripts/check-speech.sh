@@ -22,14 +22,15 @@ done
 [ -e /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
 
 state=${STATE:-$(mktemp -d)}
-export DISPLAY_NUMBER=${DISPLAY_NUMBER:-$((60 + RANDOM % 30))}
+. "$here/scripts/speech_steps.sh"
+export DISPLAY_NUMBER=${DISPLAY_NUMBER:-$(free_display)}
 cleanup() { bash "$speak" stop "$state" >/dev/null 2>&1; }
 trap cleanup EXIT
 
-. "$here/scripts/speech_steps.sh"
 box() { WAIT=${WAIT_BOX:-3} bash "$speak" key "$state" "$@"; }
 
 out=$(bash "$speak" start "$state" "$program" 2>&1) || skip "the screen reader could not start: $out"
+own_display || skip "Xvfb did not start on :$DISPLAY_NUMBER: $(tail -2 "$state/xvfb.log" 2>/dev/null)"
 grep -q "байт 0" <<<"$out" || skip "Orca said nothing of the window at start: $(tail -3 "$state/orca.out" 2>/dev/null)"
 printf '== start\n%s\n' "$out"
 

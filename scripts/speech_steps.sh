@@ -1,6 +1,19 @@
 # The steps and checks of a walk with a screen reader (sourced by check-speech.sh and
 # check-page-speech.sh, which set speak, the driver, and state, its folder). Each step prints what
 # Orca said; the checks look at the last step's speech and count their failures in `failures`.
+
+# A display no other run holds: keys sent to another run's display would land in its program.
+free_display() {
+  local n
+  for _ in $(seq 60); do
+    n=$((100 + RANDOM % 100))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
+  done
+  echo 100
+}
+# own_display: whether the driver's Xvfb (the first of its processes) still runs, so this run's display is its own.
+own_display() { kill -0 "$(head -1 "$state/pids" 2>/dev/null)" 2>/dev/null; }
+
 said=""
 failures=0
 heard_before=0  # how many utterances came before the last step

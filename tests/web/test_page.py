@@ -669,16 +669,21 @@ class PageTest(Comparisons, unittest.TestCase):
         self.assertTrue(said[0].endswith('Не число: дробную часть отделяет запятая, порядок пишут после e: '
                                          '1,5, умножить на десять в степени минус три.'), said)
 
-        # Control mode, said once; a new exercise: its type, then the question.
+        # Control mode, said once; a new exercise: its type, then the question. The focus stays where the
+        # key was pressed, so that a screen reader says nothing of a move.
+        focused = lambda: d.execute_script('return document.activeElement.id')  # noqa: E731
         d.find_element(By.ID, 'N2').click()
         self.assertEqual(self.heard(d), ['режим: контроль.'])
-        d.find_element(By.ID, 'Button2').click()
+        d.find_element(By.ID, 'Button2').send_keys(Keys.SPACE)
         self.assertEqual(self.heard(d), ['упражнение: тип Single. Какое число хранят эти биты?'])
+        self.assertEqual(focused(), 'Button2')
         # A wrong answer: the verdict, then why; "Показать ответ": the answer; a right answer: the verdict.
         self.press(d, '77')
         self.assertEqual(self.heard(d), ['Вы ответили неправильно! Ответ не совпадает с этими битами.'])
-        d.find_element(By.ID, 'show-answer').click()
+        self.assertEqual(focused(), 'Edit1')
+        d.find_element(By.ID, 'show-answer').send_keys(Keys.ENTER)
         self.assertEqual(self.heard(d), ['ответ: 1,73578, умножить на десять в степени минус двадцать восемь.'])
+        self.assertEqual(focused(), 'show-answer')
         self.press(d, '1,73578e-28')
         self.assertEqual(self.heard(d), ['Вы ответили правильно!'])
         d.find_element(By.ID, 'N1').click()
