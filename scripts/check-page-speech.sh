@@ -189,6 +189,13 @@ step "Insert+A: focus mode" mode_to "Режим фокуса"
 step "Left: Обучение" slow Left
 expect "Обучение" "режим: обучение"
 once "режим: обучение"
+step "Tab, Tab: the number field" key Tab Tab
+expect "Число"
+key ctrl+a >/dev/null
+type_ "abc" >/dev/null
+step "Return: a refused text, then what the type takes" slow Return
+expect "is not a valid floating point value" "Не число: дробную часть отделяет запятая"
+once "Не число"
 
 echo
 if [ "$failures" -ne 0 ]; then
