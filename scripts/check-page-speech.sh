@@ -148,6 +148,9 @@ expect "Режим чтения"
 step "Up: the row above read cell by cell" key Up
 expect "бит " "мантисса, вес два в степени минус"
 clean
+step "Up, on up: the lines over the bits, each in its spoken form" key Up Up Up Up Up Up Up
+expect "мантисса: 1 0 0 1 1 0 0 1" "порядок: 0 1 1 1 1 1 1 1 0 1 1, равно 1019"
+clean
 
 step "the top again" key ctrl+Home
 expect "Форматы хранения данных в ОЗУ заголовок"

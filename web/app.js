@@ -569,7 +569,7 @@ class Page {
     const key = JSON.stringify(lines.map(({ kind, text, title }) => [kind, text, title || '']));
     if (key !== this.linesKey) {
       this.linesKey = key;
-      e.meaning.replaceChildren(...lines.map((l) => lineElement(l, l.title ? this.session.heard(null, [l], []) : '')));
+      e.meaning.replaceChildren(...lines.map((l) => lineElement(l, this.session.heard(null, [l], []))));
     }
     e.stepUp.parentElement.hidden = !this.learning;
     e.stepUp.disabled = e.stepDown.disabled = this.type < 0 || !this.visible[1];
@@ -652,15 +652,29 @@ class Page {
   }
 }
 
-// A line of the meaning; one cut short is a button that shows the whole
-// under it, with the whole as its tooltip, named by the line's spoken form.
-// The tooltip stands on the button, whose description is the hint: on the
-// line it would be the line's name, read before the line.
+// Whether the browser gives a screen reader the alternative text of generated
+// content (content: "" / "…"): then a line's text is shown to the eye and its
+// spoken form given to the ear, and neither is copied with the other.
+const SPOKEN_BY_CSS = typeof CSS !== 'undefined' && CSS.supports('content', '"" / "x"');
+
+// A line of the meaning, read by a screen reader in its spoken form; one cut
+// short is a button, named by the spoken form, that shows the whole under it,
+// with the whole as its tooltip. The tooltip stands on the button, whose
+// description is the hint: on the line it would be the line's name, read
+// before the line.
 function lineElement({ kind, text, title }, spoken) {
   const p = document.createElement('p');
   p.dataset.kind = kind;
   if (!title) {
-    p.textContent = text;
+    if (!SPOKEN_BY_CSS) {
+      p.textContent = text;
+      return p;
+    }
+    const shown = document.createElement('span');
+    shown.setAttribute('aria-hidden', 'true');
+    shown.textContent = text;
+    p.append(shown);
+    p.dataset.spoken = spoken;
     return p;
   }
   const toggle = document.createElement('button');

@@ -640,6 +640,13 @@ class PageTest(Comparisons, unittest.TestCase):
         # The same again is said again: the student asked.
         self.press(d, '0,1')
         self.assertEqual(len(self.heard(d)), 1)
+        # Each line is read in its spoken form and shown, and copied, in its written one.
+        d.execute_cdp_cmd('Accessibility.enable', {})
+        texts = [n.get('name', {}).get('value', '') for n in d.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+                 if not n.get('ignored') and n['role']['value'] == 'StaticText']
+        self.assertIn('порядок: 0 1 1 1 1 1 1 1 0 1 1, равно 1019, степень двойки 1019 минус 1023 равно минус 4.', texts)
+        self.assertNotIn(self.meaning(d)[3], texts)
+        self.assertEqual(self.meaning(d)[3], 'порядок: 01111111011 = 1019, степень двойки 1019 - 1023 = -4')
 
         # The bits are a toolbar; each cell is named as the window names it, with no description after.
         self.assertEqual(self.accessible(d, '#bits')[0], 'toolbar')
