@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # check-page-speech.sh [SITE]: a real screen reader (Orca, Russian voice) over the web page in
 # Chromium under Xvfb, walked from the keyboard as a blind student works: "Перевод" of Double 0,1,
-# the bits by arrow and in browse mode, a flip, a step, control mode, a new exercise, a wrong and a
-# right verdict, "Показать ответ", back to learning mode. Each step prints what Orca said and checks
-# the lines it must have said, in order, and those it must not. SITE is the built page (default
-# build/web, built here with scripts/web.sh when emscripten is installed). Exits 77 (skipped) where
-# Orca, Chromium or the tools they need cannot start.
+# the bits by arrow and, with the lines, in browse mode, a flip, a step, control mode, a new
+# exercise, a wrong and a right verdict, "Показать ответ", back to learning mode, a refused text.
+# Each step prints what Orca said and checks the lines it must have said, in order, and those it
+# must not. SITE is the built page (default build/web, built here with scripts/web.sh when
+# emscripten is installed). Exits 77 (skipped) where Orca, Chromium or the tools they need cannot
+# start.
 #
 # SPEAK: the driver (default ../shared/screenreader/speak.sh beside the repository); STATE: the
 # folder it keeps its state in (default a new one).
@@ -98,7 +99,7 @@ tab_to() {
   done
   printf '%s' "$all"
 }
-# focus_mode / browse_mode: Orca's two ways with the page's keys, toggled by Insert+A.
+# mode_to TEXT: Orca into the mode it names by TEXT ("Режим фокуса", "Режим чтения"), which Insert+A toggles.
 mode_to() {
   local one
   one=$(key Insert+a)
