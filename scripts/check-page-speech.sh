@@ -89,10 +89,12 @@ grep -q "Завершение загрузки Форматы хранения �
 sleep 1
 printf '== start\n%s\n' "$out"
 
-# tab_to TEXT: Tab until Orca says TEXT (at most 12 presses); said is all it said on the way.
+# tab_to TEXT: Tab until Orca says TEXT (at most 25 presses, round the whole page); said is all it
+# said on the way. Tab goes on from the focus, or from where Orca's caret last stood, which a key
+# moving the caret sets only some time after Orca has spoken: the walk finds its places by Tab alone.
 tab_to() {
   local all="" one
-  for _ in $(seq 12); do
+  for _ in $(seq 25); do
     one=$(key Tab)
     all="$all$one"$'\n'
     case "$one" in *"$1"*) printf '%s' "$all"; return ;; esac
@@ -111,10 +113,7 @@ clean() {
   for t in "^" "·" "…" "точка в центре" "циркумфлекс" "заголовок столбца"; do absent "$t"; done
 }
 
-# Tab goes on from where Orca's caret stands: it is moved first, on its own.
-step "the page's top" key ctrl+Home
-expect "Форматы хранения данных в ОЗУ заголовок"
-step "Tab, Tab: the type selector" key Tab Tab
+step "Tab to the type selector" tab_to "Тип данных выпадающий список"
 expect "Тип данных"
 type_ Double >/dev/null
 step "Tab to the number field" key Tab
@@ -153,9 +152,7 @@ step "Up, on up: the lines over the bits, each in its spoken form" key Up Up Up 
 expect "мантисса: 1 0 0 1 1 0 0 1" "порядок: 0 1 1 1 1 1 1 1 0 1 1, равно 1019"
 clean
 
-step "the top again" key ctrl+Home
-expect "Форматы хранения данных в ОЗУ заголовок"
-step "Tab: the mode" key Tab
+step "Tab on, round the page, to the mode" tab_to "радио-кнопка"
 expect "Обучение"
 step "Insert+A: focus mode" mode_to "Режим фокуса"
 step "Right: Контроль" slow Right
