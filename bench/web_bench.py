@@ -27,7 +27,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'tests', 'web'))
 import chromium  # noqa: E402
 
-SCRIPTS = ['bitlayout-core.wasm', 'bitlayout-core.js', 'core.js', 'app.js', 'kit.js']
+SCRIPTS = ['bitlayout-core.wasm', 'bitlayout-core.js', 'core.js', 'voice.js', 'app.js', 'kit.js']
 # "Арифметика" and "Лист заданий": fetched when first opened, never at the start.
 ON_DEMAND = ['calc.js', 'calc.css', 'bitlayout-calc.js', 'bitlayout-calc.wasm', 'sheet.js', 'bitlayout-sheet.js',
              'bitlayout-sheet.wasm']

@@ -23,43 +23,15 @@ done
 [ -e /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
 
 state=${STATE:-$(mktemp -d)}
-export DISPLAY_NUMBER=${DISPLAY_NUMBER:-$((60 + RANDOM % 30))}
-failures=0
+. "$here/scripts/speech_steps.sh"
+export DISPLAY_NUMBER=${DISPLAY_NUMBER:-$(free_display)}
 cleanup() { bash "$speak" stop "$state" >/dev/null 2>&1; }
 trap cleanup EXIT
 
-said=""
-step() {  # step TITLE -- ACTION ARGS...
-  local title=$1; shift
-  said=$("$@")
-  printf '== %s\n%s\n' "$title" "$said"
-}
-key() { WAIT=${WAIT_KEY:-1.2} bash "$speak" key "$state" "$@"; }
-slow() { WAIT=${WAIT_LINES:-2.5} bash "$speak" key "$state" "$@"; }
 box() { WAIT=${WAIT_BOX:-3} bash "$speak" key "$state" "$@"; }
-type_() { WAIT=0.6 bash "$speak" type "$state" "$1"; }
-# expect TEXT...: each text said after the one before it, in the last step's speech.
-expect() {
-  local rest=$said t
-  for t in "$@"; do
-    case "$rest" in
-      *"$t"*) rest=${rest#*"$t"} ;;
-      *) echo "MISSING (in order): $t"; failures=$((failures + 1)); return ;;
-    esac
-  done
-}
-# absent TEXT: never said in the last step.
-absent() {
-  case "$said" in *"$1"*) echo "SAID BUT SHOULD NOT BE: $1"; failures=$((failures + 1)) ;; esac
-}
-# once TEXT: said exactly once in the last step.
-once() {
-  local n
-  n=$(grep -o -F -- "$1" <<<"$said" | wc -l)
-  [ "$n" -eq 1 ] || { echo "SAID $n TIMES, NOT ONCE: $1"; failures=$((failures + 1)); }
-}
 
 out=$(bash "$speak" start "$state" "$program" 2>&1) || skip "the screen reader could not start: $out"
+own_display || skip "Xvfb did not start on :$DISPLAY_NUMBER: $(tail -2 "$state/xvfb.log" 2>/dev/null)"
 grep -q "байт 0" <<<"$out" || skip "Orca said nothing of the window at start: $(tail -3 "$state/orca.out" 2>/dev/null)"
 printf '== start\n%s\n' "$out"
 

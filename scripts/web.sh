@@ -43,7 +43,7 @@ cmake --build "$objects" -j "${BITLAYOUT_JOBS:-$(nproc)}" >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out"
-cp web/index.html web/style.css web/app.js web/core.js web/kit.js web/sheet.js web/manifest.webmanifest "$out"/
+cp web/index.html web/style.css web/app.js web/core.js web/voice.js web/kit.js web/sheet.js web/manifest.webmanifest "$out"/
 cp data/org.bitlayout.BitLayout.svg "$out"/icon.svg
 cp "$objects"/web/bitlayout-core.js "$objects"/web/bitlayout-core.wasm "$out"/
 # "Арифметика": fetched when that part is first opened, kept for offline use.
@@ -55,7 +55,7 @@ cp web/sheet.js "$objects"/web/bitlayout-sheet.js "$objects"/web/bitlayout-sheet
 version="bitlayout-$(cat "$out"/* | sha256sum | cut -c1-16)"
 sed "s/^const VERSION = .*/const VERSION = '$version';/" web/sw.js > "$out"/sw.js
 
-files=(index.html style.css app.js core.js kit.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
+files=(index.html style.css app.js core.js voice.js kit.js bitlayout-core.js bitlayout-core.wasm sw.js manifest.webmanifest)
 on_demand=(calc.js calc.css bitlayout-calc.js bitlayout-calc.wasm sheet.js bitlayout-sheet.js bitlayout-sheet.wasm)
 # Brotli where the machine has it (an optional package); gzip always.
 for f in "${files[@]}" "${on_demand[@]}"; do

@@ -6,6 +6,7 @@
 // is still open.
 import { Core, DONE, WRONG, contract } from './core.js';
 import { Score, sheetFormOnOpen } from './kit.js';
+import { announce, speak, speakLinesWith } from './voice.js';
 
 const GRID_COUNT = 10;
 const COLUMNS = 8;
@@ -70,7 +71,7 @@ class Page {
     this.exerciseOpen = false;  // control: an exercise is shown and not yet revealed
     this.exerciseNotes = [];  // control: what is said of the open exercise before it is revealed
     this.knownSeparator = null;  // worked out when first asked for (the getter separator)
-    this.emptyCell = this.session.emptyCell();
+    this.toSay = null;  // what the last action has a voice say once the lines are drawn: { what, lead }
     this.el = {
       type: $('ComboBox1'), number: $('Edit1'), button1: $('Button1'), button2: $('Button2'),
       showAnswer: $('show-answer'),
@@ -84,6 +85,7 @@ class Page {
     this.el.stepUp.querySelector('.word').textContent = this.session.word('next');
     this.el.stepDown.querySelector('.word').textContent = this.session.word('previous');
     wholeHint = this.session.word('whole');
+    speakLinesWith((lines) => this.session.heard(null, lines, []));
     this.buildTypeList();
     this.buildGrids();
     this.buildTypesTable();
@@ -125,6 +127,9 @@ class Page {
         const cell = document.createElement('span');
         cell.className = 'cell';
         cell.setAttribute('role', 'button');
+        // The tooltip is for the eye: the name says it in words, and a
+        // description made of the tooltip would be read after it in symbols.
+        cell.setAttribute('aria-description', '');
         cell.tabIndex = -1;
         cell.dataset.grid = String(k);
         cell.dataset.column = String(c);
@@ -136,6 +141,8 @@ class Page {
       significand.textContent = this.session.captionText('significand');
       const info = document.createElement('div');
       info.className = 'byte-info';
+      // The group's name says the same to a screen reader.
+      info.setAttribute('aria-hidden', 'true');
       info.innerHTML = '<span class="byte-number"></span> <span class="hex"></span>';
       info.querySelector('.byte-number').textContent = this.session.byteCaption(k - 1, null);
       g.append(sign, row, significand, info);
@@ -170,9 +177,11 @@ class Page {
     const r = this.session.pasteBytes(this.type, text);
     if (r.read) {
       this.cellsChanged(r.lines);
+      this.hear('changed');
     } else {
       this.say('', '');
       this.notes = r.lines;
+      this.hear('refused');
     }
   }
 
@@ -346,8 +355,10 @@ class Page {
     this.current = cell;
     const grid = Number(cell.dataset.grid);
     if (!flip || !this.learning || grid > this.core.typeSize(this.type)) return;
-    this.session.flip(grid, Number(cell.dataset.column));
+    const column = Number(cell.dataset.column);
+    this.session.flip(grid, column);
     this.cellsChanged([]);
+    this.hear('changed', this.session.cellLines(8 * (grid - 1) + 7 - column));
     cell.focus();
   }
 
@@ -363,6 +374,7 @@ class Page {
       this.say('', '');
       this.notes = [s.note];
     }
+    this.hear('changed');
   }
 
   // After a flip or a step: the number field follows the bits where a text
@@ -387,6 +399,7 @@ class Page {
     this.answerNotes = this.notes;
     this.score.shown(this.type);
     this.exerciseOpen = false;
+    this.hear('answer');
   }
 
   // The lines under the controls: what the visible bits mean, as far as the
@@ -425,21 +438,41 @@ class Page {
     this.el.meaning.scrollIntoView({ block: 'nearest', behavior: still ? 'auto' : 'smooth' });
   }
 
-  // The window's guard: a failure is shown and the page goes on.
+  // The window's guard: a failure is shown and said, and the page goes on.
+  // What the action has to say is said once the lines are drawn, picked
+  // from them as the window picks it.
   guard(action) {
+    this.toSay = null;
     try {
       action();
     } catch (err) {
-      this.say(err && err.message ? err.message : String(err), 'error');
+      const message = err && err.message ? err.message : String(err);
+      this.say(message, 'error');
+      this.hear(null, [{ kind: 'note', text: message }]);
     }
     this.render();
+    if (this.toSay) {
+      const { what, lead } = this.toSay;
+      this.toSay = null;
+      speak(this.session.heard(what, lead, this.lines()));
+    }
+    // A new count of the score is said after the verdict or the answer.
+    const score = this.score.takeChange();
+    if (score) announce([score]);
   }
 
+  // After this action a voice says the lead lines, then what the window
+  // says after `what` (see Session.heard).
+  hear(what, lead = []) {
+    this.toSay = { what, lead };
+  }
+
+  // The message under the controls; no live region: the voice says it with
+  // the lines it goes with.
   say(text, kind) {
     const m = this.el.message;
     m.textContent = text;
     m.className = `message ${kind || ''}`;
-    m.setAttribute('role', kind === 'error' ? 'alert' : 'status');
   }
 
   showCaptionsOf(type) {
@@ -463,19 +496,23 @@ class Page {
       // The cells keep their bits, but no longer the text they were converted from;
       // the lines say beside the message why the text was refused.
       this.converted = null;
-      this.say(quotedShort(r.text, text, (count) => this.session.lengthNote(count)), 'error');
+      const message = quotedShort(r.text, text, (count) => this.session.lengthNote(count));
+      this.say(message, 'error');
       const refusal = this.session.refusalLines(this.type, text, this.separator);
       this.notes = [...(this.learning || this.exerciseOpen ? [] : this.answerNotes), ...refusal];
+      this.hear('refused', [{ kind: 'note', text: message }]);
       return;
     }
     if (this.learning) {
       this.say('', '');
       this.notes = [];
       this.converted = this.type >= 0 ? { type: this.type, text, right: false } : null;
+      this.hear('converted');
       return;
     }
     this.say(r.text, r.status === DONE ? 'right' : 'wrong');
     if (this.visible[1]) this.score.checked(this.type, text, r.status === DONE);
+    this.hear('verdict', [{ kind: 'note', text: r.text }]);
     if (r.status === WRONG) {
       // The mistake when a misreading explains the answer; never the right
       // answer itself, unless "Показать ответ" has given it, which stays.
@@ -502,6 +539,7 @@ class Page {
     // Said at once when no text gives the bits; why stays behind "Показать ответ".
     const answer = this.session.answer(type, this.separator);
     this.exerciseNotes = answer && !answer.found ? this.session.lessonLines('unanswerable') : [];
+    this.hear('drawn', this.session.exerciseLines(type));
   }
 
   N1Click() {
@@ -513,6 +551,7 @@ class Page {
     this.notes = [];
     this.exerciseOpen = false;
     this.score.clear();
+    this.hear(null, this.session.modeLines(true));
   }
 
   N2Click() {
@@ -526,6 +565,7 @@ class Page {
     this.answerNotes = [];
     this.converted = null;
     this.score.clear();
+    this.hear(null, this.session.modeLines(false));
   }
 
   // A variant starts the exercise sequence from its seed, as `exercise --seed` does.
@@ -544,13 +584,13 @@ class Page {
 
   render() {
     const e = this.el;
-    // The lines are a live region: they are written only when they change,
-    // or a screen reader reads them again on every arrow along the bits.
+    // The lines are written only when they change: a screen reader reading
+    // them keeps its place while the arrows move along the bits.
     const lines = this.lines();
     const key = JSON.stringify(lines.map(({ kind, text, title }) => [kind, text, title || '']));
     if (key !== this.linesKey) {
       this.linesKey = key;
-      e.meaning.replaceChildren(...lines.map(lineElement));
+      e.meaning.replaceChildren(...lines.map((l) => lineElement(l, this.session.heard(null, [l], []))));
     }
     e.stepUp.parentElement.hidden = !this.learning;
     e.stepUp.disabled = e.stepDown.disabled = this.type < 0 || !this.visible[1];
@@ -564,6 +604,12 @@ class Page {
     const { fields, about } = this.aboutCache;
     const n = fields.length / 8;
     const cells = this.session.cells();
+    // The cells' names hold their bits: made again only when a bit or the type changed.
+    const namesKey = `${type}|${this.session.cellsText()}`;
+    if (!this.namesCache || this.namesCache.key !== namesKey) {
+      this.namesCache = { key: namesKey, names: this.session.cellsSpoken(type) };
+    }
+    const { names } = this.namesCache;
     const signShown = (this.captions & SIGN_LABELS) !== 0;
     const significandShown = (this.captions & SIGNIFICAND_LABELS) !== 0;
     const flippable = this.learning && type >= 0;
@@ -588,10 +634,11 @@ class Page {
         const text = cells[k - 1][c];
         const f = k <= n ? fields[bit] : '';
         const cell = g.cells[c];
-        cell.textContent = text;
+        if (cell.textContent !== text) cell.textContent = text;
         cell.className = `cell${f ? ` f-${f}` : ''}${significandShown && (f === 'f' || f === 'i') ? ' sig' : ''}`;
         cell.title = k <= n ? about[bit] : '';
-        cell.setAttribute('aria-label', k <= n ? `${cell.title}: ${text || this.emptyCell}` : text || this.emptyCell);
+        // Set only when it changes: each new name is an event a screen reader takes in.
+        if (cell.getAttribute('aria-label') !== names[bit]) cell.setAttribute('aria-label', names[bit]);
         cell.setAttribute('aria-disabled', String(!(flippable && k <= n)));
         cell.tabIndex = cell === this.current ? 0 : -1;
         cell.classList.toggle('current', cell === this.current && k <= n);
@@ -602,13 +649,14 @@ class Page {
       }
       g.sign.classList.toggle('shown', signShown && signHere);
       g.significand.classList.toggle('shown', significandShown && k === topSignificandGrid);
-      g.hex.textContent = complete ? hex.toString(16).toUpperCase().padStart(2, '0') : '';
+      const hexText = complete ? hex.toString(16).toUpperCase().padStart(2, '0') : '';
+      if (g.hex.textContent !== hexText) g.hex.textContent = hexText;
       g.root.setAttribute('aria-label', this.session.byteCaption(k - 1, complete ? hex : null));
     }
     this.renderMemory(type, fields);
     this.score.render(!this.learning);
     // A touch screen shows no tooltips: the current cell's are spelt out here.
-    e.bitDetails.textContent = details;
+    if (e.bitDetails.textContent !== details) e.bitDetails.textContent = details;
     e.legend.hidden = !(type >= 0 && this.core.isFloating(type) && this.visible[1]);
     if (this.legendType !== type) {
       this.legendType = type;
@@ -616,30 +664,50 @@ class Page {
         const span = document.createElement('span');
         span.className = `f-${field}`;
         span.textContent = name;
-        return i === 0 ? [span] : [' · ', span];
+        // The dot between names is for the eye; a voice would read it as punctuation.
+        const dot = document.createElement('span');
+        dot.setAttribute('aria-hidden', 'true');
+        dot.textContent = '·';
+        return i === 0 ? [span] : [' ', dot, ' ', span];
       }));
     }
   }
 }
 
-// A line of the meaning; one cut short is a button that shows the whole
-// under it. The whole is no live region: shown, it is read only on demand.
-export function lineElement({ kind, text, title }) {
+// Whether the browser gives a screen reader the alternative text of generated
+// content (content: "" / "…"): then a line's text is shown to the eye and its
+// spoken form given to the ear, and neither is copied with the other.
+const SPOKEN_BY_CSS = typeof CSS !== 'undefined' && CSS.supports('content', '"" / "x"');
+
+// A line of the meaning, read by a screen reader in its spoken form; one cut
+// short is a button, named by the spoken form, that shows the whole under it,
+// with the whole as its tooltip. The tooltip stands on the button, whose
+// description is the hint: on the line it would be the line's name, read
+// before the line. Without a spoken form the line is read as it is shown.
+export function lineElement({ kind, text, title }, spoken = null) {
   const p = document.createElement('p');
   p.dataset.kind = kind;
   if (!title) {
-    p.textContent = text;
+    if (!SPOKEN_BY_CSS || spoken === null) {
+      p.textContent = text;
+      return p;
+    }
+    const shown = document.createElement('span');
+    shown.setAttribute('aria-hidden', 'true');
+    shown.textContent = text;
+    p.append(shown);
+    p.dataset.spoken = spoken;
     return p;
   }
-  p.title = title;
   const toggle = document.createElement('button');
   toggle.type = 'button';
   toggle.className = 'expand';
   toggle.textContent = text;
+  toggle.title = title;
+  if (spoken !== null) toggle.setAttribute('aria-label', spoken);
   toggle.setAttribute('aria-description', wholeHint);
   const whole = document.createElement('span');
   whole.className = 'whole';
-  whole.setAttribute('aria-live', 'off');
   whole.textContent = title;
   p.append(toggle, whole);
   showWhole(toggle, false);

@@ -11,6 +11,7 @@
 // Status codes are the command-line companion's exit codes: 0 done (or a
 // right answer), 1 a wrong answer, 2 the number was rejected (the message is
 // the result text), 64 a usage mistake (the hint is the result text).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -45,6 +46,7 @@
 #include "explain/meaning.h"
 #include "explain/score_text.h"
 #include "web/rows.h"
+#include "explain/spoken.h"
 
 namespace bitlayout::web {
 namespace {
@@ -195,8 +197,19 @@ void bl_cells_about(Session* s, int type) {
     }
 }
 
-// What a cell never written holds, for a screen reader.
-void bl_empty_cell(Session* s) { s->out = bitlayout::explain::emptyCell(); }
+// What a screen reader names each of the 80 cells by, bit 0 of byte 0
+// first, one a row: its byte, bit and what it holds, and for a bit of the
+// type its field and weight, in words.
+void bl_cells_spoken(Session* s, int type) {
+    using namespace bitlayout;
+    s->out.clear();
+    const int n = 8 * typeSize(type);
+    for (int bit = 0; bit < 8 * kGridCount; ++bit) {
+        if (bit != 0) s->out += '\n';
+        const std::optional<TypeIndex> t = bit < n ? typeAt(type) : std::nullopt;
+        s->out += explain::cellSpoken(t, bit, s->grids.cellText(bit / 8 + 1, 7 - bit % 8));
+    }
+}
 
 // The caption of byte `byte`: with its value 0..255, or -1 while its cells
 // hold no whole byte.
@@ -404,8 +417,40 @@ void bl_lesson_line(Session* s, int which) {
         case 4: s->out = explain::stepButtonWord(StepDirection::Up); return;
         case 5: s->out = explain::stepButtonWord(StepDirection::Down); return;
         case 6: s->out = explain::wholeLineHint(); return;
+        // The mode after a change of it: 7 learning, 8 control.
+        case 7: s->out = web::rows({explain::modeLine(true)}); return;
+        case 8: s->out = web::rows({explain::modeLine(false)}); return;
         default: s->out.clear();
     }
+}
+
+// A new exercise's type, said before its question.
+void bl_exercise_line(Session* s, int type) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (const std::optional<TypeIndex> t = typeAt(type)) s->out = web::rows({explain::exerciseLine(*t)});
+}
+
+// After a flip, the cell as it now stands, said before the lines: "байт 0, бит 7: 0".
+void bl_cell_line(Session* s, int bit) {
+    using namespace bitlayout;
+    s->out.clear();
+    if (bit < 0 || bit >= 8 * kGridCount) return;
+    s->out = web::rows({{explain::LineKind::Note, explain::cellName(bit, s->grids.cellText(bit / 8 + 1, 7 - bit % 8)), {}}});
+}
+
+// What a voice says after an action (`what`: 0 "Перевод", 1 a flip or a
+// step, 2 a new exercise, 3 a verdict, 4 "Показать ответ", 5 a refused
+// text; -1 nothing but the lead): the `lead` lines, then those the window
+// would say of the `shown` lines, both as rows, in their spoken forms as
+// one utterance.
+void bl_heard(Session* s, int what, const char* lead, size_t leadSize, const char* shown, size_t shownSize) {
+    using namespace bitlayout;
+    explain::Lines lines = web::parsedRows(web::view(lead, leadSize));
+    if (what >= 0 && what <= static_cast<int>(explain::Heard::Refused))
+        for (explain::Line& l : explain::heard(static_cast<explain::Heard>(what), web::parsedRows(web::view(shown, shownSize))))
+            lines.push_back(std::move(l));
+    s->out = explain::spoken(lines);
 }
 
 // The length of a refused text quoted by its ends.

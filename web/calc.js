@@ -8,6 +8,7 @@
 import loadBitlayoutCalc from './bitlayout-calc.js';
 import { lines, withTexts } from './core.js';
 import { lineElement, showWhole } from './app.js';
+import { speak } from './voice.js';
 
 const decoder = new TextDecoder();
 
@@ -116,9 +117,9 @@ class CalcPart {
     this.op = op;
     this.typeLine = el('p', { id: 'calc-type', className: 'calc-type' });
     this.message = el('div', { id: 'calc-message', className: 'calc-message' });
-    // Said once after each operation: a polite live region of its own, so
-    // that the rows and steps are read only on demand.
-    this.said = el('p', { id: 'calc-said', className: 'said', 'aria-live': 'polite' });
+    // What the page's voice said of the last operation, kept where a reader
+    // finds it again; the rows and steps are read only on demand.
+    this.said = el('p', { id: 'calc-said', className: 'said' });
     this.rowsBox = el('div', { id: 'calc-rows', className: 'calc-rows' });
     this.linesBox = el('div', { id: 'calc-lines', className: 'calc-lines' });
     this.result = el('div', { id: 'calc-result', className: 'calc-result', role: 'region', 'aria-label': w.bits },
@@ -163,10 +164,10 @@ class CalcPart {
     this.stale = false;
   }
 
-  // Once per operation, in words (the spoken forms): a new text node, which
-  // a screen reader says even when the words are those said before.
+  // Once per operation, in words (the spoken forms), through the page's one voice.
   say(heard) {
     this.said.replaceChildren(document.createTextNode(heard));
+    speak(heard);
   }
 
   // asked: from the part's own fields or button, which may take the caret

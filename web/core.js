@@ -142,10 +142,10 @@ export class Session {
     return text === '' ? [] : text.split('\n');
   }
 
-  // What a screen reader says of a cell never written.
-  emptyCell() {
-    this.m._bl_empty_cell(this.ptr);
-    return this.out();
+  // What a screen reader names each of the 80 cells by, bit 0 of byte 0 first.
+  cellsSpoken(type) {
+    this.m._bl_cells_spoken(this.ptr, type);
+    return this.out().split('\n');
   }
 
   // The caption of a byte; value is the byte, or null while its cells hold no whole byte.
@@ -274,6 +274,34 @@ export class Session {
     return lines(this.out());
   }
 
+  // The mode after a change of it.
+  modeLines(learning) {
+    this.m._bl_lesson_line(this.ptr, learning ? 7 : 8);
+    return lines(this.out());
+  }
+
+  // A new exercise's type, said before its question.
+  exerciseLines(type) {
+    this.m._bl_exercise_line(this.ptr, type);
+    return lines(this.out());
+  }
+
+  // The cell of bit `bit` (bit 0 of byte 0 is 0) as it now stands, said after a flip.
+  cellLines(bit) {
+    this.m._bl_cell_line(this.ptr, bit);
+    return lines(this.out());
+  }
+
+  // What a voice says after an action, as one utterance: the lead lines,
+  // then those the window says of the shown lines after `what` ('converted',
+  // 'changed', 'drawn', 'verdict', 'answer', 'refused'; null for the lead
+  // alone), each in its spoken form.
+  heard(what, lead, shown) {
+    const code = HEARD.indexOf(what);
+    this.core.withTexts([toRows(lead), toRows(shown)], (l, ln, s, sn) => this.m._bl_heard(this.ptr, code, l, ln, s, sn));
+    return this.out();
+  }
+
   // The page's control words: 'next', 'previous' (the step buttons), 'whole' (a cut line's hint).
   word(which) {
     this.m._bl_lesson_line(this.ptr, 4 + ['next', 'previous', 'whole'].indexOf(which));
@@ -351,6 +379,10 @@ export class Session {
 }
 
 const UNESCAPED = { '\\': '\\', t: '\t', n: '\n' };
+const ESCAPED = { '\\': '\\\\', '\t': '\\t', '\n': '\\n' };
+
+// The actions the voice speaks after, in the core's order.
+const HEARD = ['converted', 'changed', 'drawn', 'verdict', 'answer', 'refused'];
 
 // The explanation layer's lines as the core gives them, one a row: kind,
 // tab, text and, where the text cuts a long number short, tab and the
@@ -361,6 +393,12 @@ export function lines(rows) {
     const [kind, text, whole] = row.split('\t');
     return whole === undefined ? { kind, text: unescape(text) } : { kind, text: unescape(text), title: unescape(whole) };
   });
+}
+
+// Lines back into the core's rows, as lines() reads them.
+function toRows(list) {
+  const escape = (t) => t.replace(/[\\\t\n]/g, (c) => ESCAPED[c]);
+  return list.map(({ kind, text, title }) => [kind, escape(text), ...(title ? [escape(title)] : [])].join('\t')).join('\n');
 }
 
 function contractError(message, code) {

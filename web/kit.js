@@ -49,14 +49,21 @@ export class Score {
     ++this.version;
   }
 
+  // The score's line when its count changed since the last call, for the voice; else null.
+  takeChange() {
+    const line = this.change ?? null;
+    this.change = null;
+    return line;
+  }
+
   lines() {
     this.m._bl_score_lines(this.session.ptr);
     return lines(this.session.out());
   }
 
-  // Written only when the score or an entry changed: the score is a polite
-  // live region and says each new count once. It stays in place, empty,
-  // until the first exercise counts: a region that appears is not read.
+  // Written only when the score or an entry changed; a new count is said
+  // once, after what the action itself says (takeChange). The score stays
+  // in place, empty, until the first exercise counts.
   render(control) {
     const e = this.el;
     const count = control ? this.m._bl_score_count(this.session.ptr) : 0;
@@ -65,7 +72,10 @@ export class Score {
     this.key = key;
     e.section.hidden = count === 0;
     const [score, ...entries] = count === 0 ? [{ text: '' }] : this.lines();
-    if (e.score.textContent !== score.text) e.score.textContent = score.text;
+    if (e.score.textContent !== score.text) {
+      e.score.textContent = score.text;
+      if (count > 0) this.change = score;
+    }
     e.list.replaceChildren(...entries.map((l) => {
       const item = document.createElement('li');
       item.textContent = l.text;

@@ -1,5 +1,6 @@
 #include "web/rows.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace bitlayout::web {
@@ -50,6 +51,39 @@ std::string rows(const explain::Lines& lines) {
         if (l.whole.empty()) continue;
         out += '\t';
         appendEscaped(out, l.whole);
+    }
+    return out;
+}
+
+// Rows as rows() writes them, back into lines: what the page shows, handed
+// back for the voice to pick from. A row of a kind no line has is left out.
+explain::Lines parsedRows(std::string_view text) {
+    explain::Lines out;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view row = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t tab = row.find('\t');
+        if (tab == std::string_view::npos) continue;
+        explain::Line line;
+        bool known = false;
+        for (int k = 0; k <= static_cast<int>(explain::LineKind::Accepted) && !known; ++k) {
+            line.kind = static_cast<explain::LineKind>(k);
+            known = kindName(line.kind) == row.substr(0, tab);
+        }
+        if (!known) continue;
+        std::string* into = &line.text;
+        for (size_t i = tab + 1; i < row.size(); ++i) {
+            if (row[i] == '\t') {
+                into = &line.whole;
+            } else if (row[i] == '\\' && i + 1 < row.size()) {
+                const char c = row[++i];
+                *into += c == 't' ? '\t' : c == 'n' ? '\n' : c;
+            } else {
+                *into += row[i];
+            }
+        }
+        out.push_back(std::move(line));
     }
     return out;
 }

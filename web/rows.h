@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/formats/bit_role.h"
 #include "explain/line.h"
@@ -15,6 +16,10 @@ namespace bitlayout::web {
 
 // The lines as rows (see above).
 std::string rows(const explain::Lines& lines);
+
+// Rows as rows() writes them, back into lines: what the page shows, handed
+// back for the voice to pick from. A row of a kind no line has is left out.
+explain::Lines parsedRows(std::string_view text);
 
 // One letter per field, for the page's colours: 's' sign, 'e' exponent,
 // 'i' the explicit integer bit, 'f' fraction, 'v' an integer's value bits.

@@ -5,7 +5,7 @@
 // build fills a new cache on the next visit with a network and drops the
 // old one.
 const VERSION = 'bitlayout-dev';
-const FILES = ['./', 'index.html', 'style.css', 'app.js', 'core.js', 'bitlayout-core.js', 'bitlayout-core.wasm',
+const FILES = ['./', 'index.html', 'style.css', 'app.js', 'core.js', 'voice.js', 'bitlayout-core.js', 'bitlayout-core.wasm',
   'manifest.webmanifest', 'icon.svg', 'kit.js'];
 // Fetched after the page's own files, so that a first visit's start does not share the network with them.
 const ON_DEMAND = ['calc.js', 'calc.css', 'bitlayout-calc.js', 'bitlayout-calc.wasm', 'sheet.js', 'bitlayout-sheet.js',

@@ -572,7 +572,7 @@ class PageTest(Comparisons, unittest.TestCase):
         bits = json.loads(stdout)['bits']
         cell = d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="3"]')
         self.assertEqual(cell.get_attribute('title'), 'байт 6, бит 52 · порядок · вес 2^0')
-        self.assertEqual(cell.get_attribute('aria-label'), 'байт 6, бит 52 · порядок · вес 2^0: 1')
+        self.assertEqual(cell.get_attribute('aria-label'), 'байт 6, бит 52: 1, порядок, вес два в степени ноль')
         self.assertEqual(d.find_element(By.CSS_SELECTOR, '#StringGrid7 .cell[data-column="4"]').get_attribute('title'),
                          'байт 6, бит 51 · мантисса · вес 2^-1')
         cell.click()
@@ -683,7 +683,10 @@ class PageTest(Comparisons, unittest.TestCase):
         smallest = Decimal(struct.unpack('<f', bytes.fromhex('01000000'))[0])
         line = d.find_element(By.CSS_SELECTOR, '#meaning p')
         self.assertEqual(line.text, f'значение: {short_form(smallest)} (150 цифр)')
-        self.assertEqual(line.get_attribute('title'), 'значение: ' + format(smallest, 'f').replace('.', ','))
+        toggle = line.find_element(By.CSS_SELECTOR, '.expand')
+        self.assertEqual(toggle.get_attribute('title'), 'значение: ' + format(smallest, 'f').replace('.', ','))
+        self.assertEqual(toggle.get_attribute('aria-label'), 'значение: 1,4012984643248170709 и так далее, '
+                                                             'умножить на десять в степени минус сорок пять, всего 150 цифр.')
         self.assertEqual(self.meaning(d), cli_lines('show', '--decimal-separator', ',', 'Single', '1e-45')[:-1])
         Select(d.find_element(By.ID, 'ComboBox1')).select_by_visible_text('Double')
         self.press(d, '0,1')
@@ -890,6 +893,110 @@ class PageTest(Comparisons, unittest.TestCase):
         want = cli_lines('decode', '--decimal-separator', '.', type_name, bits)
         self.assertEqual(self.meaning(d), [want[-1]] + want[:-1])
         self.assertEqual(want[-1], 'ответ: ' + answer)
+
+    # What the voice's live region says, one utterance an action, since the last call; and the page's
+    # accessibility tree as Chromium gives it to a screen reader: role, name and description of a node.
+    HEARD = """
+      window.heard = [];
+      new MutationObserver(() => {
+        const p = document.querySelector('#voice p');
+        if (p) window.heard.push(p.textContent);
+      }).observe(document.getElementById('voice'), {childList: true});"""
+
+    @staticmethod
+    def heard(d, count=1):
+        """What the voice said since the last call, once `count` utterances came (or after two seconds)."""
+        try:
+            WebDriverWait(d, 2).until(lambda d: d.execute_script('return window.heard.length') >= count)
+        except Exception:
+            pass
+        time.sleep(0.3)  # nothing more comes after it
+        return d.execute_script('return window.heard.splice(0)')
+
+    @staticmethod
+    def accessible(d, selector):
+        d.execute_cdp_cmd('Accessibility.enable', {})
+        root = d.execute_cdp_cmd('DOM.getDocument', {})['root']['nodeId']
+        node = d.execute_cdp_cmd('DOM.querySelector', {'nodeId': root, 'selector': selector})['nodeId']
+        ax = d.execute_cdp_cmd('Accessibility.getPartialAXTree', {'nodeId': node, 'fetchRelatives': False})['nodes'][0]
+        return ax['role']['value'], ax.get('name', {}).get('value', ''), ax.get('description', {}).get('value', '')
+
+    def test_a_screen_reader_hears_each_change_once_in_the_windows_order(self):
+        d = self.browser('ru-RU')
+        d.execute_script(self.HEARD)
+        # One live region on the page; the message and the lines are text to read, not to announce.
+        self.assertEqual(d.execute_script(
+            "return [...document.querySelectorAll('[aria-live], [role=status], [role=alert]')].map((e) => e.id)"), ['voice'])
+        self.choose(d, 'Double')
+        self.assertEqual(self.heard(d, 0), [])  # a type chosen is said by the list itself
+        # "Перевод": the value, the error in words, the class; the digits and powers in words.
+        self.press(d, '0,1')
+        self.assertEqual(self.heard(d), [
+            'значение: 0,1000000000000000055 и ещё 36 цифр. хранится на 5,5511151231257827021 и так далее, умножить '
+            'на десять в степени минус восемнадцать больше введённого. класс: нормализованное число.'])
+        # The same again is said again: the student asked.
+        self.press(d, '0,1')
+        self.assertEqual(len(self.heard(d)), 1)
+        # Each line is read in its spoken form and shown, and copied, in its written one.
+        d.execute_cdp_cmd('Accessibility.enable', {})
+        texts = [n.get('name', {}).get('value', '') for n in d.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+                 if not n.get('ignored') and n['role']['value'] == 'StaticText']
+        self.assertIn('порядок: 0 1 1 1 1 1 1 1 0 1 1, равно 1019, степень двойки 1019 минус 1023 равно минус 4.', texts)
+        self.assertNotIn(self.meaning(d)[3], texts)
+        self.assertEqual(self.meaning(d)[3], 'порядок: 01111111011 = 1019, степень двойки 1019 - 1023 = -4')
+
+        # The bits are a toolbar; each cell is named as the window names it, with no description after.
+        self.assertEqual(self.accessible(d, '#bits')[0], 'toolbar')
+        self.assertEqual(self.accessible(d, '#StringGrid8 .cell[data-column="2"]'),
+                         ('button', 'байт 7, бит 61: 1, порядок, вес два в степени девять', ''))
+        self.assertEqual(self.accessible(d, '#StringGrid1')[:2], ('group', 'байт 0: 9A'))
+        self.assertEqual(self.accessible(d, '#StringGrid1 .cell[data-column="7"]')[1],
+                         'байт 0, бит 0: 0, мантисса, вес два в степени минус пятьдесят два')
+        # Moving along the bits says nothing beyond the cell; a flip says the cell, then the new value.
+        cell = d.find_element(By.CSS_SELECTOR, '#StringGrid1 .cell[data-column="6"]')
+        cell.click()
+        self.assertEqual(self.heard(d), ['байт 0, бит 1: 0. значение: 0,0999999999999999777 и ещё 34 цифры.'])
+        d.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.heard(d, 0), [])
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertEqual(self.heard(d), ['байт 0, бит 0: 1. значение: 0,0999999999999999916 и ещё 37 цифр.'])
+        # A step: the value, then the gap.
+        d.switch_to.active_element.send_keys(Keys.CONTROL, Keys.ARROW_UP)
+        self.assertEqual(self.heard(d), [
+            'значение: 0,1000000000000000055 и ещё 36 цифр. шаг плюс два в степени минус пятьдесят шесть равно '
+            '1,3877787807814456755 и так далее, умножить на десять в степени минус семнадцать.'])
+        # A refused text: the message, then what the syntax takes.
+        self.press(d, '0.5')
+        said = self.heard(d)
+        self.assertEqual(len(said), 1)
+        self.assertTrue(said[0].startswith(d.find_element(By.ID, 'message').text.rstrip('.')), said)
+        self.assertTrue(said[0].endswith('Не число: дробную часть отделяет запятая, порядок пишут после e: '
+                                         '1,5, умножить на десять в степени минус три.'), said)
+
+        # Control mode, said once; a new exercise: its type, then the question. The focus stays where the
+        # key was pressed, so that a screen reader says nothing of a move.
+        focused = lambda: d.execute_script('return document.activeElement.id')  # noqa: E731
+        d.find_element(By.ID, 'N2').click()
+        self.assertEqual(self.heard(d), ['режим: контроль.'])
+        d.find_element(By.ID, 'Button2').send_keys(Keys.SPACE)
+        self.assertEqual(self.heard(d), ['упражнение: тип Single. Какое число хранят эти биты?'])
+        self.assertEqual(focused(), 'Button2')
+        # A wrong answer: the verdict, then why; "Показать ответ": the answer; a right answer: the verdict.
+        self.press(d, '77')
+        self.assertEqual(self.heard(d), ['Вы ответили неправильно! Ответ не совпадает с этими битами.'])
+        self.assertEqual(focused(), 'Edit1')
+        d.find_element(By.ID, 'show-answer').send_keys(Keys.ENTER)
+        self.assertEqual(self.heard(d), ['ответ: 1,73578, умножить на десять в степени минус двадцать восемь.'])
+        self.assertEqual(focused(), 'show-answer')
+        self.press(d, '1,73578e-28')
+        self.assertEqual(self.heard(d), ['Вы ответили правильно!'])
+        d.find_element(By.ID, 'N1').click()
+        self.assertEqual(self.heard(d), ['режим: обучение.'])
+
+        # Another part of the page says the core's lines through the same voice, in their spoken forms.
+        d.execute_script("""
+            import('./voice.js').then((v) => v.announce([{kind: 'note', text: 'шаг +2^-23'}]));""")
+        self.assertEqual(self.heard(d), ['шаг плюс два в степени минус двадцать три.'])
 
     def test_control_mode_session(self):
         d = self.browser(size=PHONE)
