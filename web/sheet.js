@@ -3,7 +3,6 @@
 // module (web/sheet_bindings.cpp). web/kit.js imports this when the form is
 // first opened.
 import loadBitlayoutSheet from './bitlayout-sheet.js';
-import { announce } from './voice.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -96,7 +95,7 @@ class SheetForm {
     const m = this.el.message;
     m.textContent = text;
     m.className = `message${error ? ' error' : ''}`;
-    if (error) announce([{ kind: 'refusal', text }]);
+    m.setAttribute('role', error ? 'alert' : 'status');
   }
 
   download(format) {

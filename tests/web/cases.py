@@ -137,8 +137,10 @@ EXAMPLE_SAID = ('значение: 0.3000000000000000444 и ещё 33 цифры
 CALC_SHOWN = """
     const rows = [...document.querySelectorAll('#calc-rows .calc-row')].map((r) =>
       [r.getAttribute('aria-label'), [...r.querySelectorAll('.calc-bits')].map((b) => b.textContent).join(' ')]);
-    const lines = [...document.querySelectorAll('#calc-lines [data-part]')].map((e) =>
-      [e.dataset.part, e.title || e.textContent]);
+    const lines = [...document.querySelectorAll('#calc-lines [data-part]')].map((e) => {
+      const cut = e.querySelector('.expand');
+      return [e.dataset.part, cut ? cut.title : e.textContent];
+    });
     const message = [...document.querySelectorAll('#calc-message p')].map((p) => p.textContent);
     return {rows, lines, message, said: document.getElementById('calc-said').textContent,
             focus: document.activeElement.id, invalid: document.activeElement.getAttribute('aria-invalid')};"""

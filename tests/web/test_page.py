@@ -265,7 +265,8 @@ class PageTest(Comparisons, unittest.TestCase):
         d.find_element(By.ID, 'calc-compute').send_keys(Keys.ENTER)
         self.assertEqual(d.execute_script('return window.said'),
                          [EXAMPLE_SAID])
-        self.assertEqual(d.find_element(By.ID, 'calc-said').get_attribute('aria-live'), 'polite')
+        # Said through the page's one voice; what it said stays in the part, no live region of its own.
+        self.assertIsNone(d.find_element(By.ID, 'calc-said').get_attribute('aria-live'))
         self.assertIsNone(d.execute_script("return document.getElementById('calc-result').closest('[aria-live]')"))
         first = d.find_element(By.CSS_SELECTOR, '#calc-lines [data-part]')
         self.assertTrue(first.text.startswith('0.1 + 0.2 ≠ 0.3: биты результата'), first.text)
@@ -358,8 +359,9 @@ class PageTest(Comparisons, unittest.TestCase):
         d = self.browser(size=LAPTOP)
         d.find_element(By.ID, 'N2').click()
         score, section = d.find_element(By.ID, 'score'), d.find_element(By.ID, 'exercises')
-        self.assertEqual((score.get_attribute('aria-live'), score.text, section.is_displayed()), ('polite', '', False))
-        # Each change of the score is written once: its live region says it once.
+        # No live region of its own: the page's voice says a new count after the verdict.
+        self.assertEqual((score.get_attribute('aria-live'), score.text, section.is_displayed()), (None, '', False))
+        # Each change of the score is written once: the voice says it once.
         d.execute_script("""
             window.scoreChanges = [];
             new MutationObserver(() => window.scoreChanges.push(document.getElementById('score').textContent))
@@ -983,7 +985,9 @@ class PageTest(Comparisons, unittest.TestCase):
         self.assertEqual(focused(), 'Button2')
         # A wrong answer: the verdict, then why; "Показать ответ": the answer; a right answer: the verdict.
         self.press(d, '77')
-        self.assertEqual(self.heard(d), ['Вы ответили неправильно! Ответ не совпадает с этими битами.'])
+        # The score after the verdict's lines, as the window says it; the answer and a later right
+        # answer change no count, and it is not said again.
+        self.assertEqual(self.heard(d), ['Вы ответили неправильно! Ответ не совпадает с этими битами. Верно: 0 из 1.'])
         self.assertEqual(focused(), 'Edit1')
         d.find_element(By.ID, 'show-answer').send_keys(Keys.ENTER)
         self.assertEqual(self.heard(d), ['ответ: 1,73578, умножить на десять в степени минус двадцать восемь.'])
