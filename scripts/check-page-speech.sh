@@ -168,7 +168,7 @@ step "back to the number field" key shift+Tab shift+Tab
 expect "Число"
 type_ "77" >/dev/null
 step "Return: a wrong answer, then why" slow Return
-expect "неправильно" "Ответ не совпадает с этими битами"
+expect "неправильно" "Ответ не совпадает с этими битами" "Верно: 0 из 1"
 once "неправильно"
 step "Tab to Показать ответ" tab_to "Показать ответ"
 step "Space: Показать ответ" slow space
@@ -184,13 +184,13 @@ expect "правильно"
 once "правильно"
 absent "неправильно"
 
-step "shift+Tab, shift+Tab: the mode" key shift+Tab shift+Tab
+step "shift+Tab thrice, past Арифметика: the mode" key shift+Tab shift+Tab shift+Tab
 expect "Контроль"
 step "Insert+A: focus mode" mode_to "Режим фокуса"
 step "Left: Обучение" slow Left
 expect "Обучение" "режим: обучение"
 once "режим: обучение"
-step "Tab, Tab: the number field" key Tab Tab
+step "Tab thrice: the number field" key Tab Tab Tab
 expect "Число"
 key ctrl+a >/dev/null
 type_ "abc" >/dev/null
