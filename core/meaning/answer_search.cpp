@@ -80,18 +80,32 @@ constexpr auto kInverseTop = [] {
 u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
 
 // The smallest position v with f(v) >= x for a monotone f on positions,
-// galloping from a guess near it and then bisecting.
+// with f(v), galloping from a guess near it and then bisecting. `below`,
+// when not kNone, is a position known to have f(below) < x.
+struct AtLeast {
+    Ord v, fv;
+};
+constexpr Ord kNone = ~Ord{0};
+
 template <class F>
-Ord firstAtLeast(F f, Ord x, Ord guess) {
+AtLeast firstAtLeast(F f, Ord x, Ord guess, Ord below = kNone) {
     guess = std::min(guess, kInfOrd);
-    Ord lo, hi;  // f(lo) < x <= f(hi)
-    if (f(guess) >= x) {
+    const Ord fg = f(guess);
+    Ord lo, hi, fhi;  // f(lo) < x <= f(hi) = fhi
+    if (fg >= x) {
         hi = guess;
+        fhi = fg;
         for (Ord step = 1;; step <<= 1) {
-            if (hi == 0) return 0;
+            if (hi == 0) return {0, fhi};
             const Ord c = hi > step ? hi - step : 0;
-            if (f(c) >= x) {
+            if (below != kNone && c <= below) {
+                lo = below;
+                break;
+            }
+            const Ord fc = f(c);
+            if (fc >= x) {
                 hi = c;
+                fhi = fc;
             } else {
                 lo = c;
                 break;
@@ -101,8 +115,15 @@ Ord firstAtLeast(F f, Ord x, Ord guess) {
         lo = guess;
         for (Ord step = 1;; step <<= 1) {
             const Ord c = kInfOrd - lo > step ? lo + step : kInfOrd;
-            if (c == kInfOrd || f(c) >= x) {
+            if (c == kInfOrd) {  // f(infinity) is never used
                 hi = c;
+                fhi = kInfOrd;
+                break;
+            }
+            const Ord fc = f(c);
+            if (fc >= x) {
+                hi = c;
+                fhi = fc;
                 break;
             }
             lo = c;
@@ -110,19 +131,24 @@ Ord firstAtLeast(F f, Ord x, Ord guess) {
     }
     while (hi - lo > 1) {
         const Ord mid = lo + (hi - lo) / 2;
-        if (f(mid) >= x) hi = mid;
-        else lo = mid;
+        const Ord fm = f(mid);
+        if (fm >= x) {
+            hi = mid;
+            fhi = fm;
+        } else {
+            lo = mid;
+        }
     }
-    return hi;
+    return {hi, fhi};
 }
 
 // {v : f(v) in [x.lo, x.hi]} for a monotone f, from a guess of each end.
 template <class F>
 Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
-    const Ord lo = firstAtLeast(f, x.lo, guessLo);
-    if (lo == kInfOrd || f(lo) > x.hi) return {lo, lo - 1};  // f steps over x
-    const Ord above = firstAtLeast(f, x.hi + 1, std::max(guessHi, lo + 1));
-    return {lo, above - 1};
+    const AtLeast lo = firstAtLeast(f, x.lo, guessLo);
+    if (lo.v == kInfOrd || lo.fv > x.hi) return {lo.v, lo.v - 1};  // f steps over x
+    const Ord above = firstAtLeast(f, x.hi + 1, std::max(guessHi, lo.v + 1), lo.v).v;
+    return {lo.v, above - 1};
 }
 
 // A set of ranges by open addressing, for the dead ends of a search (a
