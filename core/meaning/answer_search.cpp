@@ -80,18 +80,32 @@ constexpr auto kInverseTop = [] {
 u128 distance(u128 a, u128 b) { return a > b ? a - b : b - a; }
 
 // The smallest position v with f(v) >= x for a monotone f on positions,
-// galloping from a guess near it and then bisecting.
+// with f(v), galloping from a guess near it and then bisecting. `below`,
+// when not kNone, is a position known to have f(below) < x.
+struct AtLeast {
+    Ord v, fv;
+};
+constexpr Ord kNone = ~Ord{0};
+
 template <class F>
-Ord firstAtLeast(F f, Ord x, Ord guess) {
+AtLeast firstAtLeast(F f, Ord x, Ord guess, Ord below = kNone) {
     guess = std::min(guess, kInfOrd);
-    Ord lo, hi;  // f(lo) < x <= f(hi)
-    if (f(guess) >= x) {
+    const Ord fg = f(guess);
+    Ord lo, hi, fhi;  // f(lo) < x <= f(hi) = fhi
+    if (fg >= x) {
         hi = guess;
+        fhi = fg;
         for (Ord step = 1;; step <<= 1) {
-            if (hi == 0) return 0;
+            if (hi == 0) return {0, fhi};
             const Ord c = hi > step ? hi - step : 0;
-            if (f(c) >= x) {
+            if (below != kNone && c <= below) {
+                lo = below;
+                break;
+            }
+            const Ord fc = f(c);
+            if (fc >= x) {
                 hi = c;
+                fhi = fc;
             } else {
                 lo = c;
                 break;
@@ -101,8 +115,15 @@ Ord firstAtLeast(F f, Ord x, Ord guess) {
         lo = guess;
         for (Ord step = 1;; step <<= 1) {
             const Ord c = kInfOrd - lo > step ? lo + step : kInfOrd;
-            if (c == kInfOrd || f(c) >= x) {
+            if (c == kInfOrd) {  // f(infinity) is never used
                 hi = c;
+                fhi = kInfOrd;
+                break;
+            }
+            const Ord fc = f(c);
+            if (fc >= x) {
+                hi = c;
+                fhi = fc;
                 break;
             }
             lo = c;
@@ -110,19 +131,24 @@ Ord firstAtLeast(F f, Ord x, Ord guess) {
     }
     while (hi - lo > 1) {
         const Ord mid = lo + (hi - lo) / 2;
-        if (f(mid) >= x) hi = mid;
-        else lo = mid;
+        const Ord fm = f(mid);
+        if (fm >= x) {
+            hi = mid;
+            fhi = fm;
+        } else {
+            lo = mid;
+        }
     }
-    return hi;
+    return {hi, fhi};
 }
 
 // {v : f(v) in [x.lo, x.hi]} for a monotone f, from a guess of each end.
 template <class F>
 Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
-    const Ord lo = firstAtLeast(f, x.lo, guessLo);
-    if (lo == kInfOrd || f(lo) > x.hi) return {lo, lo - 1};  // f steps over x
-    const Ord above = firstAtLeast(f, x.hi + 1, std::max(guessHi, lo + 1));
-    return {lo, above - 1};
+    const AtLeast lo = firstAtLeast(f, x.lo, guessLo);
+    if (lo.v == kInfOrd || lo.fv > x.hi) return {lo.v, lo.v - 1};  // f steps over x
+    const Ord above = firstAtLeast(f, x.hi + 1, std::max(guessHi, lo.v + 1), lo.v).v;
+    return {lo.v, above - 1};
 }
 
 // A set of ranges by open addressing, for the dead ends of a search (a
@@ -168,6 +194,19 @@ bool better(const Candidate& a, const Candidate& b) {
     if (a.digits != b.digits) return a.digits < b.digits;
     if (a.chars != b.chars) return a.chars < b.chars;
     return a.offCentre < b.offCentre;
+}
+
+// A position within a few of the one holding a tenth of the value at `a`
+// (a guess for the pull-back through timesTen, which finds the exact ends
+// from any guess): the significand divided by ten in integers, truncated.
+Ord tenthNear(Ord a) {
+    const auto e = static_cast<uint64_t>(a >> 63);
+    if (e <= 8 || e >= T::kMaxExp) return ordOf(scaleBy(atOrd(a), -1));
+    const uint64_t sig = (static_cast<uint64_t>(a) & (T::kIntegerBit - 1)) | T::kIntegerBit;
+    const uint64_t q = sig / 10, r = sig % 10;  // q below 2^61, at least 2^59
+    const int sh = std::countl_zero(q);
+    const uint64_t n = (q << sh) | ((r << sh) / 10);
+    return (static_cast<Ord>(e - static_cast<uint64_t>(sh)) << 63) | (n & (T::kIntegerBit - 1));
 }
 
 class Search {
@@ -298,7 +337,7 @@ private:
     void block(int k) {
         auto f = [&](Ord v) { return sk(k, v); };
         const Ord gLo = ordOf(scaleBy(atOrd(t_.x.lo), -k));
-        const Ord gHi = ordOf(scaleBy(atOrd(t_.x.hi), -k));
+        const Ord gHi = t_.x.hi == t_.x.lo ? gLo : ordOf(scaleBy(atOrd(t_.x.hi), -k));
         Range v = preimage(f, t_.x, gLo, gHi);
         if (v.empty()) return;
         heads(v, k, 0, 1);
@@ -306,7 +345,7 @@ private:
         // neighbouring scales often meet in the same interval, and from
         // there on share their fate; intervals from which no head was found
         // are remembered, and a chain that reaches one ends there.
-        auto r = [](Ord w) { return ordOf(timesTen(atOrd(w))); };
+        auto r = [](Ord w) { return timesTenAt(w); };
         path_.clear();
         const int found = improvements_;
         auto deadEnd = [&] {
@@ -318,9 +357,7 @@ private:
             const Ext80 vb = atOrd(v.hi);
             // Below the 21-digit heads' level nothing more can come.
             if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
-            const Ord gl = ordOf(scaleBy(atOrd(v.lo), -1));
-            const Ord gh = ordOf(scaleBy(vb, -1));
-            v = preimage(r, v, gl, gh);
+            v = preimage(r, v, tenthNear(v.lo), tenthNear(v.hi));
             if (v.empty() || dead_.contains(v)) return deadEnd();
             path_.push_back(v);
             const Ext80 wb = atOrd(v.hi);
@@ -347,6 +384,24 @@ Ext80 scaleBy(Ext80 v, int k) {
 // mul(v, 10): P0[1] is ten, and the scaling gives mul's bits (with its
 // short cut for values whose result stays normal).
 Ext80 timesTen(Ext80 v) { return scaleBy(v, 1); }
+
+Ord timesTenAt(Ord w) {
+    const auto e = static_cast<uint64_t>(w >> 63);
+    if (e == 0 || e + 8 >= T::kMaxExp) return ordOf(timesTen(atOrd(w)));
+    // sig * 10 lies in [2^66.3, 2^67.3): keep its top 64 bits, round the
+    // rest to nearest, ties to even, as mul does.
+    const uint64_t sig = (static_cast<uint64_t>(w) & (T::kIntegerBit - 1)) | T::kIntegerBit;
+    const u128 p = static_cast<u128>(sig) * 10;
+    const int s = (p >> 67) != 0 ? 4 : 3;
+    uint64_t q = static_cast<uint64_t>(p >> s);
+    const uint64_t rest = static_cast<uint64_t>(p) & ((uint64_t{1} << s) - 1), half = uint64_t{1} << (s - 1);
+    uint64_t exp = e + static_cast<uint64_t>(s);
+    if ((rest > half || (rest == half && (q & 1) != 0)) && ++q == 0) {
+        q = T::kIntegerBit;
+        ++exp;
+    }
+    return (static_cast<Ord>(exp) << 63) | (q & (T::kIntegerBit - 1));
+}
 
 u128 floorOf(Ext80 v) {
     const int e = static_cast<int>(v.exp()) - T::kBias;  // value = sig * 2^(e - 63)

@@ -104,6 +104,10 @@ Candidate searchFewestDigits(const Target& target, const DigitBounds& bounds);
 // compares values; an overflow shows as infinity).
 Ext80 scaleBy(Ext80 v, int k);
 Ext80 timesTen(Ext80 v);
+// timesTen on positions, with the product rounded here in integers where
+// the value and its product are normal (timesTen's own bits), elsewhere
+// timesTen itself.
+Ord timesTenAt(Ord w);
 // floor and ceiling of a non-negative value below 2^127.
 u128 floorOf(Ext80 v);
 u128 ceilOf(Ext80 v);

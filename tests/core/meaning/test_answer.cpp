@@ -363,6 +363,34 @@ TEST(Answer, UnreachableConfirmedByNearbyTexts) {
     }
 }
 
+// The pull-back's own times ten against the scaling's: ties (the low three
+// or four bits of ten times the significand exactly half), the significands
+// whose product carries into a new binade, both ends of the exponents
+// (denormals, the largest values, infinity), and random positions.
+TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
+    using namespace answer_detail;
+    const uint64_t mask = Ext80Traits::kIntegerBit - 1;
+    std::mt19937_64 rng(23);
+    std::vector<Ord> at;
+    for (uint64_t e : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{9}, uint64_t{16383}, uint64_t{32750},
+                       uint64_t{32758}, uint64_t{32759}, uint64_t{32766}})
+        for (uint64_t frac : {uint64_t{0}, uint64_t{1}, mask, mask - 1, mask / 10 * 8, uint64_t{3} << 60})
+            at.push_back((static_cast<Ord>(e) << 63) | frac);
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t e = 1 + rng() % 32766;
+        uint64_t frac = rng() & mask;
+        if (i % 4 == 1) frac = (frac & ~uint64_t{7}) | 4;   // ten times it ends in a half of 2^3 or 2^4
+        if (i % 4 == 2) frac = (frac & ~uint64_t{15}) | 8;
+        if (i % 4 == 3) frac = mask - (frac & 63);          // the product rounds up into the next binade
+        at.push_back((static_cast<Ord>(i % 8 == 0 ? e % 40 : e) << 63) | frac);
+    }
+    for (const Ord w : at) {
+        SCOPED_TRACE(testing::PrintToString(static_cast<uint64_t>(w >> 63)) + " " +
+                     testing::PrintToString(static_cast<uint64_t>(w)));
+        ASSERT_EQ(decimal(timesTenAt(w)), decimal(ordOf(timesTen(atOrd(w)))));
+    }
+}
+
 // --- the direct way against the search alone --------------------------------
 
 // The digits, scale and zeros the answer takes (the direct way for up to 19
