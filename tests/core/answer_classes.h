@@ -39,6 +39,9 @@ inline NoAnswer expectedClass(int typeIndex, std::span<const uint8_t> b) {
         if (e == 0x7FFF) {
             if (!integer) return frac ? NoAnswer::PseudoNaN : NoAnswer::PseudoInfinity;
             if (!frac) return NoAnswer::Infinity;
+            // FFFF C000000000000000: the quiet NaN an invalid operation returns, named apart.
+            const bool indefinite = (b[9] & 0x80) && b[7] == 0xC0 && !(b[0] || b[1] || b[2] || b[3] || b[4] || b[5] || b[6]);
+            if (indefinite) return NoAnswer::Indefinite;
             return (b[7] & 0x40) ? NoAnswer::QuietNaN : NoAnswer::SignallingNaN;
         }
         if (e != 0 && !integer) return NoAnswer::Unnormal;
