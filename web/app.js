@@ -6,7 +6,7 @@
 // is still open.
 import { Core, DONE, WRONG, contract } from './core.js';
 import { Score, sheetFormOnOpen } from './kit.js';
-import { announce, speak, speakLinesWith } from './voice.js';
+import { SPOKEN_BY_CSS, announce, speak, speakLinesWith } from './voice.js';
 
 const GRID_COUNT = 10;
 const COLUMNS = 8;
@@ -673,11 +673,6 @@ class Page {
     }
   }
 }
-
-// Whether the browser gives a screen reader the alternative text of generated
-// content (content: "" / "…"): then a line's text is shown to the eye and its
-// spoken form given to the ear, and neither is copied with the other.
-const SPOKEN_BY_CSS = typeof CSS !== 'undefined' && CSS.supports('content', '"" / "x"');
 
 // A line of the meaning, read by a screen reader in its spoken form; one cut
 // short is a button, named by the spoken form, that shows the whole under it,

@@ -601,6 +601,17 @@ void bl_score_lines(Session* s) {
     s->out = web::rows(lines);
 }
 
+// The list's entries as a voice reads them (the bytes in hex), one a line.
+void bl_score_spoken(Session* s) {
+    using namespace bitlayout;
+    s->out.clear();
+    int number = 0;
+    for (const ScoredExercise& e : s->score.exercises()) {
+        if (number != 0) s->out += '\n';
+        s->out += explain::spokenEntry(++number, e);
+    }
+}
+
 // The list's title.
 void bl_score_title(Session* s) { s->out = bitlayout::explain::scoreLabels().title; }
 

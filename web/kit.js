@@ -5,6 +5,7 @@
 // WebAssembly module of its own) load when the form is first opened, so
 // that the page's first load stays the core alone.
 import { lines } from './core.js';
+import { SPOKEN_BY_CSS } from './voice.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -56,6 +57,11 @@ export class Score {
     return line;
   }
 
+  spoken() {
+    this.m._bl_score_spoken(this.session.ptr);
+    return this.session.out().split('\n');
+  }
+
   lines() {
     this.m._bl_score_lines(this.session.ptr);
     return lines(this.session.out());
@@ -76,9 +82,20 @@ export class Score {
       e.score.textContent = score.text;
       if (count > 0) this.change = score;
     }
-    e.list.replaceChildren(...entries.map((l) => {
+    // Read in its spoken form (the bytes in hex), where the browser gives a
+    // reader the alternative text of generated content; shown as written.
+    const spoken = count === 0 ? [] : this.spoken();
+    e.list.replaceChildren(...entries.map((l, i) => {
       const item = document.createElement('li');
-      item.textContent = l.text;
+      if (SPOKEN_BY_CSS && spoken[i]) {
+        const shown = document.createElement('span');
+        shown.setAttribute('aria-hidden', 'true');
+        shown.textContent = l.text;
+        item.append(shown);
+        item.dataset.spoken = spoken[i];
+      } else {
+        item.textContent = l.text;
+      }
       return item;
     }));
     // The newest entry stays in view in a list that scrolls.

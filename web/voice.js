@@ -8,6 +8,11 @@
 // gets the utterance among that flood of renames drops it.
 const SETTLE_MS = 150;
 
+// Whether the browser gives a screen reader the alternative text of generated
+// content (content: "" / "…"): then a line's text is shown to the eye and its
+// spoken form given to the ear, and neither is copied with the other.
+export const SPOKEN_BY_CSS = typeof CSS !== 'undefined' && CSS.supports('content', '"" / "x"');
+
 let pending = [];
 let timer = 0;
 let spokenOf = null;

@@ -376,6 +376,9 @@ class PageTest(Comparisons, unittest.TestCase):
         self.assertEqual(self.press(d, answers[0]), 'Вы ответили правильно!')
         self.assertEqual(entries(), [heads[0] + f'верно «{answers[0]}»; ответ: {answers[0]}'])
         self.assertEqual(score.text, 'Верно: 1 из 1')
+        # A reader hears an entry with its bytes in hex, not its 32 digits.
+        spoken = d.execute_script("return document.querySelector('#exercises-list li').dataset.spoken")
+        self.assertTrue(spoken.startswith('1. ' + rows[0][0] + ', байты ') and not re.search('[01]{8}', spoken), spoken)
         # Wrong first: listed without the answer, which a right answer after it gives; not counted right.
         generate.click()
         self.assertEqual(self.press(d, '12345'), 'Вы ответили неправильно!')
