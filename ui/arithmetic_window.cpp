@@ -140,7 +140,7 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
     for (const auto& [field, name] : fields) {
         field->setAccessibleName(utf8(name));
         field->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
-        connect(field, &QLineEdit::returnPressed, this, &ArithmeticWindow::compute);
+        connect(field, &QLineEdit::returnPressed, this, [this] { compute(); });
     }
     a_->setObjectName(QStringLiteral("OperandA"));
     b_->setObjectName(QStringLiteral("OperandB"));
@@ -154,7 +154,7 @@ ArithmeticWindow::ArithmeticWindow(TForm1& form)
     }
     button_->setObjectName(QStringLiteral("Compute"));
     button_->setText(utf8(words.compute));
-    connect(button_, &QPushButton::clicked, this, &ArithmeticWindow::compute);
+    connect(button_, &QPushButton::clicked, this, [this] { compute(); });
     message_->setObjectName(QStringLiteral("ArithmeticMessage"));
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
@@ -219,7 +219,7 @@ int ArithmeticWindow::selectedType() const { return form_.ComboBox1->currentInde
 void ArithmeticWindow::typeChanged() {
     shownType_ = selectedType();
     type_->setText(utf8(explain::calcTypeLine(selectedType())));
-    if (computed_) compute();
+    if (computed_) compute(false);
 }
 
 void ArithmeticWindow::say(const QString& message) {
@@ -229,10 +229,11 @@ void ArithmeticWindow::say(const QString& message) {
 }
 
 void ArithmeticWindow::hear(const explain::Lines& lines) {
-    announcer_->announce(utf8(explain::spoken(lines)));
+    if (asked_) announcer_->announce(utf8(explain::spoken(lines)));
 }
 
-void ArithmeticWindow::compute() {
+void ArithmeticWindow::compute(bool asked) {
+    asked_ = asked;
     computed_ = true;
     for (QLineEdit* field : {a_, b_, c_}) field->setAccessibleDescription(QString());
     const int t = selectedType();

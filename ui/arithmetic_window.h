@@ -32,7 +32,9 @@ public:
     // made on first use.
     static QAction* addMenuItem(TForm1& form);
 
-    void compute();
+    // `asked`: by the student (Enter, the button), and so said by a voice;
+    // following the main window's type, only shown.
+    void compute(bool asked = true);
 
     QLineEdit* a() const { return a_; }
     QLineEdit* b() const { return b_; }
@@ -63,6 +65,7 @@ private:
     Announcer* announcer_;
     bool computed_ = false;
     int shownType_ = -1;
+    bool asked_ = false;  // the operation in hand was asked for by the student
 };
 
 }  // namespace bitlayout::ui

@@ -164,10 +164,11 @@ class CalcPart {
     this.stale = false;
   }
 
-  // Once per operation, in words (the spoken forms), through the page's one voice.
-  say(heard) {
+  // Once per operation, in words (the spoken forms), through the page's one
+  // voice when the student asked for it; following the type, only kept here.
+  say(heard, asked) {
     this.said.replaceChildren(document.createTextNode(heard));
-    speak(heard);
+    if (asked) speak(heard);
   }
 
   // asked: from the part's own fields or button, which may take the caret
@@ -194,7 +195,7 @@ class CalcPart {
     }
     if (r.status === DONE || r.status === NO_RESULT) this.render();
     else this.clear();
-    this.say(r.heard);
+    this.say(r.heard, asked);
   }
 
   clear() {

@@ -261,6 +261,12 @@ void TestArithmetic::followsTheSelectedType() {
     QTest::keyClicks(selector, QStringLiteral("Byte"));
     QCOMPARE(w->typeLabel()->text(), QStringLiteral("тип: Byte"));
     QCOMPARE(row(w, result), QStringLiteral("00101100"));
+    // Following the type, the window shows the new result but says nothing: the
+    // student is busy in the main window, which speaks for itself.
+    const QString before = w->announcer()->pending();
+    p.select(kDouble);
+    p.select(kByte);
+    QCOMPARE(w->announcer()->pending(), before);
 }
 
 void TestArithmetic::keyboardComplete() {
