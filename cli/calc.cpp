@@ -6,6 +6,7 @@
 
 #include "cli/meaning.h"
 #include "cli/render.h"
+#include "cli/run.h"
 #include "core/calc/calculation.h"
 #include "core/program/catalogue.h"
 #include "core/program/errors.h"
@@ -16,65 +17,6 @@
 namespace bitlayout::cli {
 
 namespace {
-
-constexpr int kExitRejected = 2;
-constexpr int kExitUsage = 64;
-
-struct CalcUsage {
-    std::string hint;
-};
-
-struct CalcArguments {
-    std::string format = "text";
-    std::optional<std::string> separator;
-    std::vector<std::string> positional;
-};
-
-CalcArguments parseCalcArguments(const std::vector<std::string>& args) {
-    CalcArguments out;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnded || a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            out.positional.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const size_t eq = a.find('=');
-        const std::string name = a.substr(0, eq);
-        if (name != "--format" && name != "--decimal-separator") throw CalcUsage{"unknown option " + name};
-        std::string value;
-        if (eq != std::string::npos) {
-            value = a.substr(eq + 1);
-        } else {
-            if (i + 1 >= args.size()) throw CalcUsage{name + " needs a value"};
-            value = args[++i];
-        }
-        (name == "--format" ? out.format : out.separator.emplace()) = value;
-    }
-    if (out.format != "text" && out.format != "json") throw CalcUsage{"unknown format '" + out.format + "'"};
-    return out;
-}
-
-std::optional<Operation> operationFrom(std::string_view s) {
-    if (s == "+") return Operation::Add;
-    if (s == "-") return Operation::Subtract;
-    if (s == "*" || s == "x" || s == "×") return Operation::Multiply;
-    if (s == "/" || s == ":" || s == "÷") return Operation::Divide;
-    return std::nullopt;
-}
-
-DecimalSeparator calcSeparator(const CalcArguments& a) {
-    if (a.separator) {
-        const std::optional<DecimalSeparator> s = DecimalSeparator::fromChoice(*a.separator);
-        if (!s) throw CalcUsage{std::string(kChosenSeparatorHint)};
-        return *s;
-    }
-    return localeSeparator();
-}
 
 // A type's bytes as show draws and names them.
 struct Shown {
@@ -186,38 +128,27 @@ std::string text(const Calculation& c, const explain::CalcText& t) {
     return out + rows(t.difference) + rows(t.comparison);
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CalcArguments a = parseCalcArguments(args);
-    if (a.positional.size() != 4 && a.positional.size() != 5) throw CalcUsage{"expected TYPE A OP B [C]"};
-    const std::optional<int> type = findType(a.positional[0]);
-    if (!type) throw CalcUsage{"unknown type '" + a.positional[0] + "' (see bitlayout-cli types)"};
-    const std::optional<Operation> op = operationFrom(a.positional[2]);
-    if (!op) throw CalcUsage{"OP is one of + - * / (or x, :)"};
-    const DecimalSeparator sep = calcSeparator(a);
-    explain::CalcTexts texts{a.positional[1], a.positional[3], std::nullopt};
-    if (a.positional.size() == 5) texts.c = a.positional[4];
-    const Calculation c = calculate({*type, texts.a, *op, texts.b, texts.c, sep});
+}  // namespace
+
+std::optional<Operation> operationFrom(std::string_view s) {
+    if (s == "+") return Operation::Add;
+    if (s == "-") return Operation::Subtract;
+    if (s == "*" || s == "x" || s == "×") return Operation::Multiply;
+    if (s == "/" || s == ":" || s == "÷") return Operation::Divide;
+    return std::nullopt;
+}
+
+int calc(const CalcRequest& r, std::ostream& out, std::ostream& err) {
+    explain::CalcTexts texts{r.a, r.b, std::nullopt};
+    if (r.c) texts.c = *r.c;
+    const Calculation c = calculate({r.type, texts.a, r.op, texts.b, texts.c, r.separator});
     if (c.failure != CalcFailure::None) {
         err << visible(explain::calcFailureMessage(c, texts)) << "\n";
         return kExitRejected;
     }
-    const explain::CalcText t = explain::calcText(c, texts, sep);
-    out << (a.format == "json" ? json(c, texts, t) : text(c, t));
-    return 0;
-}
-
-}  // namespace
-
-int calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    try {
-        return run(args, out, err);
-    } catch (const CalcUsage& e) {
-        err << "bitlayout-cli: " << visible(e.hint) << "\n";
-        return kExitUsage;
-    } catch (const Error&) {
-        err << visible(explain::failureMessage(std::current_exception())) << "\n";
-        return kExitRejected;
-    }
+    const explain::CalcText t = explain::calcText(c, texts, r.separator);
+    out << (r.json ? json(c, texts, t) : text(c, t));
+    return kExitDone;
 }
 
 }  // namespace bitlayout::cli

@@ -402,6 +402,22 @@ int decode(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+CalcRequest calcRequest(const std::vector<std::string>& args) {
+    const Arguments a = parseArguments(args, {"--format", "--decimal-separator"});
+    CalcRequest r;
+    r.json = formatFrom(a, {"text", "json"}) == "json";
+    if (a.positional.size() != 4 && a.positional.size() != 5) throw UsageError{"expected TYPE A OP B [C]"};
+    r.type = typeFrom(a.positional[0]);
+    const std::optional<Operation> op = operationFrom(a.positional[2]);
+    if (!op) throw UsageError{"OP is one of + - * / (or x, :)"};
+    r.op = *op;
+    r.separator = separatorFrom(a);
+    r.a = a.positional[1];
+    r.b = a.positional[3];
+    if (a.positional.size() == 5) r.c = a.positional[4];
+    return r;
+}
+
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) throw UsageError{"a subcommand is needed: show, check, decode, exercise, calc, sheet, grade or types (see --help)"};
     const std::string& command = args[0];
@@ -415,7 +431,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "check") return check(rest, out);
     if (command == "exercise") return exercise(rest, out);
     if (command == "decode") return decode(rest, out);
-    if (command == "calc") return calc(rest, out, err);
+    if (command == "calc") return calc(calcRequest(rest), out, err);
     if (command == "sheet") return sheetCommand(rest, out, err);
     if (command == "grade") return gradeCommand(rest, out, err);
     if (command == "types") {
