@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/failures.h"
 #include "cli/render.h"
 #include "cli/run.h"
 #include "core/meaning/grade.h"
@@ -18,14 +19,6 @@ namespace bitlayout::cli {
 
 namespace {
 
-// A usage error (exit 64), and input the teacher must correct (exit 2).
-struct Usage {
-    std::string hint;
-};
-struct Rejected {
-    std::string message;
-};
-
 std::string readFile(const std::string& path, std::string_view what) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -36,7 +29,7 @@ std::string readFile(const std::string& path, std::string_view what) {
     } catch (const std::ios::failure&) {
         in.setstate(std::ios::badbit);
     }
-    if (!in || in.bad()) throw Rejected{"cannot read the " + std::string(what) + " " + path};
+    if (!in || in.bad()) throw InputError{"cannot read the " + std::string(what) + " " + path};
     return std::move(text).str();
 }
 
@@ -181,7 +174,7 @@ std::optional<Json> parseJson(std::string_view s) {
 
 const Json& field(const Json& object, std::string_view key, Json::Kind kind) {
     const Json* v = object.kind == Json::Kind::Object ? object.at(key) : nullptr;
-    if (!v || v->kind != kind) throw Rejected{"the key has no " + std::string(key) + " where sheet --format json writes one"};
+    if (!v || v->kind != kind) throw InputError{"the key has no " + std::string(key) + " where sheet --format json writes one"};
     return *v;
 }
 
@@ -190,21 +183,21 @@ const Json& field(const Json& object, std::string_view key, Json::Kind kind) {
 Question questionFrom(const Json& q) {
     Question out;
     const std::string& kind = field(q, "kind", Json::Kind::String).text;
-    if (kind != "number" && kind != "bits") throw Rejected{"the key has a question of kind '" + kind + "'"};
+    if (kind != "number" && kind != "bits") throw InputError{"the key has a question of kind '" + kind + "'"};
     out.kind = kind == "bits" ? QuestionKind::Bits : QuestionKind::Number;
     const std::string& type = field(q, "type", Json::Kind::String).text;
     const std::optional<int> t = findType(type);
-    if (!t) throw Rejected{"the key has a question of type '" + type + "'"};
+    if (!t) throw InputError{"the key has a question of type '" + type + "'"};
     out.type = *t;
     const std::string& hex = field(q, "bytes", Json::Kind::String).text;
     const size_t n = static_cast<size_t>(typeSize(out.type));
-    if (hex.size() != 3 * n - 1) throw Rejected{"the key's bytes '" + hex + "' are not " + type + "'s"};
+    if (hex.size() != 3 * n - 1) throw InputError{"the key's bytes '" + hex + "' are not " + type + "'s"};
     for (size_t b = 0; b < n; ++b) {
         unsigned v = 0;
         for (size_t k = 0; k < 2; ++k) {
             const char h = hex[3 * b + k];
             const size_t d = std::string_view("0123456789ABCDEF").find(h);
-            if (d == std::string_view::npos) throw Rejected{"the key's bytes '" + hex + "' are not hex"};
+            if (d == std::string_view::npos) throw InputError{"the key's bytes '" + hex + "' are not hex"};
             v = v * 16 + static_cast<unsigned>(d);
         }
         out.bytes[b] = static_cast<uint8_t>(v);
@@ -217,18 +210,18 @@ Question questionFrom(const Json& q) {
 
 std::vector<Variant> readKey(const std::string& path) {
     const std::optional<Json> key = parseJson(readFile(path, "key"));
-    if (!key) throw Rejected{"the key " + path + " is not JSON (make it with bitlayout-cli sheet --format json)"};
+    if (!key) throw InputError{"the key " + path + " is not JSON (make it with bitlayout-cli sheet --format json)"};
     std::vector<Variant> variants;
     for (const Json& v : field(*key, "variants", Json::Kind::Array).items) {
         Variant out;
         out.student = field(v, "student", Json::Kind::String).text;
         const std::string& seed = field(v, "seed", Json::Kind::Number).text;
-        if (seed.size() > 10 || std::stoull(seed) > 0xFFFFFFFFull) throw Rejected{"the key's seed " + seed + " is too large"};
+        if (seed.size() > 10 || std::stoull(seed) > 0xFFFFFFFFull) throw InputError{"the key's seed " + seed + " is too large"};
         out.seed = static_cast<uint32_t>(std::stoull(seed));
         for (const Json& q : field(v, "questions", Json::Kind::Array).items) out.questions.push_back(questionFrom(q));
         variants.push_back(std::move(out));
     }
-    if (variants.empty()) throw Rejected{"the key " + path + " has no variant"};
+    if (variants.empty()) throw InputError{"the key " + path + " has no variant"};
     return variants;
 }
 
@@ -442,7 +435,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const size_t eq = name.find('=');
         if (name.rfind("--", 0) != 0 || name == "--") {
             if (name == "--" && i + 1 < args.size()) name = args[++i];
-            if (answersPath) throw Usage{"grade takes one answers file, not also '" + name + "'"};
+            if (answersPath) throw UsageError{"grade takes one answers file, not also '" + name + "'"};
             answersPath = name;
             continue;
         }
@@ -450,24 +443,24 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             value = name.substr(eq + 1);
             name.resize(eq);
         } else {
-            if (i + 1 >= args.size()) throw Usage{name + " needs a value"};
+            if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
             value = args[++i];
         }
         if (name == "--key") keyPath = value;
         else if (name == "--decimal-separator") separator = value;
         else if (name == "--format") {
-            if (value != "text" && value != "csv" && value != "json") throw Usage{"unknown format '" + value + "'"};
+            if (value != "text" && value != "csv" && value != "json") throw UsageError{"unknown format '" + value + "'"};
             format = value;
         } else {
-            throw Usage{"unknown option " + name};
+            throw UsageError{"unknown option " + name};
         }
     }
-    if (!keyPath) throw Usage{"grade needs --key KEY.json (made by sheet --format json)"};
-    if (!answersPath) throw Usage{"grade needs the answers file ANSWERS.csv"};
+    if (!keyPath) throw UsageError{"grade needs --key KEY.json (made by sheet --format json)"};
+    if (!answersPath) throw UsageError{"grade needs the answers file ANSWERS.csv"};
     DecimalSeparator sep = localeSeparator();
     if (separator) {
         const std::optional<DecimalSeparator> s = DecimalSeparator::fromChoice(*separator);
-        if (!s) throw Usage{std::string(kChosenSeparatorHint)};
+        if (!s) throw UsageError{std::string(kChosenSeparatorHint)};
         sep = *s;
     }
 
@@ -476,7 +469,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     const char delimiter = delimiterOf(text);
     std::vector<Row> rows = readRows(text, delimiter);
-    if (rows.empty()) throw Rejected{"the answers " + *answersPath + " have no header"};
+    if (rows.empty()) throw InputError{"the answers " + *answersPath + " have no header"};
 
     std::vector<Graded> graded;
     std::vector<std::pair<int, std::string>> bad;
@@ -527,15 +520,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }  // namespace
 
 int gradeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    try {
-        return run(args, out, err);
-    } catch (const Usage& u) {
-        err << "bitlayout-cli: " << visible(u.hint) << "\n";
-        return kExitUsage;
-    } catch (const Rejected& r) {
-        err << "bitlayout-cli: " << visible(r.message) << "\n";
-        return kExitRejected;
-    }
+    return run(args, out, err);
 }
 
 }  // namespace bitlayout::cli

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/calc.h"
+#include "cli/failures.h"
 #include "cli/meaning.h"
 #include "cli/render.h"
 #include "cli/grade.h"
@@ -82,17 +83,8 @@ constexpr std::string_view kUsage =
     "comma or semicolon separated) against the key of sheet --format json by the conversion itself, names each\n"
     "wrong answer's misreading and sums up the group; a row it cannot grade is said on stderr (exit code 2).\n";
 
-struct UsageError {
-    std::string hint;
-};
-
 // --help among a subcommand's options: the usage, as bitlayout-cli --help.
 struct HelpRequest {};
-
-// Input the user must correct (decode's bits): exit 2, like a rejected number.
-struct InputError {
-    std::string message;
-};
 
 // Options and positional arguments of one subcommand.
 struct Arguments {
@@ -432,7 +424,7 @@ int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "exercise") return exercise(rest, out);
     if (command == "decode") return decode(rest, out);
     if (command == "calc") return calc(calcRequest(rest), out, err);
-    if (command == "sheet") return sheetCommand(rest, out, err);
+    if (command == "sheet") return sheetCommand(rest, out);
     if (command == "grade") return gradeCommand(rest, out, err);
     if (command == "types") {
         expectPositional(parseArguments(rest, {}), 0, "no arguments");

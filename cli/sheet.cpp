@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/failures.h"
 #include "cli/render.h"
 #include "core/meaning/sheet.h"
 #include "core/program/catalogue.h"
@@ -15,16 +16,6 @@ namespace bitlayout::cli {
 
 namespace {
 
-constexpr int kExitRejected = 2;
-constexpr int kExitUsage = 64;
-
-struct Usage {
-    std::string hint;
-};
-struct Rejected {
-    std::string message;
-};
-
 uint16_t typesFrom(const std::string& list) {
     uint16_t mask = 0;
     std::string_view rest = list;
@@ -32,7 +23,7 @@ uint16_t typesFrom(const std::string& list) {
         const size_t comma = rest.find(',');
         const std::string name(rest.substr(0, comma));
         const std::optional<int> t = findType(name);
-        if (!t) throw Usage{"unknown type '" + name + "' in --types (see bitlayout-cli types)"};
+        if (!t) throw UsageError{"unknown type '" + name + "' in --types (see bitlayout-cli types)"};
         mask = static_cast<uint16_t>(mask | 1u << *t);
         if (comma == std::string_view::npos) return mask;
         rest.remove_prefix(comma + 1);
@@ -41,10 +32,10 @@ uint16_t typesFrom(const std::string& list) {
 
 std::vector<std::string> readRoster(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw Rejected{"cannot read the roster " + path};
+    if (!in) throw InputError{"cannot read the roster " + path};
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> names = rosterNames(text);
-    if (names.empty()) throw Rejected{"the roster " + path + " names no student"};
+    if (names.empty()) throw InputError{"the roster " + path + " names no student"};
     return names;
 }
 
@@ -59,18 +50,18 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
             value = name.substr(eq + 1);
             name.resize(eq);
         } else if (name.rfind("--", 0) == 0) {
-            if (i + 1 >= args.size()) throw Usage{name + " needs a value"};
+            if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
             value = args[++i];
         } else {
-            throw Usage{"sheet takes no argument '" + name + "'"};
+            throw UsageError{"sheet takes no argument '" + name + "'"};
         }
         if (name == "--seed") {
             const auto v = wholeNumber(value, 0, 0xFFFFFFFFu);
-            if (!v) throw Usage{"--seed takes a whole number from 0 to 4294967295"};
+            if (!v) throw UsageError{"--seed takes a whole number from 0 to 4294967295"};
             request.seed = static_cast<uint32_t>(*v);
         } else if (name == "--count") {
             const auto v = wholeNumber(value, 0, kMaxSheetQuestions);
-            if (!v || *v == 0) throw Usage{"--count takes a whole number from 1 to " + std::to_string(kMaxSheetQuestions)};
+            if (!v || *v == 0) throw UsageError{"--count takes a whole number from 1 to " + std::to_string(kMaxSheetQuestions)};
             request.count = static_cast<int>(*v);
         } else if (name == "--types") {
             request.types = typesFrom(value);
@@ -78,15 +69,15 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
             if (value == "number") request.kinds = SheetKinds::Number;
             else if (value == "bits") request.kinds = SheetKinds::Bits;
             else if (value == "both") request.kinds = SheetKinds::Both;
-            else throw Usage{"--kind takes number, bits or both"};
+            else throw UsageError{"--kind takes number, bits or both"};
         } else if (name == "--format") {
             if (value != "html" && value != "moodle" && value != "gift" && value != "csv" && value != "json")
-                throw Usage{"unknown format '" + value + "'"};
+                throw UsageError{"unknown format '" + value + "'"};
             format = value;
         } else if (name == "--roster") {
             roster = value;
         } else {
-            throw Usage{"unknown option " + name};
+            throw UsageError{"unknown option " + name};
         }
     }
     const std::vector<Variant> variants = drawVariants(request, roster ? readRoster(*roster) : std::vector<std::string>{});
@@ -101,16 +92,8 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    try {
-        return run(args, out);
-    } catch (const Usage& u) {
-        err << "bitlayout-cli: " << visible(u.hint) << "\n";
-        return kExitUsage;
-    } catch (const Rejected& r) {
-        err << "bitlayout-cli: " << visible(r.message) << "\n";
-        return kExitRejected;
-    }
+int sheetCommand(const std::vector<std::string>& args, std::ostream& out) {
+    return run(args, out);
 }
 
 }  // namespace bitlayout::cli

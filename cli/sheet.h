@@ -8,7 +8,8 @@
 
 namespace bitlayout::cli {
 
-// Exit codes as the companion's: 0, 2 a roster that cannot be read, 64 usage.
-int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// A roster that cannot be read raises InputError, a usage mistake UsageError
+// (cli/failures.h), which the companion reports with exit codes 2 and 64.
+int sheetCommand(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace bitlayout::cli
