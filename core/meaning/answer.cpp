@@ -8,6 +8,7 @@
 #include "core/formats/decode.h"
 #include "core/meaning/answer_formats.h"
 #include "core/meaning/answer_layout.h"
+#include "core/meaning/answer_powers.h"
 #include "core/meaning/answer_search.h"
 #include "core/meaning/answer_shortest.h"
 #include "core/program/catalogue.h"
@@ -63,6 +64,34 @@ bool readsOnlyAsSeparator(DecimalSeparator sep) {
     return DecimalSeparator::fromChoice(t).has_value();
 }
 
+// Whether push turns the text of the first guess, the digits d (n of them)
+// at scale k written in the natural layout, into the shown bytes. The text
+// reads as its digits and their scale (the separator reads as nothing
+// else), and a text of at most nineteen digits is, to the conversion, the
+// integer they make scaled by the scale: that value stored in the type is
+// what push stores. The digits with the plain layout's zeros after them
+// make a larger integer at scale 0; past nineteen digits the text itself
+// is pushed.
+bool pushGives(int type, const Target& target, uint64_t d, int n, int k, const Layout& natural, bool negative,
+               const std::string& text, DecimalSeparator sep, const Shown& shown) {
+    if (natural.zeros != 0 && n + natural.zeros > 19) return sameShown(convert({type, text, sep}), shown);
+    Ext80 v;
+    if (natural.zeros == 0) {
+        // The scaled value inside the target's positions or outside them
+        // is stored as the shown bytes or not; only near an end is the
+        // scaling itself worked out.
+        if (const std::optional<int> place = placeOfScaled(d, k, target.x.lo, target.x.hi)) return *place == 0;
+        v = scaleBy(ext80FromUint(d), k);
+    } else {
+        uint64_t w = d;
+        for (int i = 0; i < natural.zeros; ++i) w *= 10;
+        v = ext80FromUint(w);
+    }
+    Conversion c;
+    storeFloatingValue(storedForm(static_cast<TypeIndex>(type)), negative ? negate(v) : v, c);
+    return sameShown(c, shown);
+}
+
 // The answer for a finite non-zero magnitude, written into `out` (a fresh
 // Answer); false when no text gives the magnitude. `shown`: the key's bytes
 // with the sign, when the caller has them already. When the search found
@@ -77,10 +106,10 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
     const Shown& shown = shownBytes ? *shownBytes : made;
     const Target target = targetOf(type, key);
     const DigitBounds bounds = digitBounds(target);
-    // The first text the direct way would try, pushed at once: when it
-    // gives the bytes, the way would have stopped at it (push computes the
-    // same scaling of the same digits), and the natural layout is the one
-    // the answer takes. The separator must be one the syntax reads only as
+    // The first text the direct way would try, decided at once by what
+    // push does with it (pushGives): when it gives the bytes, the way would
+    // have stopped at it (push computes the same scaling of the same
+    // digits), and the natural layout is the one the answer takes. The separator must be one the syntax reads only as
     // a separator, so that the text means these digits and nothing else.
     // Not for Extended, most of whose values have no text of 19 digits:
     // there the way decides first, and only its answer is written.
@@ -89,7 +118,7 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
         const int n = 19 - g->j;
         const Layout natural = renderNaturalInto(out.text, negative, g->d, n, g->k, sep);
         ++out.pushCalls;
-        if (sameShown(convert({type, out.text, sep}), shown)) {
+        if (pushGives(type, target, g->d, n, g->k, natural, negative, out.text, sep, shown)) {
             out.found = true;
             out.digits = n + natural.zeros;
             return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/meaning/answer_layout.h"
+#include "core/meaning/answer_powers.h"
 #include "core/meaning/answer_shortest.h"
 #include "core/text/floating_syntax.h"
 
@@ -151,41 +152,31 @@ Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
     return {lo.v, above - 1};
 }
 
-// A set of ranges by open addressing, for the dead ends of a search (a
-// node-based set spent more time allocating than the search did).
-class RangeSet {
+// The dead ends of a search: intervals from which no better text came,
+// kept in a table of fixed size where a newer interval takes the place of
+// an older one with the same slot. Forgetting one costs only time (the
+// chain that meets it walks on, to the same end); a chain is only cut at
+// an interval found here exactly. Chains mostly meet the chains of the
+// scales just before theirs, which are the intervals kept. (A set that
+// kept every interval spent a third of a long search probing and growing.)
+class DeadEnds {
 public:
-    bool contains(const Range& r) const {
-        if (slots_.empty()) return false;
-        for (size_t i = slot(r);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == r) return true;
-            if (slots_[i].empty()) return false;
-        }
-    }
+    bool contains(const Range& r) const { return !slots_.empty() && slots_[slot(r)] == r; }
     void insert(const Range& r) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        size_t i = slot(r);
-        for (; !slots_[i].empty(); i = (i + 1) & (slots_.size() - 1))
-            if (slots_[i] == r) return;
-        slots_[i] = r;
-        ++count_;
+        if (slots_.empty()) slots_.assign(kSlots, kFree);
+        slots_[slot(r)] = r;
     }
 
 private:
-    static constexpr Range kFree{1, 0};  // an empty range is never stored
-    size_t slot(const Range& r) const {
-        const u128 m = (r.lo ^ (r.hi << 17)) * 0x9E3779B97F4A7C15u;
-        return static_cast<size_t>(m >> 64 ^ m) & (slots_.size() - 1);
-    }
-    void grow() {
-        std::vector<Range> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, kFree);
-        count_ = 0;
-        for (const Range& r : old)
-            if (!r.empty()) insert(r);
+    static constexpr size_t kSlots = 4096;
+    static constexpr Range kFree{1, 0};  // an empty range is never looked up
+    static size_t slot(const Range& r) {
+        uint64_t h = static_cast<uint64_t>(r.lo) * 0x9E3779B97F4A7C15u;
+        h ^= static_cast<uint64_t>(r.lo >> 64) * 0xC2B2AE3D27D4EB4Fu;
+        h ^= static_cast<uint64_t>(r.hi - r.lo) * 0x165667B19E3779F9u;
+        return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
     }
     std::vector<Range> slots_;
-    size_t count_ = 0;
 };
 
 bool better(const Candidate& a, const Candidate& b) {
@@ -207,6 +198,40 @@ Ord tenthNear(Ord a) {
     const int sh = std::countl_zero(q);
     const uint64_t n = (q << sh) | ((r << sh) / 10);
     return (static_cast<Ord>(e - static_cast<uint64_t>(sh)) << 63) | (n & (T::kIntegerBit - 1));
+}
+
+// The first position w with timesTenAt(w) >= y, and timesTenAt(w): a step
+// or two from the guess, which tenthNear puts within a few of it, and by
+// galloping where it lies farther. `below`, when not kNone, is a position
+// known to lie below w.
+AtLeast firstTenfoldAtLeast(Ord y, Ord guess, Ord below = kNone) {
+    constexpr int kSteps = 4;
+    Ord w = guess;
+    Ord fw = timesTenAt(w);
+    if (fw >= y) {
+        for (int i = 0; i < kSteps; ++i) {
+            if (w == 0 || w - 1 == below) return {w, fw};
+            const Ord f = timesTenAt(w - 1);
+            if (f < y) return {w, fw};
+            --w;
+            fw = f;
+        }
+    } else {
+        for (int i = 0; i < kSteps && w + 1 < kInfOrd; ++i) {
+            ++w;
+            fw = timesTenAt(w);
+            if (fw >= y) return {w, fw};
+        }
+    }
+    return firstAtLeast([](Ord v) { return timesTenAt(v); }, y, w, below);
+}
+
+// The positions that timesTenAt takes into y (the pull-back of a chain).
+Range pullBack(const Range& y) {
+    const AtLeast lo = firstTenfoldAtLeast(y.lo, tenthNear(y.lo));
+    if (lo.v == kInfOrd || lo.fv > y.hi) return {lo.v, lo.v - 1};
+    const Ord above = firstTenfoldAtLeast(y.hi + 1, std::max(tenthNear(y.hi + 1), lo.v + 1), lo.v).v;
+    return {lo.v, above - 1};
 }
 
 class Search {
@@ -345,7 +370,6 @@ private:
         // neighbouring scales often meet in the same interval, and from
         // there on share their fate; intervals from which no head was found
         // are remembered, and a chain that reaches one ends there.
-        auto r = [](Ord w) { return timesTenAt(w); };
         path_.clear();
         const int found = improvements_;
         auto deadEnd = [&] {
@@ -357,7 +381,7 @@ private:
             const Ext80 vb = atOrd(v.hi);
             // Below the 21-digit heads' level nothing more can come.
             if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
-            v = preimage(r, v, tenthNear(v.lo), tenthNear(v.hi));
+            v = pullBack(v);
             if (v.empty() || dead_.contains(v)) return deadEnd();
             path_.push_back(v);
             const Ext80 wb = atOrd(v.hi);
@@ -367,7 +391,7 @@ private:
 
     const Target& t_;
     std::vector<Range> path_;
-    RangeSet dead_;
+    DeadEnds dead_;
     int k19_;
     u128 lo19_, hi19_;
     Candidate best_;
@@ -501,13 +525,20 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
     b.k19 = e10 - 18;
     const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
     const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
-    Ext80 at19 = scaleBy(ref, -b.k19);
+    // The reference at k19, from the near product where the powers reach
+    // (within 2^-63 of the exact one, closer than the conversion's own
+    // scaling, whose error the margins below are made for).
+    auto scaled = [&ref](int k19) {
+        const std::optional<Ext80> near = scaledNear(ref, -k19);
+        return near ? *near : scaleBy(ref, -k19);
+    };
+    Ext80 at19 = scaled(b.k19);
     for (int i = 0; i < 4; ++i) {
         const Ord h = ordOf(at19);
         if (h >= top) ++b.k19;
         else if (h < bottom) --b.k19;
         else break;
-        at19 = scaleBy(ref, -b.k19);
+        at19 = scaled(b.k19);
     }
     const u128 c = ceilOf(at19), f = floorOf(at19);
     u128 h, l;
