@@ -152,14 +152,14 @@ Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
     return {lo.v, above - 1};
 }
 
-// The dead ends of a search: intervals from which no better text came,
-// kept in a table of fixed size where a newer interval takes the place of
-// an older one with the same slot. Forgetting one costs only time (the
-// chain that meets it walks on, to the same end); a chain is only cut at
-// an interval found here exactly. Chains mostly meet the chains of the
-// scales just before theirs, which are the intervals kept. (A set that
-// kept every interval spent a third of a long search probing and growing.)
-class DeadEnds {
+// The intervals a search's chains have passed through, kept in a table of
+// fixed size where a newer interval takes the place of an older one with
+// the same slot. Forgetting one costs only time (the chain that meets it
+// walks on, to the same end); a chain is only cut at an interval found
+// here exactly. Chains mostly meet the chains of the scales just before
+// theirs, which are the intervals kept. (A set that kept every interval
+// spent a third of a long search probing and growing.)
+class Passed {
 public:
     bool contains(const Range& r) const { return !slots_.empty() && slots_[slot(r)] == r; }
     void insert(const Range& r) {
@@ -282,10 +282,7 @@ private:
         c.chars = fewestChars(c.digits, k);
         const Ext80 centre = scaleBy(t_.value, -(k + zeros));
         c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
-        if (better(c, best_)) {
-            best_ = c;
-            ++improvements_;
-        }
+        if (better(c, best_)) best_ = c;
     }
 
     bool hits(const Range& r, Ext80 v) const {
@@ -365,37 +362,33 @@ private:
         const Ord gHi = t_.x.hi == t_.x.lo ? gLo : ordOf(scaleBy(atOrd(t_.x.hi), -k));
         Range v = preimage(f, t_.x, gLo, gHi);
         if (v.empty()) return;
-        heads(v, k, 0, 1);
         // Texts of 22 digits and more: pull V_k back through R. Chains of
-        // neighbouring scales often meet in the same interval, and from
-        // there on share their fate; intervals from which no head was found
-        // are remembered, and a chain that reaches one ends there.
-        path_.clear();
-        const int found = improvements_;
-        auto deadEnd = [&] {
-            if (improvements_ != found) return;
-            for (const Range& d : path_) dead_.insert(d);
-        };
+        // neighbouring scales often meet in the same interval: the chain of
+        // scale k - 1 reaches V_k's level one step down, at a magnitude ten
+        // times smaller than its own V. From an interval a chain has passed
+        // through, a later one (a lower scale, so more zeros after the same
+        // heads) can only find what the first found with more digits, so
+        // every interval passed through ends the chains that meet it after.
+        visited_.insert(v);
+        heads(v, k, 0, 1);
         for (int zeros = 1;; ++zeros) {
             if (best_.ok && 21 + zeros > best_.digits) return;
             const Ext80 vb = atOrd(v.hi);
             // Below the 21-digit heads' level nothing more can come.
-            if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return deadEnd();
+            if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return;
             v = pullBack(v);
-            if (v.empty() || dead_.contains(v)) return deadEnd();
-            path_.push_back(v);
+            if (v.empty() || visited_.contains(v)) return;
+            visited_.insert(v);
             const Ext80 wb = atOrd(v.hi);
             if (!huge(wb) && floorOf(wb) + kSlack21 >= k1e20) heads(v, k, zeros, k1e20);
         }
     }
 
     const Target& t_;
-    std::vector<Range> path_;
-    DeadEnds dead_;
+    Passed visited_;
     int k19_;
     u128 lo19_, hi19_;
     Candidate best_;
-    int improvements_ = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/arith/rounding.h"
 #include "core/text/floating_scan.h"
@@ -89,6 +90,36 @@ Ext80 toExt80(Normalised v) { return Ext80{static_cast<uint16_t>(v.exp), v.sig};
     }
     if (i0 != 0) v = divInside(v, D0[i0]);
     return divInside(v, D1[i1]);
+}
+
+// v * 10^k for a positive normal v and any scale, the entries taken as
+// fastScale takes them, while every step's result stays inside the range:
+// the product or quotient of two normal values has, before and after its
+// rounding, an exponent known to within one from theirs, so a step whose
+// result cannot come near either end gives mul's or div's bits (as in
+// fastScale). Nothing when one could; the general path decides then.
+std::optional<Normalised> entriesInside(Normalised v, int64_t k) {
+    using T = Ext80Traits;
+    const auto m = static_cast<size_t>(k < 0 ? -k : k);
+    if (m >= 5120) return std::nullopt;
+    const size_t index[3] = {m % 32, (m / 32) % 16, m / 512};
+    constexpr int32_t kLow = 2, kHigh = T::kMaxExp - 2;
+    for (int entry = 0; entry < 3; ++entry) {
+        const size_t i = index[entry];
+        if (i == 0) continue;
+        if (k > 0) {
+            const Ext80& f = entry == 0 ? P0[i] : entry == 1 ? P1[i] : P2[i];
+            const int32_t e = v.exp + f.exp() - T::kBias;  // the result's, give or take one
+            if (e - 1 < kLow || e + 1 > kHigh) return std::nullopt;
+            v = mulInside(v, f);
+        } else {
+            const Divisor& d = entry == 0 ? D0[i] : entry == 1 ? D1[i] : D2[i];
+            const int32_t e = v.exp + T::kBias - d.value.exp();
+            if (e - 1 < kLow || e + 1 > kHigh) return std::nullopt;
+            v = divInside(v, d);
+        }
+    }
+    return v;
 }
 
 // The fast path: w * 10^k for 0 < w < 10^19 and 0 < |k| <= 511. It gives
@@ -368,6 +399,12 @@ Ext80 scaleByPowerOfTen(Ext80 v, int64_t k, FpFlags& flags) {
         r.signExp |= static_cast<uint16_t>(v.signExp & Ext80Traits::kSignMask);
         return r;
     }
+    if (v.exp() != 0 && v.exp() < Ext80Traits::kMaxExp && (v.sig & Ext80Traits::kIntegerBit) != 0)
+        if (const std::optional<Normalised> r = entriesInside({v.exp(), v.sig}, k)) {
+            Ext80 out = toExt80(*r);
+            out.signExp |= static_cast<uint16_t>(v.signExp & Ext80Traits::kSignMask);
+            return out;
+        }
     return detail::scaleByPowerOfTenGeneral(v, k, flags);
 }
 

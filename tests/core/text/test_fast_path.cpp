@@ -159,7 +159,8 @@ TEST(FastPath, LongerTextsAgreeWithTheGeneralPath) {
 // The scaling of any value inside the range (the answer search scales
 // extended values, not only digits) against mul and div alone: random
 // significands, ties and near-ties, at exponents across the whole range and
-// at the edges of the short cut's, every scale up to 520 either way.
+// at the edges of the short cut's, every scale up to 520 either way and,
+// for the steps taken one by one, every scale up to 5119.
 TEST(FastPath, ScalingInsideTheRangeAgreesWithMulAndDiv) {
     std::mt19937_64 rng(0x5CA1Eu);
     int failures = 0;
@@ -169,7 +170,8 @@ TEST(FastPath, ScalingInsideTheRangeAgreesWithMulAndDiv) {
         if (i % 4 == 1) sig &= ~uint64_t{0} << (rng() % 40);  // short significands, products near ties
         const auto exp = i % 3 == 0 ? edges[rng() % std::size(edges)] : static_cast<uint16_t>(1 + rng() % 32766);
         const Ext80 v{static_cast<uint16_t>(exp | (i % 5 == 0 ? Ext80Traits::kSignMask : 0)), sig};
-        const int64_t k = static_cast<int64_t>(rng() % 1041) - 520;
+        // Three entries too, where every step must stay inside on its own.
+        const int64_t k = i % 2 == 0 ? static_cast<int64_t>(rng() % 1041) - 520 : static_cast<int64_t>(rng() % 10239) - 5119;
         FpFlags a, b;
         const Ext80 fast = scaleByPowerOfTen(v, k, a);
         const Ext80 general = detail::scaleByPowerOfTenGeneral(v, k, b);
