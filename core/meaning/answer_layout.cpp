@@ -24,16 +24,18 @@ int exponentChars(int e) {
 
 }  // namespace
 
-LayoutList layouts(int n, int k) {
-    LayoutList out;
+namespace {
+
+// The places of the separator tried for n digits at scale k, as fraction
+// digits f, each with the characters its layout takes; each may come more
+// than once.
+template <class F>
+void forEachFraction(int n, int k, F&& take) {
     auto consider = [&](int f) {
         const int e = k + f;
         if (f < 0 || e > kMaxExponent || e < -kMaxExponent) return;
-        for (const Layout& l : out)
-            if (l.fraction == f) return;
-        int chars = f == 0 ? n : (f < n ? n + 1 : 1 + f);
-        chars += exponentChars(e);
-        out.add({f, e, 0, chars});
+        const int chars = (f == 0 ? n : (f < n ? n + 1 : 1 + f)) + exponentChars(e);
+        take(f, e, chars);
     };
     if (k < 0) consider(-k);
     consider(0);
@@ -41,13 +43,29 @@ LayoutList layouts(int n, int k) {
     for (int e : {-9, -99, -999, -kMaxExponent}) consider(e - k);
     consider(1);  // a separator inside the digits, for odd separators
     consider(n - 1);
+}
+
+}  // namespace
+
+LayoutList layouts(int n, int k) {
+    LayoutList out;
+    forEachFraction(n, k, [&out](int f, int e, int chars) {
+        for (const Layout& l : out)
+            if (l.fraction == f) return;
+        out.add({f, e, 0, chars});
+    });
     std::stable_sort(out.begin(), out.end(), [](const Layout& a, const Layout& b) { return a.chars < b.chars; });
     return out;
 }
 
+// The first of the fewest, as layouts() sorts them; without the list (the
+// search asks at every text it considers).
 int fewestChars(int n, int k) {
-    const LayoutList all = layouts(n, k);
-    return all.begin() == all.end() ? 0 : all.begin()->chars;
+    int fewest = 0;
+    forEachFraction(n, k, [&fewest](int, int, int chars) {
+        if (fewest == 0 || chars < fewest) fewest = chars;
+    });
+    return fewest;
 }
 
 namespace {

@@ -200,38 +200,29 @@ Ord tenthNear(Ord a) {
     return (static_cast<Ord>(e - static_cast<uint64_t>(sh)) << 63) | (n & (T::kIntegerBit - 1));
 }
 
-// The first position w with timesTenAt(w) >= y, and timesTenAt(w): a step
-// or two from the guess, which tenthNear puts within a few of it, and by
-// galloping where it lies farther. `below`, when not kNone, is a position
-// known to lie below w.
-AtLeast firstTenfoldAtLeast(Ord y, Ord guess, Ord below = kNone) {
+// The first position w with timesTenAt(w) >= y by stepping and then
+// galloping from a guess, for the positions the closed form below leaves.
+// `below`, when not kNone, is a position known to lie below w.
+Ord tenfoldAtLeastFrom(Ord y, Ord guess, Ord below = kNone) {
     constexpr int kSteps = 4;
     Ord w = guess;
-    Ord fw = timesTenAt(w);
-    if (fw >= y) {
+    if (timesTenAt(w) >= y) {
         for (int i = 0; i < kSteps; ++i) {
-            if (w == 0 || w - 1 == below) return {w, fw};
-            const Ord f = timesTenAt(w - 1);
-            if (f < y) return {w, fw};
+            if (w == 0 || w - 1 == below || timesTenAt(w - 1) < y) return w;
             --w;
-            fw = f;
         }
     } else {
-        for (int i = 0; i < kSteps && w + 1 < kInfOrd; ++i) {
-            ++w;
-            fw = timesTenAt(w);
-            if (fw >= y) return {w, fw};
-        }
+        for (int i = 0; i < kSteps && w + 1 < kInfOrd; ++i)
+            if (timesTenAt(++w) >= y) return w;
     }
-    return firstAtLeast([](Ord v) { return timesTenAt(v); }, y, w, below);
+    return firstAtLeast([](Ord v) { return timesTenAt(v); }, y, w, below).v;
 }
 
 // The positions that timesTenAt takes into y (the pull-back of a chain).
 Range pullBack(const Range& y) {
-    const AtLeast lo = firstTenfoldAtLeast(y.lo, tenthNear(y.lo));
-    if (lo.v == kInfOrd || lo.fv > y.hi) return {lo.v, lo.v - 1};
-    const Ord above = firstTenfoldAtLeast(y.hi + 1, std::max(tenthNear(y.hi + 1), lo.v + 1), lo.v).v;
-    return {lo.v, above - 1};
+    const Ord lo = firstTenfoldAtLeast(y.lo);
+    const Ord above = firstTenfoldAtLeast(y.hi + 1);
+    return {lo, above - 1};
 }
 
 class Search {
@@ -401,6 +392,32 @@ Ext80 scaleBy(Ext80 v, int k) {
 // mul(v, 10): P0[1] is ten, and the scaling gives mul's bits (with its
 // short cut for values whose result stays normal).
 Ext80 timesTen(Ext80 v) { return scaleBy(v, 1); }
+
+// The w with timesTenAt(w) >= y are those with 10 w at or above the
+// midpoint m between y and the position below it, (2t - 1) * 2^(E - 64)
+// for y = t * 2^E with t above 2^63 (a tie rounds to the even one of the
+// two, so m itself counts when t is even). The first such w is the
+// ceiling of m / 10 on the grid: with t = 5q + r, in the binade four below
+// y's while m / 10 * 2^(67 - E) = (8t - 4) / 5 = 8q + (8r - 4) / 5 stays
+// under 2^64, else in the one three below, where m / 10 * 2^(66 - E) =
+// 4q + (4r - 2) / 5. Either quotient is exact just when r = 3. The
+// positions where the scaling leaves its short cut, and t = 2^63, where
+// the position below lies in the binade below, are stepped to instead.
+Ord firstTenfoldAtLeast(Ord y) {
+    const auto e = static_cast<uint64_t>(y >> 63);
+    const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
+    if (e <= 4 + 1 || e + 8 >= T::kMaxExp || frac == 0) return tenfoldAtLeastFrom(y, tenthNear(y));
+    const uint64_t t = frac | T::kIntegerBit;
+    const uint64_t q = t / 5, r = t % 5;
+    const bool even = (t & 1) == 0;
+    static constexpr uint64_t kUp8[5] = {0, 1, 3, 4, 6}, kUp4[5] = {0, 1, 2, 2, 3};
+    // Where m / 10 is itself on the grid, an odd t wants the point above it.
+    const uint64_t past = r == 3 && !even ? 1 : 0;
+    const u128 s8 = static_cast<u128>(q) * 8 + kUp8[r] + past;
+    if (s8 >> 64 == 0) return (static_cast<Ord>(e - 4) << 63) | (static_cast<uint64_t>(s8) & (T::kIntegerBit - 1));
+    const uint64_t s4 = q * 4 + kUp4[r] + past;
+    return (static_cast<Ord>(e - 3) << 63) | (s4 & (T::kIntegerBit - 1));
+}
 
 Ord timesTenAt(Ord w) {
     const auto e = static_cast<uint64_t>(w >> 63);

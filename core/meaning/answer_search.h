@@ -108,6 +108,8 @@ Ext80 timesTen(Ext80 v);
 // the value and its product are normal (timesTen's own bits), elsewhere
 // timesTen itself.
 Ord timesTenAt(Ord w);
+// The first position w with timesTenAt(w) >= y, for y below infinity.
+Ord firstTenfoldAtLeast(Ord y);
 // floor and ceiling of a non-negative value below 2^127.
 u128 floorOf(Ext80 v);
 u128 ceilOf(Ext80 v);

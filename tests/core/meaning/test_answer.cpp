@@ -366,7 +366,8 @@ TEST(Answer, UnreachableConfirmedByNearbyTexts) {
 // The pull-back's own times ten against the scaling's: ties (the low three
 // or four bits of ten times the significand exactly half), the significands
 // whose product carries into a new binade, both ends of the exponents
-// (denormals, the largest values, infinity), and random positions.
+// (denormals, the largest values, infinity), and random positions; and the
+// first position times ten reaches, for the same positions.
 TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
     using namespace answer_detail;
     const uint64_t mask = Ext80Traits::kIntegerBit - 1;
@@ -374,7 +375,9 @@ TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
     std::vector<Ord> at;
     for (uint64_t e : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{9}, uint64_t{16383}, uint64_t{32750},
                        uint64_t{32758}, uint64_t{32759}, uint64_t{32766}})
-        for (uint64_t frac : {uint64_t{0}, uint64_t{1}, mask, mask - 1, mask / 10 * 8, uint64_t{3} << 60})
+        for (uint64_t frac : {uint64_t{0}, uint64_t{1}, mask, mask - 1, mask / 10 * 8, uint64_t{3} << 60,
+                              // 1.25 * 2^63, where a tenth of the midpoint moves to another binade
+                              (uint64_t{1} << 61) - 1, uint64_t{1} << 61, (uint64_t{1} << 61) + 1, (uint64_t{1} << 61) + 2})
             at.push_back((static_cast<Ord>(e) << 63) | frac);
     for (int i = 0; i < 200000; ++i) {
         const uint64_t e = 1 + rng() % 32766;
@@ -388,6 +391,14 @@ TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
         SCOPED_TRACE(testing::PrintToString(static_cast<uint64_t>(w >> 63)) + " " +
                      testing::PrintToString(static_cast<uint64_t>(w)));
         ASSERT_EQ(decimal(timesTenAt(w)), decimal(ordOf(timesTen(atOrd(w)))));
+        // The pull-back's end for the same positions taken as targets: the
+        // first position whose tenfold reaches them, and nothing before it.
+        if (w >= kInfOrd) continue;
+        const Ord first = firstTenfoldAtLeast(w);
+        ASSERT_GE(timesTenAt(first), w);
+        if (first != 0) {
+            ASSERT_LT(timesTenAt(first - 1), w);
+        }
     }
 }
 
