@@ -159,24 +159,33 @@ Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
 // here exactly. Chains mostly meet the chains of the scales just before
 // theirs, which are the intervals kept. (A set that kept every interval
 // spent a third of a long search probing and growing.)
+// The table starts small (most searches pass through a few intervals) and
+// grows to its full size once it has taken as many as it has slots.
 class Passed {
 public:
     bool contains(const Range& r) const { return !slots_.empty() && slots_[slot(r)] == r; }
     void insert(const Range& r) {
-        if (slots_.empty()) slots_.assign(kSlots, kFree);
+        if (++taken_ > slots_.size() && slots_.size() < kMostSlots) grow();
         slots_[slot(r)] = r;
     }
 
 private:
-    static constexpr size_t kSlots = 4096;
+    static constexpr size_t kFirstSlots = 64, kMostSlots = 4096;
     static constexpr Range kFree{1, 0};  // an empty range is never looked up
-    static size_t slot(const Range& r) {
+    size_t slot(const Range& r) const {
         uint64_t h = static_cast<uint64_t>(r.lo) * 0x9E3779B97F4A7C15u;
         h ^= static_cast<uint64_t>(r.lo >> 64) * 0xC2B2AE3D27D4EB4Fu;
         h ^= static_cast<uint64_t>(r.hi - r.lo) * 0x165667B19E3779F9u;
-        return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
+        return static_cast<size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Range> old = std::move(slots_);
+        slots_.assign(old.empty() ? kFirstSlots : std::min(kMostSlots, old.size() * 8), kFree);
+        for (const Range& r : old)
+            if (!r.empty()) slots_[slot(r)] = r;
     }
     std::vector<Range> slots_;
+    size_t taken_ = 0;
 };
 
 bool better(const Candidate& a, const Candidate& b) {
@@ -263,6 +272,8 @@ private:
 
     Ord sk(int k, Ord v) const { return ordOf(scaleBy(atOrd(v), k)); }
 
+    // A text against the best so far, compared as `better` compares them,
+    // each measure taken only when the ones before it tie.
     void consider(u128 head, int zeros, int k) {
         Candidate c;
         c.ok = true;
@@ -270,9 +281,17 @@ private:
         c.zeros = zeros;
         c.k = k;
         c.digits = digitCount(head) + zeros;
+        if (best_.ok && c.digits > best_.digits) return;
         c.chars = fewestChars(c.digits, k);
-        const Ext80 centre = scaleBy(t_.value, -(k + zeros));
-        c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
+        if (best_.ok && c.digits == best_.digits && c.chars > best_.chars) return;
+        // The centre at the text's level, kept for the texts after it
+        // (a chain's bottom offers many at one level).
+        if (!hasCentre_ || centreLevel_ != k + zeros) {
+            centreLevel_ = k + zeros;
+            centre_ = scaleBy(t_.value, -centreLevel_);
+            hasCentre_ = true;
+        }
+        c.offCentre = huge(centre_) ? 0 : distance(head, nearestOf(centre_));
         if (better(c, best_)) best_ = c;
     }
 
@@ -377,6 +396,9 @@ private:
 
     const Target& t_;
     Passed visited_;
+    bool hasCentre_ = false;
+    int centreLevel_ = 0;
+    Ext80 centre_;
     int k19_;
     u128 lo19_, hi19_;
     Candidate best_;
