@@ -1,6 +1,7 @@
 #include "core/meaning/answer_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/meaning/answer_search.h"
 
@@ -108,13 +109,13 @@ Layout renderNaturalInto(std::string& out, bool negative, uint64_t d, int n, int
     char* p = buf;
     if (negative) *p++ = '-';
     auto put = [&p](const char* from, int count) {
-        for (int i = 0; i < count; ++i) *p++ = from[i];
+        std::memcpy(p, from, static_cast<size_t>(count));
+        p += count;
     };
-    auto putSeparator = [&] {
-        for (const char ch : separator) *p++ = ch;
-    };
+    auto putSeparator = [&] { put(separator.data(), static_cast<int>(separator.size())); };
     auto putZeros = [&p](int count) {
-        for (int i = 0; i < count; ++i) *p++ = '0';
+        std::memset(p, '0', static_cast<size_t>(count));
+        p += count;
     };
     const Layout layout = naturalLayout(n, k);
     if (layout.fraction == 0) {

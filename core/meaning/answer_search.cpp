@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_powers.h"
 #include "core/meaning/answer_shortest.h"
+#include "core/text/pow10.h"
 #include "core/text/floating_syntax.h"
 
 
@@ -270,8 +272,6 @@ private:
         return dlo <= hi19_ / p;
     }
 
-    Ord sk(int k, Ord v) const { return ordOf(scaleBy(atOrd(v), k)); }
-
     // A text against the best so far, compared as `better` compares them,
     // each measure taken only when the ones before it tie.
     void consider(u128 head, int zeros, int k) {
@@ -367,10 +367,8 @@ private:
     }
 
     void block(int k) {
-        auto f = [&](Ord v) { return sk(k, v); };
-        const Ord gLo = ordOf(scaleBy(atOrd(t_.x.lo), -k));
-        const Ord gHi = t_.x.hi == t_.x.lo ? gLo : ordOf(scaleBy(atOrd(t_.x.hi), -k));
-        Range v = preimage(f, t_.x, gLo, gHi);
+        const std::optional<Range> stepwise = scalingPreimage(k, t_.x);
+        Range v = stepwise ? *stepwise : scalingPreimageBySearch(k, t_.x);
         if (v.empty()) return;
         // Texts of 22 digits and more: pull V_k back through R. Chains of
         // neighbouring scales often meet in the same interval: the chain of
@@ -441,6 +439,91 @@ Ord firstTenfoldAtLeast(Ord y) {
     return (static_cast<Ord>(e - 3) << 63) | (s4 & (T::kIntegerBit - 1));
 }
 
+namespace {
+
+// The first position v with step(v) >= y for one step of the scaling,
+// v times or divided by the table entry f, in closed form: step(v) >= y
+// exactly when v f (or v / f) reaches the midpoint m = (2t - 1) 2^(E - 64)
+// below y = t 2^E (m itself counting when t is even: a tie goes to the
+// even one). Dividing, the first such v is m f rounded up on the grid:
+// (2t - 1) f.sig has 128 or 129 bits, of which the top 64 are v's
+// significand, one more if any bit below is set. Multiplying it is m / f:
+// (2t - 1) 2^K / f.sig with K = 63 or 62, whichever puts the quotient in
+// [2^63, 2^64), one more if it leaves a remainder. Where m lies exactly on
+// the grid and t is odd, the next position is the first. Nothing for
+// t = 2^63 (the position below lies in the binade below) and near the
+// ends of the range.
+std::optional<Ord> firstStepAtLeast(Ord y, const Ext80& f, bool divide) {
+    const auto e = static_cast<int64_t>(y >> 63);
+    const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
+    constexpr int64_t kLow = 2, kHigh = T::kMaxExp - 2;
+    if (frac == 0 || e < kLow || e > kHigh) return std::nullopt;
+    const uint64_t t = frac | T::kIntegerBit;
+    const int64_t ef = f.exp();
+    uint64_t sig;
+    int64_t exp;
+    bool exact;
+    if (divide) {
+        // (2t - 1) f.sig = 2 t f.sig - f.sig, as a carry above 128 bits and the rest.
+        const u128 a = static_cast<u128>(t) * f.sig;
+        const u128 twice = a << 1;
+        const bool above = (a >> 127) != 0, borrow = twice < f.sig;
+        const u128 low = twice - f.sig;
+        if (above && !borrow) {  // 129 bits
+            sig = static_cast<uint64_t>(low >> 65) | T::kIntegerBit;
+            exact = (low & ((u128{1} << 65) - 1)) == 0;
+            exp = 129 + e + ef - T::kBias - 128;
+        } else {
+            sig = static_cast<uint64_t>(low >> 64);
+            exact = static_cast<uint64_t>(low) == 0;
+            exp = 128 + e + ef - T::kBias - 128;
+        }
+    } else {
+        const int shift = t > f.sig ? 62 : 63;
+        const u128 n = (static_cast<u128>(t) * 2 - 1) << shift;
+        sig = static_cast<uint64_t>(n / f.sig);
+        exact = n % f.sig == 0;
+        exp = e - ef - 1 - shift + T::kBias + 63;
+    }
+    if (!exact || (t & 1) != 0) {
+        if (++sig == 0) {
+            sig = T::kIntegerBit;
+            ++exp;
+        }
+    }
+    if (exp < kLow || exp > kHigh) return std::nullopt;
+    return (static_cast<Ord>(exp) << 63) | (sig & (T::kIntegerBit - 1));
+}
+
+}  // namespace
+
+std::optional<Range> scalingPreimage(int k, Range x) {
+    if (k <= kScaleCut || k >= -kScaleCut) return std::nullopt;
+    if (k == 0) return x;
+    const auto m = static_cast<size_t>(k < 0 ? -k : k);
+    const size_t index[3] = {m % 32, (m / 32) % 16, m / 512};
+    // The steps undone last first.
+    for (int entry = 2; entry >= 0; --entry) {
+        const size_t i = index[entry];
+        if (i == 0) continue;
+        const Ext80& f = k > 0 ? (entry == 0 ? P0[i] : entry == 1 ? P1[i] : P2[i])
+                               : (entry == 0 ? D0[i].value : entry == 1 ? D1[i].value : D2[i].value);
+        const std::optional<Ord> lo = firstStepAtLeast(x.lo, f, k < 0);
+        const std::optional<Ord> above = firstStepAtLeast(x.hi + 1, f, k < 0);
+        if (!lo || !above) return std::nullopt;
+        x = {*lo, *above - 1};
+        if (x.empty()) return x;
+    }
+    return x;
+}
+
+Range scalingPreimageBySearch(int k, Range x) {
+    auto f = [k](Ord v) { return ordOf(scaleBy(atOrd(v), k)); };
+    const Ord gLo = ordOf(scaleBy(atOrd(x.lo), -k));
+    const Ord gHi = x.hi == x.lo ? gLo : ordOf(scaleBy(atOrd(x.hi), -k));
+    return preimage(f, x, gLo, gHi);
+}
+
 Ord timesTenAt(Ord w) {
     const auto e = static_cast<uint64_t>(w >> 63);
     if (e == 0 || e + 8 >= T::kMaxExp) return ordOf(timesTen(atOrd(w)));
@@ -499,24 +582,32 @@ char* decimalInto(u128 d, char* end) {
         d /= 10;
     }
     auto w = static_cast<uint64_t>(d);
-    // Two digits a step halve the chain of dependent divisions.
+    // Two digits a step, from a table of the hundred pairs; eight digits at
+    // a time split off in 32 bits, whose divisions by 100 are cheaper than
+    // 64-bit ones and whose four steps do not wait on the split before.
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    while (w >= 100) {
-        const auto r = static_cast<size_t>(w % 100) * 2;
-        w /= 100;
-        *--p = kPairs[r + 1];
-        *--p = kPairs[r];
+    auto pair = [&p](uint32_t r) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * r, 2);
+    };
+    while (w >= 100'000'000) {
+        auto eight = static_cast<uint32_t>(w % 100'000'000);
+        w /= 100'000'000;
+        for (int i = 0; i < 4; ++i) {
+            pair(eight % 100);
+            eight /= 100;
+        }
     }
-    if (w >= 10) {
-        const auto r = static_cast<size_t>(w) * 2;
-        *--p = kPairs[r + 1];
-        *--p = kPairs[r];
-    } else {
-        *--p = static_cast<char>('0' + w);
+    auto v = static_cast<uint32_t>(w);
+    while (v >= 100) {
+        pair(v % 100);
+        v /= 100;
     }
+    if (v >= 10) pair(v);
+    else *--p = static_cast<char>('0' + v);
     return p;
 }
 
@@ -555,8 +646,10 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
         (int64_t{e2} << 16) + static_cast<int64_t>((ref.sig << std::countl_zero(ref.sig) << 1) >> 48);
     const int e10 = static_cast<int>((log2Ref * 20201781) >> (26 + 16));
     b.k19 = e10 - 18;
-    const Ord top = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19)));
-    const Ord bottom = ordOf(ext80FromUint(static_cast<uint64_t>(k1e19 / 10)));
+    // The positions of 10^19 (its significand is itself, 2^63 <= 10^19 < 2^64)
+    // and of 10^18 (shifted by four to its leading bit).
+    constexpr Ord top = (Ord{T::kBias + 63} << 63) | (static_cast<uint64_t>(k1e19) - T::kIntegerBit);
+    constexpr Ord bottom = (Ord{T::kBias + 59} << 63) | ((static_cast<uint64_t>(k1e19 / 10) << 4) - T::kIntegerBit);
     // The reference at k19, from the near product where the powers reach
     // (within 2^-63 of the exact one, closer than the conversion's own
     // scaling, whose error the margins below are made for).

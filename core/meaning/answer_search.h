@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/arith/ext80.h"
@@ -110,6 +111,13 @@ Ext80 timesTen(Ext80 v);
 Ord timesTenAt(Ord w);
 // The first position w with timesTenAt(w) >= y, for y below infinity.
 Ord firstTenfoldAtLeast(Ord y);
+
+// V_k: the positions the conversion's scaling by 10^k takes into x, undone
+// a table entry at a time in closed form; nothing where a step leaves the
+// closed form's reach (near the ends of the range, at a power of two).
+std::optional<Range> scalingPreimage(int k, Range x);
+// The same by galloping and bisecting over the scaling itself, anywhere.
+Range scalingPreimageBySearch(int k, Range x);
 // floor and ceiling of a non-negative value below 2^127.
 u128 floorOf(Ext80 v);
 u128 ceilOf(Ext80 v);

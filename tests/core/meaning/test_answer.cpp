@@ -402,6 +402,46 @@ TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
     }
 }
 
+// V_k undone a table entry at a time against the bisection over the whole
+// scaling: single positions (Extended's targets) and wider ranges, every
+// kind of scale (one, two and three entries, either way), and targets whose
+// midpoint divided by a small power of ten lies exactly on the grid (a tie
+// in the multiplication that gives them, settled by the significand's last
+// bit).
+TEST(Answer, ScalingPreimagesInClosedFormAreTheBisections) {
+    using namespace answer_detail;
+    std::mt19937_64 rng(29);
+    const uint64_t mask = Ext80Traits::kIntegerBit - 1;
+    int decided = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const int k = i % 3 == 0 ? static_cast<int>(rng() % 63) - 31
+                                 : static_cast<int>(rng() % 10239) - 5119;
+        uint64_t frac = rng() & mask;
+        if (i % 5 == 1 && k > 0 && k <= 27) {
+            // 2t - 1 a multiple of 5^k: t = (5^k j + 1) / 2 for an odd j.
+            uint64_t p = 1;
+            for (int n = 0; n < k; ++n) p *= 5;
+            const uint64_t j = ((Ext80Traits::kIntegerBit / p) + (rng() % 1000) * 2) | 1;
+            frac = ((p * j + 1) / 2) & mask;
+        }
+        const auto e = static_cast<uint64_t>(100 + rng() % 32560);
+        const Ord lo = (static_cast<Ord>(e) << 63) | frac;
+        const Ord width = i % 4 == 0 ? rng() % 5000 : 0;
+        const Range x{lo, lo + width};
+        const std::optional<Range> stepwise = scalingPreimage(k, x);
+        if (!stepwise) continue;
+        ++decided;
+        const Range searched = scalingPreimageBySearch(k, x);
+        SCOPED_TRACE(testing::Message() << "k " << k << ", x from " << decimal(x.lo) << " to " << decimal(x.hi));
+        ASSERT_EQ(stepwise->empty(), searched.empty());
+        if (!searched.empty()) {
+            ASSERT_EQ(decimal(stepwise->lo), decimal(searched.lo));
+            ASSERT_EQ(decimal(stepwise->hi), decimal(searched.hi));
+        }
+    }
+    EXPECT_GT(decided, 40000);  // the rest reach out of the range
+}
+
 // --- the direct way against the search alone --------------------------------
 
 // The digits, scale and zeros the answer takes (the direct way for up to 19
