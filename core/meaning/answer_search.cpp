@@ -565,13 +565,19 @@ u128 nearestOf(Ext80 v) {
 bool huge(Ext80 v) { return static_cast<int>(v.exp()) - T::kBias >= 127; }
 
 int digitCount(u128 d) {
-    int n = 1;
-    while (d >> 64 != 0) {
-        d /= 10;
-        ++n;
-    }
-    for (auto w = static_cast<uint64_t>(d); w >= 10; w /= 10) ++n;
-    return n;
+    // Against the powers of ten, not by dividing: a 128-bit division is a
+    // library call, and the heads of long texts have 21 digits.
+    static constexpr auto kPowers = [] {
+        std::array<u128, 39> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    // 1233 / 4096 is log10 2 from below: the estimate is the count or one short.
+    const int bits = d >> 64 != 0 ? 128 - std::countl_zero(static_cast<uint64_t>(d >> 64))
+                                  : 64 - std::countl_zero(static_cast<uint64_t>(d) | 1);
+    const int n = ((bits - 1) * 1233) >> 12;  // floor(log10 d) or one less
+    return n + 1 + (n + 1 < 39 && d >= kPowers[static_cast<size_t>(n + 1)] ? 1 : 0);
 }
 
 char* decimalInto(u128 d, char* end) {

@@ -402,6 +402,22 @@ TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
     }
 }
 
+// The digit count at every power of ten and either side of it, up to 2^128.
+TEST(Answer, DigitCountsAtThePowersOfTen) {
+    using namespace answer_detail;
+    EXPECT_EQ(digitCount(0), 1);
+    u128 p = 1;
+    for (int n = 1; n <= 39; ++n) {
+        EXPECT_EQ(digitCount(p), n) << n;
+        if (p > 1) {
+            EXPECT_EQ(digitCount(p - 1), n - 1) << n;
+        }
+        EXPECT_EQ(digitCount(p + 1), n) << n;
+        if (n < 39) p *= 10;
+    }
+    EXPECT_EQ(digitCount(~u128{0}), 39);
+}
+
 // V_k undone a table entry at a time against the bisection over the whole
 // scaling: single positions (Extended's targets) and wider ranges, every
 // kind of scale (one, two and three entries, either way), and targets whose
