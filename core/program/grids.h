@@ -16,6 +16,12 @@ public:
     virtual ~ByteGrids() = default;
     virtual std::string cellText(int grid, int column) const = 0;
     virtual void setCellText(int grid, int column, std::string_view text) = 0;
+    // The bit a cell shows: 1 for "1", 0 for "0", -1 for anything else (an
+    // empty cell, another character).
+    virtual int cellBit(int grid, int column) const {
+        const std::string text = cellText(grid, column);
+        return text == "1" ? 1 : text == "0" ? 0 : -1;
+    }
     virtual bool isVisible(int grid) const = 0;
     virtual void setVisible(int grid, bool visible) = 0;
 };
@@ -27,6 +33,11 @@ public:
 
     std::string cellText(int grid, int column) const override { return cell(grid, column); }
     void setCellText(int grid, int column, std::string_view text) override { cell(grid, column) = text; }
+    // Without the copy of the text (a sheet reads every cell of every exercise).
+    int cellBit(int grid, int column) const override {
+        const std::string& text = cell(grid, column);
+        return text.size() == 1 && (text[0] == '0' || text[0] == '1') ? text[0] - '0' : -1;
+    }
     bool isVisible(int grid) const override { return visible_[index(grid)]; }
     void setVisible(int grid, bool visible) override { visible_[index(grid)] = visible; }
 

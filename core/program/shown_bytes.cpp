@@ -7,10 +7,10 @@ ShownBytes readShownBytes(const ByteGrids& grids, int n) {
     int bits = 0, empty = 0;
     for (int i = 0; i < n; ++i)
         for (int b = 0; b < 8; ++b) {
-            const std::string cell = grids.cellText(i + 1, 7 - b);
-            if (cell == "1")
+            const int bit = grids.cellBit(i + 1, 7 - b);
+            if (bit == 1)
                 out.bytes[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << b);
-            else if (cell != "0")
+            else if (bit != 0)
                 ++empty;
             ++bits;
         }
