@@ -165,10 +165,13 @@ Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
 // grows to its full size once it has taken as many as it has slots.
 class Passed {
 public:
-    bool contains(const Range& r) const { return !slots_.empty() && slots_[slot(r)] == r; }
-    void insert(const Range& r) {
+    // False when r was passed through before; kept as passed either way.
+    bool firstVisit(const Range& r) {
         if (++taken_ > slots_.size() && slots_.size() < kMostSlots) grow();
-        slots_[slot(r)] = r;
+        Range& at = slots_[slot(r)];
+        if (at == r) return false;
+        at = r;
+        return true;
     }
 
 private:
@@ -235,6 +238,29 @@ Range pullBack(const Range& y) {
     const Ord above = firstTenfoldAtLeast(y.hi + 1);
     return {lo, above - 1};
 }
+
+// The first position whose value is at least n, for 0 < n < 2^127: n's
+// leading 64 bits, and the next position when bits below them are cut off.
+constexpr Ord firstAtOrAbove(u128 n) {
+    int bits = 0;
+    while (bits < 128 && (n >> bits) != 0) ++bits;
+    uint64_t sig = 0;
+    bool cutOff = false;
+    if (bits > 64) {
+        sig = static_cast<uint64_t>(n >> (bits - 64));
+        cutOff = (n & ((u128{1} << (bits - 64)) - 1)) != 0;
+    } else {
+        sig = static_cast<uint64_t>(n) << (64 - bits);
+    }
+    const Ord at = (static_cast<Ord>(T::kBias + bits - 1) << 63) | (sig & (T::kIntegerBit - 1));
+    return cutOff ? at + 1 : at;
+}
+// Where a chain's interval stands against the heads' level: below 10^21 - 144
+// no head of 21 digits lands in it, from 10^20 - 144 up one can, and from
+// 2^127 on (huge) its values are beyond every head.
+constexpr Ord kBelowHeads = firstAtOrAbove(k1e21 - kSlack21);
+constexpr Ord kHeadsFrom = firstAtOrAbove(k1e20 - kSlack21);
+constexpr Ord kHuge = static_cast<Ord>(T::kBias + 127) << 63;
 
 class Search {
 public:
@@ -377,20 +403,20 @@ private:
         // through, a later one (a lower scale, so more zeros after the same
         // heads) can only find what the first found with more digits, so
         // every interval passed through ends the chains that meet it after.
-        visited_.insert(v);
+        visited_.firstVisit(v);
         heads(v, k, 0, 1);
         for (int zeros = 1;; ++zeros) {
             if (best_.ok && 21 + zeros > best_.digits) return;
-            const Ext80 vb = atOrd(v.hi);
-            // Below the 21-digit heads' level nothing more can come.
-            if (!huge(vb) && floorOf(vb) + kSlack21 < k1e21) return;
+            // Below the 21-digit heads' level nothing more can come: the top
+            // of the interval lies below 10^21 - 144.
+            if (v.hi < kBelowHeads) return;
             v = pullBack(v);
-            if (v.empty() || visited_.contains(v)) return;
-            visited_.insert(v);
-            const Ext80 wb = atOrd(v.hi);
-            if (!huge(wb) && floorOf(wb) + kSlack21 >= k1e20) heads(v, k, zeros, k1e20);
+            if (v.empty() || !visited_.firstVisit(v)) return;
+            // Heads of 21 digits within 144 of it: its top at or above 10^20 - 144.
+            if (v.hi >= kHeadsFrom && v.hi < kHuge) heads(v, k, zeros, k1e20);
         }
     }
+
 
     const Target& t_;
     Passed visited_;
@@ -491,6 +517,10 @@ std::optional<Ord> firstStepAtLeast(Ord y, const Ext80& f, bool divide) {
             ++exp;
         }
     }
+    // Past the largest finite value no v reaches y (infinity stands for
+    // that); close to either end of the range the steps leave the closed
+    // form.
+    if (exp >= T::kMaxExp) return kInfOrd;
     if (exp < kLow || exp > kHigh) return std::nullopt;
     return (static_cast<Ord>(exp) << 63) | (sig & (T::kIntegerBit - 1));
 }
@@ -509,8 +539,9 @@ std::optional<Range> scalingPreimage(int k, Range x) {
         const Ext80& f = k > 0 ? (entry == 0 ? P0[i] : entry == 1 ? P1[i] : P2[i])
                                : (entry == 0 ? D0[i].value : entry == 1 ? D1[i].value : D2[i].value);
         const std::optional<Ord> lo = firstStepAtLeast(x.lo, f, k < 0);
+        if (lo == kInfOrd) return Range{kInfOrd, kInfOrd - 1};  // no finite value reaches x: a scale of no texts
         const std::optional<Ord> above = firstStepAtLeast(x.hi + 1, f, k < 0);
-        if (!lo || !above) return std::nullopt;
+        if (!lo || !above || above == kInfOrd) return std::nullopt;
         x = {*lo, *above - 1};
         if (x.empty()) return x;
     }
