@@ -29,6 +29,10 @@
 
 #include <fast_float/fast_float.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "bench/texts.h"
 #include "core/formats/decode.h"
 #include "core/meaning/answer.h"
@@ -328,6 +332,15 @@ double timeOnce(Candidate& c, uint64_t& sink) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
+#ifdef __GLIBC__
+    // Freed memory kept in the process from one repetition to the next,
+    // whatever ran before: glibc hands large blocks back to the system and
+    // sets the sizes at which it does so from the largest block freed so far,
+    // so a candidate that makes megabytes of text (show 10^6) paid page
+    // faults or not depending on the candidates timed before it.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
     const double targetNs = (argc > 2 ? std::atof(argv[2]) : 10.0) * 1e6;
     std::vector<Candidate> all = candidates();
