@@ -33,6 +33,14 @@ constexpr Power tenthCut(Power p) {
     return {(q << s) + (r << s) / 10, p.e - s};
 }
 
+// The table keeps the significands alone, in two halves (16 bytes an entry,
+// half the cache lines): the exponent is floor(k log2 10) - 127, which
+// (k * 1741647) >> 19 gives for |k| < 1233.
+struct Halves {
+    uint64_t hi, lo;
+};
+constexpr int powerExponent(int k) { return ((k * 1741647) >> 19) - 127; }
+
 constexpr auto kPowers = [] {
     std::array<Power, 2 * kPowerReach + 1> t{};
     const Power one{u128{1} << 127, -127};
@@ -41,7 +49,12 @@ constexpr auto kPowers = [] {
         t[static_cast<size_t>(kPowerReach + i)] = timesTenCut(t[static_cast<size_t>(kPowerReach + i - 1)]);
         t[static_cast<size_t>(kPowerReach - i)] = tenthCut(t[static_cast<size_t>(kPowerReach - i + 1)]);
     }
-    return t;
+    std::array<Halves, 2 * kPowerReach + 1> out{};
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].e != powerExponent(static_cast<int>(i) - kPowerReach)) throw "the exponent formula does not hold";
+        out[i] = {static_cast<uint64_t>(t[i].m >> 64), static_cast<uint64_t>(t[i].m)};
+    }
+    return out;
 }();
 
 }  // namespace
@@ -50,17 +63,17 @@ std::optional<Ext80> scaledNear(Ext80 x, int k) {
     if (k < -kPowerReach || k > kPowerReach || x.exp() == 0 || x.exp() >= T::kMaxExp ||
         (x.sig & T::kIntegerBit) == 0)
         return std::nullopt;
-    const Power& p = kPowers[static_cast<size_t>(k + kPowerReach)];
-    // x.sig * p.m in [2^190, 2^192): its top 128 bits, the lower part's
+    const Halves& p = kPowers[static_cast<size_t>(k + kPowerReach)];
+    // x.sig * m in [2^190, 2^192): its top 128 bits, the lower part's
     // carry included.
-    const u128 a = static_cast<u128>(x.sig) * static_cast<uint64_t>(p.m >> 64);
-    const u128 b = static_cast<u128>(x.sig) * static_cast<uint64_t>(p.m);
+    const u128 a = static_cast<u128>(x.sig) * p.hi;
+    const u128 b = static_cast<u128>(x.sig) * p.lo;
     const u128 top = a + (b >> 64);
     const bool high = (top >> 127) != 0;
     const auto sig = static_cast<uint64_t>(high ? top >> 64 : top >> 63);
     // x = x.sig * 2^(x.exp - bias - 63), so the product is top * 2^(64 + ...)
-    // and its leading bit stands at exp - bias + p.e + 127 + (high ? 1 : 0).
-    const int exp = static_cast<int>(x.exp()) + p.e + 127 + (high ? 1 : 0);
+    // and its leading bit stands at exp - bias + e + 127 + (high ? 1 : 0), 10^k = m 2^e.
+    const int exp = static_cast<int>(x.exp()) + powerExponent(k) + 127 + (high ? 1 : 0);
     if (exp <= 0 || exp >= T::kMaxExp) return std::nullopt;
     return Ext80{static_cast<uint16_t>(exp), sig};
 }
