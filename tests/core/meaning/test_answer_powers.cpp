@@ -1,5 +1,5 @@
-// The answer's near products by powers of ten: the table's powers against
-// exact ones, and the decisions taken from them against the conversion's
+// The answer's near products by powers of ten: the powers against exact
+// ones, and the decisions taken from them against the conversion's
 // own scaling.
 #include <gtest/gtest.h>
 
@@ -67,7 +67,10 @@ uint64_t top64OfReciprocal(const Limbs& a) {
     return q;
 }
 
-TEST(AnswerPowers, EveryPowerOfTheTableHasTheExactLeadingBits) {
+// The leading bits of 10^k for every k in reach, as scaledNear takes 1 to
+// them: the exact ones' cut to 64 bits, or the position next to it (the
+// larger powers are rounded to 64 bits before the product is cut).
+TEST(AnswerPowers, EveryPowerInReachHasItsLeadingBits) {
     const Ext80 one{Ext80Traits::kBias, Ext80Traits::kIntegerBit};
     Limbs p{1};
     for (int k = 0; k <= kPowerReach; ++k) {
@@ -76,11 +79,18 @@ TEST(AnswerPowers, EveryPowerOfTheTableHasTheExactLeadingBits) {
         const int fives = bitLength(p) - 1;
         const std::optional<Ext80> up = scaledNear(one, k), down = scaledNear(one, -k);
         ASSERT_TRUE(up && down) << k;
-        EXPECT_EQ(up->sig, top64(p)) << "10^" << k;
-        EXPECT_EQ(up->exp(), Ext80Traits::kBias + k + fives) << "10^" << k;
+        auto near = [](Ext80 got, uint64_t sig, int exp) {
+            const Ord a = ordOf(got), b = ordOf(Ext80{static_cast<uint16_t>(exp), sig});
+            return (a > b ? a - b : b - a) <= 1;
+        };
+        EXPECT_PRED3(near, *up, top64(p), Ext80Traits::kBias + k + fives) << "10^" << k;
+        if (k <= 27) {
+            EXPECT_EQ(up->sig, top64(p)) << "10^" << k << " is exact";
+        }
         const bool powerOfTwo = bitLength(p) == 1 || (top64(p) << 1) == 0;
-        EXPECT_EQ(down->sig, powerOfTwo ? Ext80Traits::kIntegerBit : top64OfReciprocal(p)) << "10^-" << k;
-        EXPECT_EQ(down->exp(), Ext80Traits::kBias - k - fives - (powerOfTwo ? 0 : 1)) << "10^-" << k;
+        EXPECT_PRED3(near, *down, powerOfTwo ? Ext80Traits::kIntegerBit : top64OfReciprocal(p),
+                     Ext80Traits::kBias - k - fives - (powerOfTwo ? 0 : 1))
+            << "10^-" << k;
     }
     EXPECT_FALSE(scaledNear(one, kPowerReach + 1));
     EXPECT_FALSE(scaledNear(one, -kPowerReach - 1));
