@@ -154,42 +154,56 @@ Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
     return {lo.v, above - 1};
 }
 
-// The intervals a search's chains have passed through, kept in a table of
-// fixed size where a newer interval takes the place of an older one with
-// the same slot. Forgetting one costs only time (the chain that meets it
-// walks on, to the same end); a chain is only cut at an interval found
-// here exactly. Chains mostly meet the chains of the scales just before
-// theirs, which are the intervals kept. (A set that kept every interval
-// spent a third of a long search probing and growing.)
-// The table starts small (most searches pass through a few intervals) and
-// grows to its full size once it has taken as many as it has slots.
+// What the chains have passed through, by level (k + zeros: the chain's
+// intervals there stand at x / 10^level): at each level the newest
+// interval, or its union with the one before where the two join. A later
+// chain (a lower scale, so more zeros after the same heads) finds from any
+// part of them only what the earlier ones found there, with more digits:
+// pulling back keeps what is common (the preimage of a part is a part of
+// the preimage), so that part of it is cut off, and a chain is over once
+// all of it is. Chains of neighbouring scales overlap from their first step
+// on and would otherwise walk side by side until the parts that differ die.
+// A table of fixed size, a slot a level: a level that takes another's slot
+// forgets it, which costs only time. It starts small (most searches pass
+// few levels) and grows to its full size once it has taken as many levels
+// as it has slots.
 class Passed {
 public:
-    // False when r was passed through before; kept as passed either way.
-    bool firstVisit(const Range& r) {
+    // r less what was passed through at `level` before (all of r, or the
+    // part of it beside that; empty when none is left), r then counted as
+    // passed there.
+    Range remaining(int level, const Range& r) {
         if (++taken_ > slots_.size() && slots_.size() < kMostSlots) grow();
-        Range& at = slots_[slot(r)];
-        if (at == r) return false;
-        at = r;
-        return true;
+        Slot& s = slots_[slot(level)];
+        if (s.level != level || s.range.empty()) {
+            s = {level, r};
+            return r;
+        }
+        const Range u = s.range;
+        Range left = r;
+        if (r.lo >= u.lo && r.hi <= u.hi) left = Range{1, 0};
+        else if (r.lo < u.lo && r.hi > u.hi) left = r;  // around it: two parts, both walked as one
+        else if (r.hi >= u.lo && r.lo < u.lo) left = {r.lo, u.lo - 1};
+        else if (r.lo <= u.hi && r.hi > u.hi) left = {u.hi + 1, r.hi};
+        const bool join = r.hi + 1 >= u.lo && u.hi + 1 >= r.lo;
+        s.range = join ? Range{std::min(r.lo, u.lo), std::max(r.hi, u.hi)} : r;
+        return left;
     }
 
 private:
+    struct Slot {
+        int level = 0;
+        Range range{1, 0};
+    };
     static constexpr size_t kFirstSlots = 64, kMostSlots = 4096;
-    static constexpr Range kFree{1, 0};  // an empty range is never looked up
-    size_t slot(const Range& r) const {
-        uint64_t h = static_cast<uint64_t>(r.lo) * 0x9E3779B97F4A7C15u;
-        h ^= static_cast<uint64_t>(r.lo >> 64) * 0xC2B2AE3D27D4EB4Fu;
-        h ^= static_cast<uint64_t>(r.hi - r.lo) * 0x165667B19E3779F9u;
-        return static_cast<size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
-    }
+    size_t slot(int level) const { return static_cast<size_t>(level) & (slots_.size() - 1); }
     void grow() {
-        std::vector<Range> old = std::move(slots_);
-        slots_.assign(old.empty() ? kFirstSlots : std::min(kMostSlots, old.size() * 8), kFree);
-        for (const Range& r : old)
-            if (!r.empty()) slots_[slot(r)] = r;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? kFirstSlots : std::min(kMostSlots, old.size() * 8), Slot{});
+        for (const Slot& s : old)
+            if (!s.range.empty()) slots_[slot(s.level)] = s;
     }
-    std::vector<Range> slots_;
+    std::vector<Slot> slots_;
     size_t taken_ = 0;
 };
 
@@ -396,14 +410,11 @@ private:
         const std::optional<Range> stepwise = scalingPreimage(k, t_.x);
         Range v = stepwise ? *stepwise : scalingPreimageBySearch(k, t_.x);
         if (v.empty()) return;
-        // Texts of 22 digits and more: pull V_k back through R. Chains of
-        // neighbouring scales often meet in the same interval: the chain of
-        // scale k - 1 reaches V_k's level one step down, at a magnitude ten
-        // times smaller than its own V. From an interval a chain has passed
-        // through, a later one (a lower scale, so more zeros after the same
-        // heads) can only find what the first found with more digits, so
-        // every interval passed through ends the chains that meet it after.
-        visited_.firstVisit(v);
+        // Texts of 22 digits and more: pull V_k back through R, level by
+        // level (the chain of scale k - 1 reaches V_k's level one step
+        // down), each step less what the chains before passed through at
+        // that level (Passed).
+        visited_.remaining(k, v);  // no chain before has come up to V_k's level
         heads(v, k, 0, 1);
         for (int zeros = 1;; ++zeros) {
             if (best_.ok && 21 + zeros > best_.digits) return;
@@ -411,7 +422,9 @@ private:
             // of the interval lies below 10^21 - 144.
             if (v.hi < kBelowHeads) return;
             v = pullBack(v);
-            if (v.empty() || !visited_.firstVisit(v)) return;
+            if (v.empty()) return;
+            v = visited_.remaining(k + zeros, v);
+            if (v.empty()) return;
             // Heads of 21 digits within 144 of it: its top at or above 10^20 - 144.
             if (v.hi >= kHeadsFrom && v.hi < kHuge) heads(v, k, zeros, k1e20);
         }
