@@ -34,9 +34,12 @@ public:
     std::string cellText(int grid, int column) const override { return cell(grid, column); }
     void setCellText(int grid, int column, std::string_view text) override { cell(grid, column) = text; }
     // Without the copy of the text (a sheet reads every cell of every exercise).
+    // Without a branch on the cell's bit, which random bits would mispredict.
     int cellBit(int grid, int column) const override {
         const std::string& text = cell(grid, column);
-        return text.size() == 1 && (text[0] == '0' || text[0] == '1') ? text[0] - '0' : -1;
+        const unsigned digit = static_cast<unsigned char>(text.c_str()[0]) - unsigned{'0'};  // "" ends in a NUL
+        const bool bit = (text.size() == 1) & (digit <= 1);
+        return bit ? static_cast<int>(digit) : -1;
     }
     bool isVisible(int grid) const override { return visible_[index(grid)]; }
     void setVisible(int grid, bool visible) override { visible_[index(grid)] = visible; }

@@ -8,10 +8,8 @@ ShownBytes readShownBytes(const ByteGrids& grids, int n) {
     for (int i = 0; i < n; ++i)
         for (int b = 0; b < 8; ++b) {
             const int bit = grids.cellBit(i + 1, 7 - b);
-            if (bit == 1)
-                out.bytes[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << b);
-            else if (bit != 0)
-                ++empty;
+            out.bytes[static_cast<size_t>(i)] |= static_cast<uint8_t>(unsigned{bit == 1} << b);
+            empty += bit < 0 ? 1 : 0;
             ++bits;
         }
     out.hold = empty == 0 ? CellsHold::Bytes : empty == bits ? CellsHold::Nothing : CellsHold::Part;
