@@ -15,10 +15,10 @@ namespace bitlayout::answer_detail {
 // Single, Real and Double values and their texts).
 inline constexpr int kPowerReach = 350;
 
-// x * 10^k for a normal positive x and |k| <= kPowerReach, within 2^-63 of
-// the exact product (relative): 10^k is taken as an exact power up to 10^27
-// times one of a few powers rounded to 64 bits, and the product cut to 64
-// bits. Nothing outside the reach and where the result would not be normal.
+// x * 10^k for a normal positive x and |k| <= kPowerReach, within 3 * 2^-64
+// of the exact product (relative): 10^k rounded to 64 bits (within 2^-64),
+// and the product cut to 64 bits (less than 2^-63 off). Nothing outside the
+// reach and where the result would not be normal.
 std::optional<Ext80> scaledNear(Ext80 x, int k);
 
 // Where the conversion's scaling of an integer below 2^64 by 10^k (k within

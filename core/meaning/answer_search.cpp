@@ -701,7 +701,7 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
     constexpr Ord top = (Ord{T::kBias + 63} << 63) | (static_cast<uint64_t>(k1e19) - T::kIntegerBit);
     constexpr Ord bottom = (Ord{T::kBias + 59} << 63) | ((static_cast<uint64_t>(k1e19 / 10) << 4) - T::kIntegerBit);
     // The reference at k19, from the near product where the powers reach
-    // (within 2^-63 of the exact one, closer than the conversion's own
+    // (within 3 * 2^-64 of the exact one, closer than the conversion's own
     // scaling, whose error the margins below are made for).
     auto scaled = [&ref](int k19) {
         const std::optional<Ext80> near = scaledNear(ref, -k19);
