@@ -44,7 +44,7 @@ struct Answer {
     int digits = 0;         // digits of the text as written, counted as above (callers shorten long ones)
     NoAnswer reason = NoAnswer::None;
     ReachedNeighbour below, above;   // for Unreachable: the nearest lower and higher values
-    int pushCalls = 0;               // conversions the search made, for the benchmark
+    int pushCalls = 0;               // texts pushed or decided as push would take them, for the benchmark
 };
 
 // `shown` holds the type's shown bytes (typeSize of the type, byte 0 first).
