@@ -109,8 +109,9 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
     // The first text the direct way would try, decided at once by what
     // push does with it (pushGives): when it gives the bytes, the way would
     // have stopped at it (push computes the same scaling of the same
-    // digits), and the natural layout is the one the answer takes. The separator must be one the syntax reads only as
-    // a separator, so that the text means these digits and nothing else.
+    // digits), and the natural layout is the one the answer takes. The
+    // separator must be one the syntax reads only as a separator, so that
+    // the text means these digits and nothing else.
     // Not for Extended, most of whose values have no text of 19 digits:
     // there the way decides first, and only its answer is written.
     const bool direct = storedForm(static_cast<TypeIndex>(type)) != StoredForm::Extended80 && readsOnlyAsSeparator(sep);

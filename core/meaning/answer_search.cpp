@@ -161,8 +161,8 @@ Range preimage(F f, Range x, Ord guessLo, Ord guessHi) {
 // part of them only what the earlier ones found there, with more digits:
 // pulling back keeps what is common (the preimage of a part is a part of
 // the preimage), so that part of it is cut off, and a chain is over once
-// all of it is. Chains of neighbouring scales overlap from their first step
-// on and would otherwise walk side by side until the parts that differ die.
+// all of it is. Chains that overlap do so from their first common level
+// on; most chains overlap none and end where their pull-back is empty.
 // A table of fixed size, a slot a level: a level that takes another's slot
 // forgets it, which costs only time. It starts small (most searches pass
 // few levels) and grows to its full size once it has taken as many levels
@@ -230,20 +230,19 @@ Ord tenthNear(Ord a) {
 
 // The first position w with timesTenAt(w) >= y by stepping and then
 // galloping from a guess, for the positions the closed form below leaves.
-// `below`, when not kNone, is a position known to lie below w.
-Ord tenfoldAtLeastFrom(Ord y, Ord guess, Ord below = kNone) {
+Ord tenfoldAtLeastFrom(Ord y, Ord guess) {
     constexpr int kSteps = 4;
     Ord w = guess;
     if (timesTenAt(w) >= y) {
         for (int i = 0; i < kSteps; ++i) {
-            if (w == 0 || w - 1 == below || timesTenAt(w - 1) < y) return w;
+            if (w == 0 || timesTenAt(w - 1) < y) return w;
             --w;
         }
     } else {
         for (int i = 0; i < kSteps && w + 1 < kInfOrd; ++i)
             if (timesTenAt(++w) >= y) return w;
     }
-    return firstAtLeast([](Ord v) { return timesTenAt(v); }, y, w, below).v;
+    return firstAtLeast([](Ord v) { return timesTenAt(v); }, y, w).v;
 }
 
 // The positions that timesTenAt takes into y (the pull-back of a chain).
@@ -430,7 +429,6 @@ private:
         }
     }
 
-
     const Target& t_;
     Passed visited_;
     bool hasCentre_ = false;
@@ -543,14 +541,12 @@ std::optional<Ord> firstStepAtLeast(Ord y, const Ext80& f, bool divide) {
 std::optional<Range> scalingPreimage(int k, Range x) {
     if (k <= kScaleCut || k >= -kScaleCut) return std::nullopt;
     if (k == 0) return x;
-    const auto m = static_cast<size_t>(k < 0 ? -k : k);
-    const size_t index[3] = {m % 32, (m / 32) % 16, m / 512};
+    const std::array<size_t, 3> index = scaleEntries(static_cast<size_t>(k < 0 ? -k : k));
     // The steps undone last first.
-    for (int entry = 2; entry >= 0; --entry) {
-        const size_t i = index[entry];
+    for (int table = 2; table >= 0; --table) {
+        const size_t i = index[static_cast<size_t>(table)];
         if (i == 0) continue;
-        const Ext80& f = k > 0 ? (entry == 0 ? P0[i] : entry == 1 ? P1[i] : P2[i])
-                               : (entry == 0 ? D0[i].value : entry == 1 ? D1[i].value : D2[i].value);
+        const Ext80& f = k > 0 ? powerEntry(table, i) : divisorEntry(table, i).value;
         const std::optional<Ord> lo = firstStepAtLeast(x.lo, f, k < 0);
         if (lo == kInfOrd) return Range{kInfOrd, kInfOrd - 1};  // no finite value reaches x: a scale of no texts
         const std::optional<Ord> above = firstStepAtLeast(x.hi + 1, f, k < 0);

@@ -33,8 +33,8 @@ public:
 
     std::string cellText(int grid, int column) const override { return cell(grid, column); }
     void setCellText(int grid, int column, std::string_view text) override { cell(grid, column) = text; }
-    // Without the copy of the text (a sheet reads every cell of every exercise).
-    // Without a branch on the cell's bit, which random bits would mispredict.
+    // Without a copy of the text (a sheet reads every cell of every
+    // exercise) and without a branch on the bit, which random bits mispredict.
     int cellBit(int grid, int column) const override {
         const std::string& text = cell(grid, column);
         const unsigned digit = static_cast<unsigned char>(text.c_str()[0]) - unsigned{'0'};  // "" ends in a NUL

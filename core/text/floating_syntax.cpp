@@ -102,18 +102,18 @@ std::optional<Normalised> entriesInside(Normalised v, int64_t k) {
     using T = Ext80Traits;
     const auto m = static_cast<size_t>(k < 0 ? -k : k);
     if (m >= 5120) return std::nullopt;
-    const size_t index[3] = {m % 32, (m / 32) % 16, m / 512};
+    const std::array<size_t, 3> index = scaleEntries(m);
     constexpr int32_t kLow = 2, kHigh = T::kMaxExp - 2;
-    for (int entry = 0; entry < 3; ++entry) {
-        const size_t i = index[entry];
+    for (int table = 0; table < 3; ++table) {
+        const size_t i = index[static_cast<size_t>(table)];
         if (i == 0) continue;
         if (k > 0) {
-            const Ext80& f = entry == 0 ? P0[i] : entry == 1 ? P1[i] : P2[i];
+            const Ext80& f = powerEntry(table, i);
             const int32_t e = v.exp + f.exp() - T::kBias;  // the result's, give or take one
             if (e - 1 < kLow || e + 1 > kHigh) return std::nullopt;
             v = mulInside(v, f);
         } else {
-            const Divisor& d = entry == 0 ? D0[i] : entry == 1 ? D1[i] : D2[i];
+            const Divisor& d = divisorEntry(table, i);
             const int32_t e = v.exp + T::kBias - d.value.exp();
             if (e - 1 < kLow || e + 1 > kHigh) return std::nullopt;
             v = divInside(v, d);

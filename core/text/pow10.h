@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "core/arith/ext80.h"
 
@@ -22,5 +23,12 @@ extern const std::array<Ext80, 10> P2;
 extern const std::array<Divisor, 32> D0;
 extern const std::array<Divisor, 16> D1;
 extern const std::array<Divisor, 10> D2;
+
+// The entries a scale by 10^m (0 < m < 5120) takes, in the order they are
+// applied: for each table (0, 1, 2) its index, 0 where that factor is 1
+// and skipped, and the entry itself, as a factor or as a divisor.
+constexpr std::array<size_t, 3> scaleEntries(size_t m) { return {m % 32, (m / 32) % 16, m / 512}; }
+inline const Ext80& powerEntry(int table, size_t i) { return table == 0 ? P0[i] : table == 1 ? P1[i] : P2[i]; }
+inline const Divisor& divisorEntry(int table, size_t i) { return table == 0 ? D0[i] : table == 1 ? D1[i] : D2[i]; }
 
 }  // namespace bitlayout
