@@ -230,7 +230,7 @@ Ord tenthNear(Ord a) {
 
 // The first position w with timesTenAt(w) >= y by stepping and then
 // galloping from a guess, for the positions the closed form below leaves.
-Ord tenfoldAtLeastFrom(Ord y, Ord guess) {
+[[gnu::noinline]] Ord tenfoldAtLeastFrom(Ord y, Ord guess) {
     constexpr int kSteps = 4;
     Ord w = guess;
     if (timesTenAt(w) >= y) {
@@ -245,10 +245,36 @@ Ord tenfoldAtLeastFrom(Ord y, Ord guess) {
     return firstAtLeast([](Ord v) { return timesTenAt(v); }, y, w).v;
 }
 
+// The w with timesTenAt(w) >= y are those with 10 w at or above the
+// midpoint m between y and the position below it, (2t - 1) * 2^(E - 64)
+// for y = t * 2^E with t above 2^63 (a tie rounds to the even one of the
+// two, so m itself counts when t is even). The first such w is the
+// ceiling of m / 10 on the grid: with t = 5q + r, in the binade four below
+// y's while m / 10 * 2^(67 - E) = (8t - 4) / 5 = 8q + (8r - 4) / 5 stays
+// under 2^64, else in the one three below, where m / 10 * 2^(66 - E) =
+// 4q + (4r - 2) / 5. Either quotient is exact just when r = 3. The
+// positions where the scaling leaves its short cut, and t = 2^63, where
+// the position below lies in the binade below, are stepped to instead.
+[[gnu::always_inline]] inline Ord tenfoldAtLeast(Ord y) {
+    const auto e = static_cast<uint64_t>(y >> 63);
+    const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
+    if (e <= 4 + 1 || e + 8 >= T::kMaxExp || frac == 0) return tenfoldAtLeastFrom(y, tenthNear(y));
+    const uint64_t t = frac | T::kIntegerBit;
+    const uint64_t q = t / 5, r = t % 5;
+    const bool even = (t & 1) == 0;
+    static constexpr uint64_t kUp8[5] = {0, 1, 3, 4, 6}, kUp4[5] = {0, 1, 2, 2, 3};
+    // Where m / 10 is itself on the grid, an odd t wants the point above it.
+    const uint64_t past = r == 3 && !even ? 1 : 0;
+    // Below 2^61, 8q plus at most seven stays under 2^64.
+    if (q < uint64_t{1} << 61) return (static_cast<Ord>(e - 4) << 63) | ((q * 8 + kUp8[r] + past) & (T::kIntegerBit - 1));
+    const uint64_t s4 = q * 4 + kUp4[r] + past;
+    return (static_cast<Ord>(e - 3) << 63) | (s4 & (T::kIntegerBit - 1));
+}
+
 // The positions that timesTenAt takes into y (the pull-back of a chain).
 Range pullBack(const Range& y) {
-    const Ord lo = firstTenfoldAtLeast(y.lo);
-    const Ord above = firstTenfoldAtLeast(y.hi + 1);
+    const Ord lo = tenfoldAtLeast(y.lo);
+    const Ord above = tenfoldAtLeast(y.hi + 1);
     return {lo, above - 1};
 }
 
@@ -406,7 +432,7 @@ private:
     }
 
     void block(int k) {
-        const std::optional<Range> stepwise = scalingPreimage(k, t_.x);
+        const std::optional<Range> stepwise = preimages_.at(k);
         Range v = stepwise ? *stepwise : scalingPreimageBySearch(k, t_.x);
         if (v.empty()) return;
         // Texts of 22 digits and more: pull V_k back through R, level by
@@ -430,6 +456,7 @@ private:
     }
 
     const Target& t_;
+    ScalingPreimages preimages_{t_.x};
     Passed visited_;
     bool hasCentre_ = false;
     int centreLevel_ = 0;
@@ -450,31 +477,7 @@ Ext80 scaleBy(Ext80 v, int k) {
 // short cut for values whose result stays normal).
 Ext80 timesTen(Ext80 v) { return scaleBy(v, 1); }
 
-// The w with timesTenAt(w) >= y are those with 10 w at or above the
-// midpoint m between y and the position below it, (2t - 1) * 2^(E - 64)
-// for y = t * 2^E with t above 2^63 (a tie rounds to the even one of the
-// two, so m itself counts when t is even). The first such w is the
-// ceiling of m / 10 on the grid: with t = 5q + r, in the binade four below
-// y's while m / 10 * 2^(67 - E) = (8t - 4) / 5 = 8q + (8r - 4) / 5 stays
-// under 2^64, else in the one three below, where m / 10 * 2^(66 - E) =
-// 4q + (4r - 2) / 5. Either quotient is exact just when r = 3. The
-// positions where the scaling leaves its short cut, and t = 2^63, where
-// the position below lies in the binade below, are stepped to instead.
-Ord firstTenfoldAtLeast(Ord y) {
-    const auto e = static_cast<uint64_t>(y >> 63);
-    const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
-    if (e <= 4 + 1 || e + 8 >= T::kMaxExp || frac == 0) return tenfoldAtLeastFrom(y, tenthNear(y));
-    const uint64_t t = frac | T::kIntegerBit;
-    const uint64_t q = t / 5, r = t % 5;
-    const bool even = (t & 1) == 0;
-    static constexpr uint64_t kUp8[5] = {0, 1, 3, 4, 6}, kUp4[5] = {0, 1, 2, 2, 3};
-    // Where m / 10 is itself on the grid, an odd t wants the point above it.
-    const uint64_t past = r == 3 && !even ? 1 : 0;
-    const u128 s8 = static_cast<u128>(q) * 8 + kUp8[r] + past;
-    if (s8 >> 64 == 0) return (static_cast<Ord>(e - 4) << 63) | (static_cast<uint64_t>(s8) & (T::kIntegerBit - 1));
-    const uint64_t s4 = q * 4 + kUp4[r] + past;
-    return (static_cast<Ord>(e - 3) << 63) | (s4 & (T::kIntegerBit - 1));
-}
+Ord firstTenfoldAtLeast(Ord y) { return tenfoldAtLeast(y); }
 
 namespace {
 
@@ -536,26 +539,41 @@ std::optional<Ord> firstStepAtLeast(Ord y, const Ext80& f, bool divide) {
     return (static_cast<Ord>(exp) << 63) | (sig & (T::kIntegerBit - 1));
 }
 
+// One table entry's step undone: nothing where it leaves the closed form,
+// an empty range where no finite value reaches x.
+std::optional<Range> undoEntry(int table, size_t i, bool divide, Range x) {
+    const Ext80& f = divide ? divisorEntry(table, i).value : powerEntry(table, i);
+    const std::optional<Ord> lo = firstStepAtLeast(x.lo, f, divide);
+    if (lo == kInfOrd) return Range{kInfOrd, kInfOrd - 1};  // no finite value reaches x: a scale of no texts
+    const std::optional<Ord> above = firstStepAtLeast(x.hi + 1, f, divide);
+    if (!lo || !above || above == kInfOrd) return std::nullopt;
+    return Range{*lo, *above - 1};
+}
+
 }  // namespace
 
-std::optional<Range> scalingPreimage(int k, Range x) {
+std::optional<Range> ScalingPreimages::at(int k) {
     if (k <= kScaleCut || k >= -kScaleCut) return std::nullopt;
-    if (k == 0) return x;
-    const std::array<size_t, 3> index = scaleEntries(static_cast<size_t>(k < 0 ? -k : k));
-    // The steps undone last first.
-    for (int table = 2; table >= 0; --table) {
-        const size_t i = index[static_cast<size_t>(table)];
-        if (i == 0) continue;
-        const Ext80& f = k > 0 ? powerEntry(table, i) : divisorEntry(table, i).value;
-        const std::optional<Ord> lo = firstStepAtLeast(x.lo, f, k < 0);
-        if (lo == kInfOrd) return Range{kInfOrd, kInfOrd - 1};  // no finite value reaches x: a scale of no texts
-        const std::optional<Ord> above = firstStepAtLeast(x.hi + 1, f, k < 0);
-        if (!lo || !above || above == kInfOrd) return std::nullopt;
-        x = {*lo, *above - 1};
-        if (x.empty()) return x;
+    if (k == 0) return x_;
+    const bool divide = k < 0;
+    const auto m = static_cast<size_t>(divide ? -k : k);
+    const std::array<size_t, 3> index = scaleEntries(m);
+    // The steps undone last first: those of the two larger tables are the
+    // same for the 32 scales of one group (of one sign).
+    const int group = divide ? -static_cast<int>(m / 32) - 1 : static_cast<int>(m / 32);
+    if (!hasGroup_ || group_ != group) {
+        hasGroup_ = true;
+        group_ = group;
+        std::optional<Range> r = x_;
+        for (int table = 2; table >= 1 && r && !r->empty(); --table)
+            if (const size_t i = index[static_cast<size_t>(table)]; i != 0) r = undoEntry(table, i, divide, *r);
+        inner_ = r;
     }
-    return x;
+    if (!inner_ || inner_->empty() || index[0] == 0) return inner_;
+    return undoEntry(0, index[0], divide, *inner_);
 }
+
+std::optional<Range> scalingPreimage(int k, Range x) { return ScalingPreimages(x).at(k); }
 
 Range scalingPreimageBySearch(int k, Range x) {
     auto f = [k](Ord v) { return ordOf(scaleBy(atOrd(v), k)); };

@@ -116,6 +116,19 @@ Ord firstTenfoldAtLeast(Ord y);
 // a table entry at a time in closed form; nothing where a step leaves the
 // closed form's reach (near the ends of the range, at a power of two).
 std::optional<Range> scalingPreimage(int k, Range x);
+// The same for one x over many scales, keeping what the scales of one group
+// of 32 share (the steps of the two larger tables).
+class ScalingPreimages {
+public:
+    explicit ScalingPreimages(Range x) : x_(x) {}
+    std::optional<Range> at(int k);
+
+private:
+    Range x_;
+    bool hasGroup_ = false;
+    int group_ = 0;
+    std::optional<Range> inner_;
+};
 // The same by galloping and bisecting over the scaling itself, anywhere.
 Range scalingPreimageBySearch(int k, Range x);
 // floor and ceiling of a non-negative value below 2^127.

@@ -458,6 +458,39 @@ TEST(Answer, ScalingPreimagesInClosedFormAreTheBisections) {
     EXPECT_GT(decided, 40000);  // the rest reach out of the range
 }
 
+// One x walked over every scale from the top down, as the search walks it,
+// and then to each scale and its negative in turn, keeping the steps a group
+// of 32 scales shares: the same V_k as each scale undone on its own, across
+// the groups' edges, the sign's change and the scales where the shared steps
+// leave the closed form or find nothing.
+TEST(Answer, ScalingPreimagesKeptOverAGroupAreEachScalesOwn) {
+    using namespace answer_detail;
+    std::mt19937_64 rng(31);
+    const uint64_t mask = Ext80Traits::kIntegerBit - 1;
+    for (const uint64_t e : {uint64_t{3}, uint64_t{40}, uint64_t{9000}, uint64_t{16383}, uint64_t{16450},
+                             uint64_t{24000}, uint64_t{32700}}) {
+        const Ord lo = (static_cast<Ord>(e) << 63) | (rng() & mask);
+        for (const Ord width : {Ord{0}, Ord{3}}) {
+            const Range x{lo, lo + width};
+            ScalingPreimages kept(x);
+            // Walked down, then each scale beside its negative.
+            for (int i = 0; i < 2 * 10239; ++i) {
+                const int k = i < 10239 ? 5119 - i : ((i - 10239) % 2 == 0 ? 1 : -1) * (1 + (i - 10239) / 2);
+                if (k < -5119 || k > 5119) continue;
+                const std::optional<Range> walked = kept.at(k), own = scalingPreimage(k, x);
+                SCOPED_TRACE(testing::Message() << "k " << k << ", x from " << decimal(x.lo));
+                ASSERT_EQ(walked.has_value(), own.has_value());
+                if (!own) continue;
+                ASSERT_EQ(walked->empty(), own->empty());
+                if (!own->empty()) {
+                    ASSERT_EQ(decimal(walked->lo), decimal(own->lo));
+                    ASSERT_EQ(decimal(walked->hi), decimal(own->hi));
+                }
+            }
+        }
+    }
+}
+
 // --- the direct way against the search alone --------------------------------
 
 // The digits, scale and zeros the answer takes (the direct way for up to 19
