@@ -173,13 +173,17 @@ public:
     // part of it beside that; empty when none is left), r then counted as
     // passed there.
     Range remaining(int level, const Range& r) {
-        if (++taken_ > slots_.size() && slots_.size() < kMostSlots) grow();
+        if (++taken_ > growAt_) grow();
         Slot& s = slots_[slot(level)];
         if (s.level != level || s.range.empty()) {
             s = {level, r};
             return r;
         }
         const Range u = s.range;
+        if (r.hi + 1 < u.lo || u.hi + 1 < r.lo) {  // apart (the common case): the newest kept
+            s.range = r;
+            return r;
+        }
         Range left = r;
         if (r.lo >= u.lo && r.hi <= u.hi) left = Range{1, 0};
         else if (r.lo < u.lo && r.hi > u.hi) left = r;  // around it: two parts, both walked as one
@@ -196,15 +200,17 @@ private:
         Range range{1, 0};
     };
     static constexpr size_t kFirstSlots = 64, kMostSlots = 4096;
-    size_t slot(int level) const { return static_cast<size_t>(level) & (slots_.size() - 1); }
+    size_t slot(int level) const { return static_cast<size_t>(level) & mask_; }
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? kFirstSlots : std::min(kMostSlots, old.size() * 8), Slot{});
+        mask_ = slots_.size() - 1;
+        growAt_ = slots_.size() < kMostSlots ? slots_.size() : SIZE_MAX;
         for (const Slot& s : old)
             if (!s.range.empty()) slots_[slot(s.level)] = s;
     }
     std::vector<Slot> slots_;
-    size_t taken_ = 0;
+    size_t taken_ = 0, growAt_ = 0, mask_ = 0;
 };
 
 bool better(const Candidate& a, const Candidate& b) {
@@ -301,6 +307,40 @@ constexpr Ord kBelowHeads = firstAtOrAbove(k1e21 - kSlack21);
 constexpr Ord kHeadsFrom = firstAtOrAbove(k1e20 - kSlack21);
 constexpr Ord kHuge = static_cast<Ord>(T::kBias + 127) << 63;
 
+// n rounded to 64 significant bits, to nearest with ties to even: the
+// extended value of an integer sum or product (n below 2^127).
+u128 roundToExtended(u128 n) {
+    const auto high = static_cast<uint64_t>(n >> 64);
+    if (high == 0) return n;
+    const int cut = 64 - std::countl_zero(high);  // the bits below the 64 kept
+    const u128 rest = n & ((u128{1} << cut) - 1), half = u128{1} << (cut - 1);
+    u128 q = n >> cut;
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    return q << cut;
+}
+
+// The accumulation of 10 p + d (p below 10^19 < 2^64, exact) times ten:
+// each digit's step multiplies by ten and adds the digit, every product and
+// sum rounded as timesTen and add round them, here in integers.
+u128 tenfoldOfTens(uint64_t p, unsigned d) {
+    return roundToExtended(roundToExtended(roundToExtended(u128{p} * 10) + d) * 10);
+}
+
+}  // namespace
+
+// acc(100 p + t) for p below 10^19.
+u128 accumulatedTwoDigits(uint64_t p, unsigned t) { return roundToExtended(tenfoldOfTens(p, t / 10) + t % 10); }
+
+// The position of a non-zero integer of at most 64 significant bits.
+Ord positionOfInteger(u128 n) {
+    const auto high = static_cast<uint64_t>(n >> 64);
+    const int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(n));
+    const uint64_t sig = bits > 64 ? static_cast<uint64_t>(n >> (bits - 64)) : static_cast<uint64_t>(n) << (64 - bits);
+    return (static_cast<Ord>(T::kBias + bits - 1) << 63) | (sig & (T::kIntegerBit - 1));
+}
+
+namespace {
+
 class Search {
 public:
     Search(const Target& t, const DigitBounds& b) : t_(t), k19_(b.k19), lo19_(b.lo19), hi19_(b.hi19) {}
@@ -347,22 +387,18 @@ private:
         c.k = k;
         c.digits = digitCount(head) + zeros;
         if (best_.ok && c.digits > best_.digits) return;
-        c.chars = fewestChars(c.digits, k);
-        if (best_.ok && c.digits == best_.digits && c.chars > best_.chars) return;
-        // The centre at the text's level, kept for the texts after it
-        // (a chain's bottom offers many at one level).
-        if (!hasCentre_ || centreLevel_ != k + zeros) {
-            centreLevel_ = k + zeros;
-            centre_ = scaleBy(t_.value, -centreLevel_);
-            hasCentre_ = true;
+        // The hits at the bottom of a chain share their digits and scale.
+        if (!hasChars_ || charsDigits_ != c.digits || charsK_ != k) {
+            hasChars_ = true;
+            charsDigits_ = c.digits;
+            charsK_ = k;
+            chars_ = fewestChars(c.digits, k);
         }
-        c.offCentre = huge(centre_) ? 0 : distance(head, nearestOf(centre_));
+        c.chars = chars_;
+        if (best_.ok && c.digits == best_.digits && c.chars > best_.chars) return;
+        const Ext80& centre = centreAt(k + zeros);
+        c.offCentre = huge(centre) ? 0 : distance(head, nearestOf(centre));
         if (better(c, best_)) best_ = c;
-    }
-
-    bool hits(const Range& r, Ext80 v) const {
-        const Ord o = ordOf(v);
-        return o >= r.lo && o <= r.hi;
     }
 
     // Heads of up to 21 digits whose accumulation lands in `r` (a range of
@@ -406,29 +442,53 @@ private:
         enumerate(r, k, zeros, lo, hi);
     }
 
-    // Every D in [lo, hi] (below 10^21) whose accumulation lands in r. The
-    // digits above the last two accumulate exactly, so acc(D) is two digit
-    // steps from D / 100, and the tens' step serves ten D in a row.
+    // Every D in [lo, hi] (below 10^21) whose accumulation lands in r, in
+    // increasing order. The digits above the last two accumulate exactly, so
+    // acc(D) is two digit steps from D / 100, taken in integers
+    // (tenfoldOfTens). acc is not monotone in D (a rounded step can carry a
+    // 9 past the next 0), but each step is monotone in the value and in the
+    // digit, so over the hundred D of one D / 100 acc lies between acc of
+    // its 00 and of its 99, and over the ten of one tens digit between acc
+    // of its 0 and its 9: a hundred or ten whose ends both miss r on one
+    // side holds none.
     void enumerate(const Range& r, int k, int zeros, u128 lo, u128 hi) {
-        auto step = [](Ext80 v, unsigned digit) {
-            FpFlags flags;
-            return add(timesTen(v), ext80FromUint(digit), flags);
+        auto lands = [&r](u128 v) {
+            const Ord o = positionOfInteger(v);
+            return o < r.lo ? -1 : o > r.hi ? 1 : 0;
         };
         auto p = static_cast<uint64_t>(lo / 100);
         auto t = static_cast<unsigned>(lo % 100);
-        Ext80 base = ext80FromUint(p);
-        Ext80 tens = step(base, t / 10);
-        for (u128 d = lo;; ++d) {
-            if (hits(r, step(tens, t % 10))) consider(d, zeros, k);
-            if (d == hi) return;
-            if (++t % 10 == 0) {
-                if (t == 100) {
-                    t = 0;
-                    base = ext80FromUint(++p);
-                }
-                tens = step(base, t / 10);
+        for (u128 d = lo; d <= hi;) {
+            if (lands(roundToExtended(tenfoldOfTens(p, 0))) > 0) return;  // every later D lands above
+            if (lands(roundToExtended(tenfoldOfTens(p, 9) + 9)) < 0) {
+                d += 100 - t;
+                ++p;
+                t = 0;
+                continue;
             }
+            for (; t < 100 && d <= hi; t = (t / 10 + 1) * 10) {
+                const u128 tenfold = tenfoldOfTens(p, t / 10);
+                if (lands(roundToExtended(tenfold + 9)) < 0 || lands(roundToExtended(tenfold)) > 0) {
+                    d += 10 - t % 10;
+                    continue;
+                }
+                for (unsigned one = t % 10; one < 10 && d <= hi; ++one, ++d)
+                    if (lands(roundToExtended(tenfold + one)) == 0) consider(d, zeros, k);
+            }
+            ++p;
+            t = 0;
         }
+    }
+
+    // The shown value at a level, kept for the texts after it (a chain's
+    // bottom offers many at one level).
+    const Ext80& centreAt(int level) {
+        if (!hasCentre_ || centreLevel_ != level) {
+            centreLevel_ = level;
+            centre_ = scaleBy(t_.value, -level);
+            hasCentre_ = true;
+        }
+        return centre_;
     }
 
     void block(int k) {
@@ -458,6 +518,8 @@ private:
     const Target& t_;
     ScalingPreimages preimages_{t_.x};
     Passed visited_;
+    bool hasChars_ = false;
+    int charsDigits_ = 0, charsK_ = 0, chars_ = 0;
     bool hasCentre_ = false;
     int centreLevel_ = 0;
     Ext80 centre_;

@@ -139,6 +139,12 @@ u128 nearestOf(Ext80 v);
 // Whether v lies at or above 2^127, where floorOf stops.
 bool huge(Ext80 v);
 
+// acc(100 p + t) for p below 10^19 and t below 100, in integers: the value
+// the conversion accumulates from those digits.
+u128 accumulatedTwoDigits(uint64_t p, unsigned t);
+// The position of a non-zero integer of at most 64 significant bits.
+Ord positionOfInteger(u128 n);
+
 int digitCount(u128 d);
 std::string decimal(u128 d);
 // The digits of d written backwards from `end`; returns their first.

@@ -402,6 +402,37 @@ TEST(Answer, TimesTenOnPositionsIsTheScalingsOwn) {
     }
 }
 
+// The last two digits' accumulation in integers against the conversion's own
+// steps in extended arithmetic (times ten, then the digit added, each
+// rounded): prefixes whose tenfold or tenfold plus a digit ends exactly in a
+// half of the bits cut off (ties both ways), prefixes near 2^64 / 10 and
+// 10^19, and random ones; and the position of the integer against ordOf.
+TEST(Answer, TheLastTwoDigitsAccumulateInIntegersAsInExtended) {
+    using namespace answer_detail;
+    std::mt19937_64 rng(37);
+    std::vector<uint64_t> prefixes = {1, 9, 1844674407370955161u, 1844674407370955162u, 9999999999999999999u,
+                                      999999999999999999u, 1000000000000000000u};
+    for (int i = 0; i < 3000; ++i) {
+        uint64_t p = rng() % 10000000000000000000u;
+        // 10p + d below 2^68 cuts up to four bits: make them 1000 or 0100 for some digit.
+        if (i % 3 == 1) p = (p & ~uint64_t{7}) | (rng() % 8);
+        if (i % 3 == 2) p = p / 16 * 16 + (rng() % 16);
+        prefixes.push_back(p);
+    }
+    auto step = [](Ext80 v, unsigned digit) {
+        FpFlags flags;
+        return add(timesTen(v), ext80FromUint(digit), flags);
+    };
+    for (const uint64_t p : prefixes)
+        for (unsigned t = 0; t < 100; ++t) {
+            const Ext80 ext = step(step(ext80FromUint(p), t / 10), t % 10);
+            const u128 acc = accumulatedTwoDigits(p, t);
+            SCOPED_TRACE(testing::Message() << "prefix " << p << ", last digits " << t);
+            ASSERT_EQ(decimal(acc), decimal(floorOf(ext)));
+            ASSERT_EQ(decimal(positionOfInteger(acc)), decimal(ordOf(ext)));
+        }
+}
+
 // The digit count at every power of ten and either side of it, up to 2^128.
 TEST(Answer, DigitCountsAtThePowersOfTen) {
     using namespace answer_detail;
