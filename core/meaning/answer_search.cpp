@@ -261,11 +261,9 @@ Ord tenthNear(Ord a) {
 // 4q + (4r - 2) / 5. Either quotient is exact just when r = 3. The
 // positions where the scaling leaves its short cut, and t = 2^63, where
 // the position below lies in the binade below, are stepped to instead.
-[[gnu::always_inline]] inline Ord tenfoldAtLeast(Ord y) {
-    const auto e = static_cast<uint64_t>(y >> 63);
-    const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
-    if (e <= 4 + 1 || e + 8 >= T::kMaxExp || frac == 0) return tenfoldAtLeastFrom(y, tenthNear(y));
-    const uint64_t t = frac | T::kIntegerBit;
+constexpr bool inTenfoldsReach(uint64_t e) { return e > 4 + 1 && e + 8 < T::kMaxExp; }
+
+[[gnu::always_inline]] inline Ord tenfoldClosed(uint64_t e, uint64_t t) {
     const uint64_t q = t / 5, r = t % 5;
     const bool even = (t & 1) == 0;
     static constexpr uint64_t kUp8[5] = {0, 1, 3, 4, 6}, kUp4[5] = {0, 1, 2, 2, 3};
@@ -277,11 +275,23 @@ Ord tenthNear(Ord a) {
     return (static_cast<Ord>(e - 3) << 63) | (s4 & (T::kIntegerBit - 1));
 }
 
+[[gnu::always_inline]] inline Ord tenfoldAtLeast(Ord y) {
+    const auto e = static_cast<uint64_t>(y >> 63);
+    const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
+    if (!inTenfoldsReach(e) || frac == 0) return tenfoldAtLeastFrom(y, tenthNear(y));
+    return tenfoldClosed(e, frac | T::kIntegerBit);
+}
+
 // The positions that timesTenAt takes into y (the pull-back of a chain).
 Range pullBack(const Range& y) {
-    const Ord lo = tenfoldAtLeast(y.lo);
-    const Ord above = tenfoldAtLeast(y.hi + 1);
-    return {lo, above - 1};
+    const Ord above = y.hi + 1;
+    const auto e = static_cast<uint64_t>(y.lo >> 63);
+    const uint64_t lo = static_cast<uint64_t>(y.lo) & (T::kIntegerBit - 1);
+    // Both ends in one binade (the end above then past its first position).
+    if (static_cast<uint64_t>(above >> 63) == e && lo != 0 && inTenfoldsReach(e))
+        return {tenfoldClosed(e, lo | T::kIntegerBit),
+                tenfoldClosed(e, static_cast<uint64_t>(above) | T::kIntegerBit) - 1};
+    return {tenfoldAtLeast(y.lo), tenfoldAtLeast(above) - 1};
 }
 
 // The first position whose value is at least n, for 0 < n < 2^127: n's
@@ -500,7 +510,7 @@ private:
         // down), each step less what the chains before passed through at
         // that level (Passed).
         visited_.remaining(k, v);  // no chain before has come up to V_k's level
-        heads(v, k, 0, 1);
+        if (v.lo < kHuge) heads(v, k, 0, 1);
         for (int zeros = 1;; ++zeros) {
             if (best_.ok && 21 + zeros > best_.digits) return;
             // Below the 21-digit heads' level nothing more can come: the top
@@ -511,7 +521,7 @@ private:
             v = visited_.remaining(k + zeros, v);
             if (v.empty()) return;
             // Heads of 21 digits within 144 of it: its top at or above 10^20 - 144.
-            if (v.hi >= kHeadsFrom && v.hi < kHuge) heads(v, k, zeros, k1e20);
+            if (v.hi < kHuge && v.hi >= kHeadsFrom) heads(v, k, zeros, k1e20);
         }
     }
 
