@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -126,6 +128,20 @@ struct Decoded {
 // Bytes from..from+count-1 of `bytes` as a little-endian number (count at
 // most 8); bytes past the end of the span count as zero.
 constexpr uint64_t littleEndian(std::span<const uint8_t> bytes, size_t from, size_t count) {
+    // A whole word of four or eight bytes in one load where the host's
+    // order is this one (every machine the program runs on).
+    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little && from + count <= bytes.size()) {
+        if (count == 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes.data() + from, 8);
+            return w;
+        }
+        if (count == 4) {
+            uint32_t w;
+            std::memcpy(&w, bytes.data() + from, 4);
+            return w;
+        }
+    }
     uint64_t v = 0;
     for (size_t i = count; i-- > 0;) v = (v << 8) | (from + i < bytes.size() ? bytes[from + i] : 0u);
     return v;
