@@ -27,13 +27,17 @@
 //    value for Extended. S_k is a chain of correctly rounded products or
 //    quotients by positive constants, so it is monotone, and
 //    V_k = {v : S_k(v) in X} is an interval of extended values too. It is
-//    found exactly, by galloping and bisecting over S_k itself.
+//    found exactly, each step of S_k undone in closed form (P2's first,
+//    then P1's: the same for the 32 scales of a group, so kept), or near the
+//    ends of the range by galloping and bisecting over S_k itself.
 // 2. While D < 2^64 every step of acc is exact: acc(D) = D, so the texts of
 //    scale k with up to 19 digits (and 20 below 2^64) are the integers in V_k.
 //    With 20 and 21 digits acc rounds: the 20th step adds at most 4 + 4 (its
 //    product and sum lie below 2^67, ulp <= 8), the 21st at most 10 * 8 +
 //    32 + 32 = 144 (below 2^70, ulp <= 64), so |acc(D) - D| <= 144 and the
-//    candidates are the D within 144 of V_k, each checked by the model.
+//    candidates are the D within 144 of V_k, each checked by the model
+//    (its last two steps in integers, a hundred or ten D at a time passed
+//    over where the smallest and largest they accumulate to both miss).
 // 3. From the 22nd digit on, v >= 10^20 and 10v >= 2^69 has an ulp of at
 //    least 64: adding a digit below 32 rounds back, so every later digit
 //    only multiplies by ten. A text of 21 + m digits is a 21-digit head H
