@@ -569,7 +569,7 @@ namespace {
 // the grid and t is odd, the next position is the first. Nothing for
 // t = 2^63 (the position below lies in the binade below) and near the
 // ends of the range.
-std::optional<Ord> firstStepAtLeast(Ord y, const Ext80& f, bool divide) {
+[[gnu::always_inline]] inline std::optional<Ord> firstStepAtLeast(Ord y, const Ext80& f, bool divide) {
     const auto e = static_cast<int64_t>(y >> 63);
     const uint64_t frac = static_cast<uint64_t>(y) & (T::kIntegerBit - 1);
     constexpr int64_t kLow = 2, kHigh = T::kMaxExp - 2;
