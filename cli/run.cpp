@@ -330,7 +330,10 @@ int exercise(const std::vector<std::string>& args, std::ostream& out) {
         const int n = typeSize(type);
         fillRandomBits(state, n, grids);
         std::optional<Answer> answer;
-        if (a.answers) answer = findAnswer(type, shownBytes(grids, n), sep);
+        if (a.answers) {
+            const ShownBytes shown = readShownBytes(grids, n);
+            answer = findAnswer(type, std::span(shown.bytes).first(static_cast<size_t>(n)), sep);
+        }
         if (format == "json") {
             out << "  {\"type\": " << jsonString(typeName(type)) << ", \"bits\": " << jsonString(screenBits(grids, n))
                       << (answer ? answerJson(*answer) : std::string()) << (i + 1 < count ? "},\n" : "}\n");
