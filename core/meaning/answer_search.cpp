@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/meaning/answer_layout.h"
@@ -188,13 +189,13 @@ public:
             s.range = r;
             return r;
         }
-        Range left = r;
-        if (r.lo >= u.lo && r.hi <= u.hi) left = Range{1, 0};
-        else if (r.lo < u.lo && r.hi > u.hi) left = r;  // around it: two parts, both walked as one
-        else if (r.hi >= u.lo && r.lo < u.lo) left = {r.lo, u.lo - 1};
-        else if (r.lo <= u.hi && r.hi > u.hi) left = {u.hi + 1, r.hi};
-        const bool join = r.hi + 1 >= u.lo && u.hi + 1 >= r.lo;
-        s.range = join ? Range{std::min(r.lo, u.lo), std::max(r.hi, u.hi)} : r;
+        if (r.lo >= u.lo && r.hi <= u.hi) return Range{1, 0};  // inside it: nothing left, u kept
+        // Overlapping or adjacent: what lies beside u, the two joined.
+        Range left;
+        if (r.lo < u.lo && r.hi > u.hi) left = r;  // around it: two parts, both walked as one
+        else if (r.lo < u.lo) left = {r.lo, u.lo - 1};
+        else left = {u.hi + 1, r.hi};
+        s.range = {std::min(r.lo, u.lo), std::max(r.hi, u.hi)};
         return left;
     }
 
@@ -505,6 +506,36 @@ private:
         return centre_;
     }
 
+    // The chain's steps while its interval lies at or above 2^127 (beyond
+    // every head) inside one binade the closed form reaches: the steps of
+    // block's loop on the significands alone. v is the interval at level
+    // k + zeros - 1; returns the zeros of the first step left to the loop
+    // (v the interval before it), or 0 where the chain has ended.
+    int walkHigh(Range& v, int k, int zeros) {
+        constexpr uint64_t kHugeExp = T::kBias + 127, kFrac = T::kIntegerBit - 1;
+        const int most = best_.ok ? best_.digits - 21 : std::numeric_limits<int>::max();
+        for (; zeros <= most; ++zeros) {
+            const auto e = static_cast<uint64_t>(v.lo >> 63);
+            const auto lo = static_cast<uint64_t>(v.lo), hi = static_cast<uint64_t>(v.hi);
+            // Both ends in one binade, the first not its lowest position, the
+            // last not its highest (hi + 1 in it too).
+            if (static_cast<uint64_t>(v.hi >> 63) != e || e < kHugeExp || !inTenfoldsReach(e) || (lo & kFrac) == 0 ||
+                (hi & kFrac) == kFrac)
+                return zeros;
+            const Ord first = tenfoldClosed(e, lo | T::kIntegerBit);
+            const Ord above = tenfoldClosed(e, (hi + 1) | T::kIntegerBit);
+            if (first >= above) return 0;  // empty
+            v = visited_.remaining(k + zeros, Range{first, above - 1});
+            if (v.empty()) return 0;
+            if (v.lo < kHuge) {
+                // Come down to where heads may lie: the loop's own last check.
+                if (v.hi < kHuge && v.hi >= kHeadsFrom) heads(v, k, zeros, k1e20);
+                return zeros + 1;
+            }
+        }
+        return 0;  // no text of more zeros can beat the best
+    }
+
     void block(int k) {
         const std::optional<Range> stepwise = preimages_.at(k);
         Range v = stepwise ? *stepwise : scalingPreimageBySearch(k, t_.x);
@@ -516,6 +547,10 @@ private:
         visited_.remaining(k, v);  // no chain before has come up to V_k's level
         if (v.lo < kHuge) heads(v, k, 0, 1);
         for (int zeros = 1;; ++zeros) {
+            if (v.lo >= kHuge) {
+                zeros = walkHigh(v, k, zeros);
+                if (zeros == 0) return;
+            }
             if (best_.ok && 21 + zeros > best_.digits) return;
             // Below the 21-digit heads' level nothing more can come: the top
             // of the interval lies below 10^21 - 144.
