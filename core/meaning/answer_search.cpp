@@ -302,8 +302,8 @@ Range pullBack(const Range& y) {
 // The first position whose value is at least n, for 0 < n < 2^127: n's
 // leading 64 bits, and the next position when bits below them are cut off.
 constexpr Ord firstAtOrAbove(u128 n) {
-    int bits = 0;
-    while (bits < 128 && (n >> bits) != 0) ++bits;
+    const auto high = static_cast<uint64_t>(n >> 64);
+    const int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(n));
     uint64_t sig = 0;
     bool cutOff = false;
     if (bits > 64) {
@@ -346,13 +346,9 @@ u128 tenfoldOfTens(uint64_t p, unsigned d) {
 // acc(100 p + t) for p below 10^19.
 u128 accumulatedTwoDigits(uint64_t p, unsigned t) { return roundToExtended(tenfoldOfTens(p, t / 10) + t % 10); }
 
-// The position of a non-zero integer of at most 64 significant bits.
-Ord positionOfInteger(u128 n) {
-    const auto high = static_cast<uint64_t>(n >> 64);
-    const int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(n));
-    const uint64_t sig = bits > 64 ? static_cast<uint64_t>(n >> (bits - 64)) : static_cast<uint64_t>(n) << (64 - bits);
-    return (static_cast<Ord>(T::kBias + bits - 1) << 63) | (sig & (T::kIntegerBit - 1));
-}
+// The position of a non-zero integer of at most 64 significant bits: no
+// bits are cut off, so the first position at or above it is its own.
+Ord positionOfInteger(u128 n) { return firstAtOrAbove(n); }
 
 namespace {
 
