@@ -204,7 +204,7 @@ Question questionFrom(const Json& q) {
     }
     out.answer.text = field(q, out.kind == QuestionKind::Bits ? "given" : "answer", Json::Kind::String).text;
     // A number question whose bits no text gives has "—" and the reason.
-    out.answer.found = out.answer.text.rfind("—", 0) != 0;
+    out.answer.found = !out.answer.text.view().starts_with("—");
     return out;
 }
 

@@ -28,7 +28,7 @@ std::string_view byteCaptionShort() { return "байт"; }
 std::string questionText(const Question& q) {
     const std::string type(typeName(q.type));
     if (q.kind == QuestionKind::Number) return "Какое число хранят эти биты типа " + type + "? Старший байт слева.";
-    return "Запишите биты числа " + q.answer.text + " в типе " + type + ", старший байт слева.";
+    return "Запишите биты числа " + q.answer.text.str() + " в типе " + type + ", старший байт слева.";
 }
 
 std::string rightAnswer(const Question& q) {

@@ -79,7 +79,7 @@ std::string kindName(QuestionKind k) { return k == QuestionKind::Number ? "numbe
 
 // What the question gives: the bits of a number question, the number of a bits question.
 std::string given(const Question& q) {
-    if (q.kind == QuestionKind::Bits) return q.answer.text;
+    if (q.kind == QuestionKind::Bits) return q.answer.text.str();
     Question asBits = q;
     asBits.kind = QuestionKind::Bits;
     return explain::rightAnswer(asBits);
@@ -103,7 +103,7 @@ Numerical numerical(const Question& q) {
     const BigDecimal v = *BigDecimal::fromFloatingText(q.answer.text, {});
     const BigDecimal below = v - a.low.value, above = a.high.value - v;
     const BigDecimal nearer = compare(below, above) < 0 ? below : above;
-    return {q.answer.text, nearer.timesPow2(-2).roundedText(2, {})};
+    return {q.answer.text.str(), nearer.timesPow2(-2).roundedText(2, {})};
 }
 
 std::string questionName(const Variant& v, size_t i) {

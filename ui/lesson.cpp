@@ -321,9 +321,9 @@ void Lesson::cellsChanged(const std::optional<explain::Line>& note) {
     if (shown.hold == CellsHold::Bytes) {
         const Answer& a = answerFor(t, shown);
         if (a.found) {
-            const QString text = QString::fromStdString(a.text);
+            const QString text = QString::fromUtf8(a.text.data(), static_cast<qsizetype>(a.text.size()));
             form_.Edit1->setText(text);
-            converted_ = Converted{t, a.text, shown};
+            converted_ = Converted{t, a.text.str(), shown};
         } else {
             notes_.push_back({explain::LineKind::Note, explain::noAnswerText(a), {}});
         }

@@ -399,7 +399,7 @@ int bl_answer(Session* s, int type, const char* sep, size_t sepSize, int line) {
     const DecimalSeparator separator = web::shownSeparator(sep, sepSize);
     return web::guarded(*s, [&] {
         const Answer a = findAnswer(type, web::shownSpan(*shown, type), separator);
-        s->out = line != 0 ? web::rows({explain::answerLine(a)}) : a.found ? a.text : explain::noAnswerText(a);
+        s->out = line != 0 ? web::rows({explain::answerLine(a)}) : a.found ? a.text.str() : explain::noAnswerText(a);
         return a.found ? 0 : 1;
     });
 }

@@ -1,6 +1,7 @@
 #include "core/meaning/answer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <type_traits>
 #include <string>
@@ -73,7 +74,7 @@ bool readsOnlyAsSeparator(DecimalSeparator sep) {
 // make a larger integer at scale 0; past nineteen digits the text itself
 // is pushed.
 bool pushGives(int type, const Target& target, uint64_t d, int n, int k, const Layout& natural, bool negative,
-               const std::string& text, DecimalSeparator sep, const Shown& shown) {
+               std::string_view text, DecimalSeparator sep, const Shown& shown) {
     if (natural.zeros != 0 && n + natural.zeros > 19) return sameShown(convert({type, text, sep}), shown);
     Ext80 v;
     if (natural.zeros == 0) {
@@ -253,7 +254,9 @@ Answer integerAnswer(const Shown& s, DecimalSeparator sep) {
     const Decoded d = decode(type, std::span(s.bytes).first(static_cast<size_t>(s.size)));
     const int64_t v = typeRow(type).signedRead ? int64_t{d.signedValue} : int64_t{d.unsignedValue};
     Answer a;
-    a.text = std::to_string(v);
+    char buf[24];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    a.text.assign(std::string_view(buf, static_cast<size_t>(end - buf)));
     a.digits = static_cast<int>(a.text.size()) - (v < 0 ? 1 : 0);
     ++a.pushCalls;
     a.found = sameShown(convert({s.type, a.text, sep}), s);

@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,16 +33,108 @@
 
 namespace bitlayout {
 
+// An answer's text, kept inside the object up to kInline bytes: every
+// answer of Single, Real and Double and nearly every one of Extended (a
+// std::string keeps 15, and an answer of 16 to 47 characters cost it an
+// allocation, a fifth of a Double's answer); longer texts (an Extended
+// value's exact digits run to thousands) are kept on the heap.
+class AnswerText {
+public:
+    static constexpr size_t kInline = 47;
+
+    AnswerText() noexcept { inline_[0] = '\0'; }
+    AnswerText(std::string_view s) { assign(s); }  // NOLINT: a text is a text
+    AnswerText(const char* s) : AnswerText(std::string_view(s)) {}
+    AnswerText(const AnswerText& other) { assign(other.view()); }
+    AnswerText(AnswerText&& other) noexcept { take(other); }
+    AnswerText& operator=(const AnswerText& other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    AnswerText& operator=(AnswerText&& other) noexcept {
+        if (this != &other) take(other);
+        return *this;
+    }
+    AnswerText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    AnswerText& operator=(const char* s) { return *this = std::string_view(s); }
+    ~AnswerText() = default;
+
+    const char* data() const noexcept { return heap_ ? heap_.get() : inline_; }
+    const char* c_str() const noexcept { return data(); }
+    size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::string_view view() const noexcept { return {data(), size_}; }
+    operator std::string_view() const noexcept { return view(); }  // NOLINT: read wherever a text is
+    std::string str() const { return std::string(view()); }
+
+    void clear() noexcept {
+        heap_.reset();
+        size_ = 0;
+        inline_[0] = '\0';
+    }
+    void assign(std::string_view s) {
+        std::memcpy(room(s.size()), s.data(), s.size());
+    }
+    // Room for exactly n bytes, which the caller writes; the text is then
+    // those n bytes (whatever they are until written).
+    char* room(size_t n) {
+        char* p = inline_;
+        if (n > kInline) {
+            heap_ = std::make_unique_for_overwrite<char[]>(n + 1);
+            p = heap_.get();
+        } else {
+            heap_.reset();
+        }
+        p[n] = '\0';
+        size_ = n;
+        return p;
+    }
+
+    // Keeps the first n bytes (n at most the size).
+    void truncate(size_t n) noexcept {
+        size_ = n;
+        (heap_ ? heap_.get() : inline_)[n] = '\0';
+    }
+
+    friend bool operator==(const AnswerText& a, const AnswerText& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const AnswerText& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const AnswerText& a, const char* b) noexcept { return a.view() == b; }
+
+    // Written to any stream that takes a string_view (the tests' messages).
+    template <class Stream>
+        requires requires(Stream& out, std::string_view v) { out << v; }
+    friend Stream& operator<<(Stream& out, const AnswerText& t) {
+        out << t.view();
+        return out;
+    }
+
+private:
+    void take(AnswerText& other) noexcept {
+        size_ = other.size_;
+        heap_ = std::move(other.heap_);
+        if (!heap_) std::memcpy(inline_, other.inline_, sizeof inline_);  // the whole buffer: no length to wait for
+        other.size_ = 0;
+        other.inline_[0] = '\0';
+    }
+
+    size_t size_ = 0;
+    std::unique_ptr<char[]> heap_;
+    char inline_[kInline + 1];
+};
+
 // A value next to an unreachable one that texts do reach.
 struct ReachedNeighbour {
     bool exists = false;               // false beyond the largest finite value
     std::array<uint8_t, 10> bytes{};   // the shown bytes, byte 0 first
-    std::string text;                  // its answer
+    AnswerText text;                   // its answer
 };
 
 struct Answer {
     bool found = false;
-    std::string text;       // UTF-8; empty when there is no answer
+    AnswerText text;        // UTF-8; empty when there is no answer
     int digits = 0;         // digits of the text as written, counted as above (callers shorten long ones)
     NoAnswer reason = NoAnswer::None;
     ReachedNeighbour below, above;   // for Unreachable: the nearest lower and higher values

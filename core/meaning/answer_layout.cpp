@@ -98,59 +98,67 @@ LayoutList preferredLayouts(int n, int k) {
     return out;
 }
 
-Layout renderNaturalInto(std::string& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep) {
-    // The digits, then the text in a buffer on the stack: at most a sign,
-    // 19 digits or 15 and 14 zeros, "0", a separator of four bytes, three
-    // zeros and "e-4951".
-    char digitBuf[kDecimalChars];
-    const char* const digits = decimalInto(d, digitBuf + sizeof digitBuf);
-    const std::string_view separator = sep.text();
-    char buf[48];
+Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep) {
+    // Written in place, in pieces of a fixed width (a copy of a varying
+    // length is a library call): at most a sign, 19 digits or 15 and 14
+    // zeros, "0", a separator of four bytes, three zeros and "e-4951", 44
+    // bytes, and no piece written past the 48 of the text's buffer. The
+    // digits' buffer has room after them for a piece's whole width.
+    static_assert(AnswerText::kInline + 1 >= 48);
+    char digitBuf[kDecimalChars + 20];
+    const char* const digits = decimalInto(d, digitBuf + kDecimalChars);
+    const char* const separator = sep.text().data();  // four bytes, of which the first size() count
+    const auto separatorSize = static_cast<int>(sep.text().size());
+    char* const buf = out.room(AnswerText::kInline);
     char* p = buf;
-    if (negative) *p++ = '-';
-    auto put = [&p](const char* from, int count) {
-        std::memcpy(p, from, static_cast<size_t>(count));
+    *p = '-';
+    p += negative ? 1 : 0;
+    auto putDigits = [&p](const char* from, int count) {
+        std::memcpy(p, from, 20);
         p += count;
     };
-    auto putSeparator = [&] { put(separator.data(), static_cast<int>(separator.size())); };
+    auto putSeparator = [&] {
+        std::memcpy(p, separator, 4);
+        p += separatorSize;
+    };
     auto putZeros = [&p](int count) {
-        std::memset(p, '0', static_cast<size_t>(count));
+        std::memset(p, '0', 16);
         p += count;
     };
     const Layout layout = naturalLayout(n, k);
     if (layout.fraction == 0) {
-        put(digits, n);
+        putDigits(digits, n);
         putZeros(layout.zeros);
     } else if (layout.fraction < n) {
-        put(digits, n - layout.fraction);
+        putDigits(digits, n - layout.fraction);
         putSeparator();
-        put(digits + (n - layout.fraction), layout.fraction);
+        putDigits(digits + (n - layout.fraction), layout.fraction);
     } else {
         *p++ = '0';
         putSeparator();
         putZeros(layout.fraction - n);
-        put(digits, n);
+        putDigits(digits, n);
     }
     if (layout.exponent != 0) {
         *p++ = 'e';
         if (layout.exponent < 0) *p++ = '-';
-        char e[8];
-        int count = 0;
-        for (int m = layout.exponent < 0 ? -layout.exponent : layout.exponent; m != 0; m /= 10)
-            e[count++] = static_cast<char>('0' + m % 10);
-        while (count != 0) *p++ = e[--count];
+        const int m = layout.exponent < 0 ? -layout.exponent : layout.exponent;  // below 10^4
+        if (m >= 1000) *p++ = static_cast<char>('0' + m / 1000);
+        if (m >= 100) *p++ = static_cast<char>('0' + m / 100 % 10);
+        if (m >= 10) *p++ = static_cast<char>('0' + m / 10 % 10);
+        *p++ = static_cast<char>('0' + m % 10);
     }
-    out.assign(buf, static_cast<size_t>(p - buf));
+    out.truncate(static_cast<size_t>(p - buf));
     return layout;
 }
 
 std::string render(bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
-    std::string s;
+    AnswerText s;
     renderInto(s, negative, digits, layout, sep);
-    return s;
+    return s.str();
 }
 
-void renderInto(std::string& s, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
+void renderInto(AnswerText& s, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep) {
     const size_t n = digits.size();
     const auto f = static_cast<size_t>(layout.fraction);
     const std::string_view separator = sep.text();
@@ -164,8 +172,8 @@ void renderInto(std::string& s, bool negative, std::string_view digits, const La
     else size += separator.size() + (f < n ? 0 : 1 + f - n);
     if (e != 0) size += (layout.exponent < 0 ? 2u : 1u) + e;
     // Written in place: one allocation at most, and none for a short text.
-    s.assign(size, '0');
-    char* p = s.data();
+    char* p = s.room(size);
+    std::memset(p, '0', size);
     if (negative) *p++ = '-';
     // Byte by byte: the pieces are a few characters, and a library copy of
     // a varying length cost more than the loop.

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/meaning/answer.h"
 #include "core/text/separator.h"
 
 namespace bitlayout::answer_detail {
@@ -79,9 +80,9 @@ std::string render(bool negative, std::string_view digits, const Layout& layout,
 // The natural layout of the n digits of d (below 10^19) at scale k written
 // over `out`, as render(negative, its digits, naturalLayout(n, k), sep)
 // writes it, without the general writer's pieces; returns the layout.
-Layout renderNaturalInto(std::string& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep);
+Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep);
 
 // The same text written over `out`, whose buffer it reuses.
-void renderInto(std::string& out, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
+void renderInto(AnswerText& out, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
 
 }  // namespace bitlayout::answer_detail

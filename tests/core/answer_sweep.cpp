@@ -92,8 +92,9 @@ void sweep(uint64_t first, uint64_t end, Tally& t) {
         }
         // The search's own digits: a written-out integer's zeros aside.
         int digits = a.digits;
-        if (a.text.find_first_of("e.") == std::string::npos)
-            for (size_t i = a.text.size(); i > 1 && a.text[i - 1] == '0' && a.text[i - 2] != '-'; --i) --digits;
+        const std::string_view text = a.text;
+        if (text.find_first_of("e.") == std::string_view::npos)
+            for (size_t i = text.size(); i > 1 && text[i - 1] == '0' && text[i - 2] != '-'; --i) --digits;
         ++t.digits[static_cast<size_t>(std::min(digits, 15))];
         char buf[32];
         // Scientific: the plain format writes some integers out in full

@@ -193,6 +193,38 @@ TEST(Answer, KnownCases) {
     }
 }
 
+// The text kept in place or on the heap: either side of the inline length,
+// copied, moved (the source left empty, the target terminated), assigned
+// over a longer or shorter one, cut short.
+TEST(Answer, TextKeptInPlaceOrOnTheHeap) {
+    for (const size_t n : {size_t{0}, size_t{1}, AnswerText::kInline, AnswerText::kInline + 1, size_t{4300}}) {
+        SCOPED_TRACE(n);
+        std::string s(n, '7');
+        for (size_t i = 0; i < n; i += 5) s[i] = static_cast<char>('0' + i % 10);
+        AnswerText t(s);
+        EXPECT_EQ(t, s);
+        EXPECT_EQ(std::string_view(t.c_str()), s);
+        const AnswerText copy = t;
+        AnswerText moved = std::move(t);
+        EXPECT_TRUE(t.empty());
+        EXPECT_STREQ(t.c_str(), "");
+        EXPECT_EQ(copy, s);
+        EXPECT_EQ(moved, s);
+        EXPECT_STREQ(moved.c_str(), s.c_str());
+        for (const size_t m : {size_t{3}, AnswerText::kInline + 9}) {
+            AnswerText over = moved;
+            over = std::string(m, '1');
+            EXPECT_EQ(over.str(), std::string(m, '1'));
+            over = copy;
+            EXPECT_EQ(over, s);
+        }
+        if (n > 2) {
+            moved.truncate(2);
+            EXPECT_STREQ(moved.c_str(), s.substr(0, 2).c_str());
+        }
+    }
+}
+
 TEST(Answer, UnreachableNamesItsNeighbours) {
     struct Case {
         const char* hex;
@@ -306,8 +338,9 @@ bool textOfLengthExists(int type, const Bytes& shown, int n) {
 // purpose, and its trailing zeros are not the search's.
 int searchedDigits(const Answer& a) {
     int digits = a.digits;
-    if (a.text.find_first_of("e.,") == std::string::npos)
-        for (size_t p = a.text.size(); p > 1 && a.text[p - 1] == '0' && a.text[p - 2] != '-'; --p) --digits;
+    const std::string_view text = a.text;
+    if (text.find_first_of("e.,") == std::string_view::npos)
+        for (size_t p = text.size(); p > 1 && text[p - 1] == '0' && text[p - 2] != '-'; --p) --digits;
     return digits;
 }
 
@@ -675,7 +708,7 @@ TEST(Answer, TheFirstTextPushedAtOnceIsTheSearchsOwn) {
             EXPECT_EQ(a.pushCalls == 1, e.firstTextIsTheAnswer) << a.pushCalls;
         }
         EXPECT_TRUE(gives(e.type, a.text, shown));
-        std::string comma = a.text;
+        std::string comma = a.text.str();
         std::replace(comma.begin(), comma.end(), '.', ',');
         EXPECT_EQ(findAnswer(e.type, shown, kComma).text, comma);
         Bytes magnitude = shown;
