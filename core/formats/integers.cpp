@@ -106,15 +106,13 @@ void storeInteger(int32_t v, int bytes, Conversion& c) {
 Decoded decodeInteger(std::span<const uint8_t> bytes, int shown, bool signedRead) {
     const int bits = 8 * shown;
     const auto raw = static_cast<uint32_t>(littleEndian(bytes, 0, static_cast<size_t>(shown)));
-    const uint32_t top = uint32_t{1} << (bits - 1);
     Decoded d;
     d.valueClass = ValueClass::Integer;
     d.fields[0] = {FieldKind::Bits, 0, bits - 1, raw};
     d.fieldCount = 1;
     d.precision = bits;
     d.unsignedValue = raw;
-    // Two's complement: the top bit weighs -2^(bits-1).
-    d.signedValue = static_cast<int32_t>(int64_t{raw & (top - 1)} - int64_t{raw & top});
+    d.signedValue = twosComplement(raw, bits);
     const int64_t reading = signedRead ? int64_t{d.signedValue} : int64_t{raw};
     d.negative = reading < 0;
     d.value = Dyadic{d.negative, static_cast<uint64_t>(d.negative ? -reading : reading), 0};

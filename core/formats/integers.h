@@ -40,6 +40,13 @@ inline std::optional<int32_t> parseInteger(std::string_view text) {
 // The low `bytes` (1, 2 or 4) bytes of v's two's complement pattern.
 void storeInteger(int32_t v, int bytes, Conversion& c);
 
+// The low `bits` bits of raw in two's complement: the top bit weighs
+// -2^(bits-1).
+constexpr int32_t twosComplement(uint32_t raw, int bits) {
+    const uint32_t top = uint32_t{1} << (bits - 1);
+    return static_cast<int32_t>(int64_t{raw & (top - 1)} - int64_t{raw & top});
+}
+
 // The `shown` bytes (1, 2 or 4) read unsigned and in two's complement; the
 // value follows the type's reading (signed or not).
 Decoded decodeInteger(std::span<const uint8_t> bytes, int shown, bool signedRead);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/formats/decode.h"
+#include "core/formats/integers.h"
 #include "core/meaning/answer_formats.h"
 #include "core/meaning/answer_layout.h"
 #include "core/meaning/answer_powers.h"
@@ -250,9 +251,11 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
 }
 
 Answer integerAnswer(const Shown& s, DecimalSeparator sep) {
-    const TypeIndex type = static_cast<TypeIndex>(s.type);
-    const Decoded d = decode(type, std::span(s.bytes).first(static_cast<size_t>(s.size)));
-    const int64_t v = typeRow(type).signedRead ? int64_t{d.signedValue} : int64_t{d.unsignedValue};
+    // The type's reading of its bytes, as decode reads them, without the
+    // rest of a decoding.
+    const auto raw = static_cast<uint32_t>(littleEndian(s.bytes, 0, static_cast<size_t>(s.size)));
+    const int64_t v = typeRow(static_cast<TypeIndex>(s.type)).signedRead ? int64_t{twosComplement(raw, 8 * s.size)}
+                                                                         : int64_t{raw};
     Answer a;
     char buf[24];
     const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
