@@ -1,6 +1,7 @@
 #include "core/meaning/answer_formats.h"
 
 #include <bit>
+#include <type_traits>
 
 #include "core/formats/binary32.h"
 #include "core/formats/binary64.h"
@@ -76,8 +77,9 @@ struct RealKeys {
 };
 
 // Single and Double: the key is the bits without the sign.
+template <const IeeeTraits& F>
 struct IeeeKeys {
-    const IeeeTraits& f;
+    static constexpr const IeeeTraits& f = F;
 
     int signBit() const { return f.bytes * 8 - 1; }
     std::optional<u128> key(Ext80 x) const {
@@ -121,16 +123,8 @@ auto withKeys(int type, F f) {
     switch (formOf(type)) {
         case StoredForm::Extended80: return f(ExtendedKeys{});
         case StoredForm::Real6: return f(RealKeys{});
-        case StoredForm::Binary32: return f(IeeeKeys{kBinary32});
-        default: return f(IeeeKeys{kBinary64});
-    }
-}
-
-int keptBits(int type) {
-    switch (formOf(type)) {
-        case StoredForm::Real6: return Real6Traits::kFracBits + 1;
-        case StoredForm::Binary32: return kBinary32.sigBits;
-        default: return kBinary64.sigBits;
+        case StoredForm::Binary32: return f(IeeeKeys<kBinary32>{});
+        default: return f(IeeeKeys<kBinary64>{});
     }
 }
 
@@ -149,36 +143,35 @@ int keptBits(int type) {
 // lower edge lies `below` positions under it and the upper `above` over
 // it; false elsewhere. (Offsets in 64 bits, not a range: a range made here
 // and copied out was stored in halves and loaded whole, which stalled.)
-bool interiorOffsets(int type, u128 key, uint64_t half, uint64_t& below, uint64_t& above) {
-    if (key >= largestFiniteKey(type)) return false;
-    switch (formOf(type)) {
-        case StoredForm::Real6:
-            if ((key >> Real6Traits::kFracBits) < 2) return false;
-            below = half;
-            above = half - 1;
-            return true;
-        case StoredForm::Binary32:
-        case StoredForm::Binary64: {
-            const int fracBits = (formOf(type) == StoredForm::Binary32 ? kBinary32 : kBinary64).fracBits();
-            if ((key >> fracBits) < 2) return false;
-            const auto odd = static_cast<uint64_t>(key & 1);
-            below = half - odd;
-            above = half - odd;
-            return true;
-        }
-        default: return false;
-    }
+bool interiorOffsets(const RealKeys& keys, u128 key, uint64_t half, uint64_t& below, uint64_t& above) {
+    if (key >= keys.largest() || (key >> Real6Traits::kFracBits) < 2) return false;
+    below = half;
+    above = half - 1;
+    return true;
+}
+template <const IeeeTraits& F>
+bool interiorOffsets(const IeeeKeys<F>& keys, u128 key, uint64_t half, uint64_t& below, uint64_t& above) {
+    if (key >= keys.largest() || (key >> keys.f.fracBits()) < 2) return false;
+    const auto odd = static_cast<uint64_t>(key & 1);
+    below = half - odd;
+    above = half - odd;
+    return true;
 }
 
-Range storedRange(int type, u128 key, Ext80 value) {
+int keptBits(const RealKeys&) { return Real6Traits::kFracBits + 1; }
+template <const IeeeTraits& F>
+int keptBits(const IeeeKeys<F>&) { return F.sigBits; }
+
+// Each form on its own, so that its constants are folded in.
+template <class Keys>
+Range storedRange(const Keys& keys, u128 key, Ext80 value) {
     const Ord at = ordOf(value);
-    if (formOf(type) == StoredForm::Extended80) return {at, at};
     // Half the spacing of the type's values, in extended positions: the
     // extended significand's 64 bits less the type's.
-    const uint64_t half = uint64_t{1} << (64 - keptBits(type) - 1);
-    if (uint64_t below, above; interiorOffsets(type, key, half, below, above)) return {at - below, at + above};
+    const uint64_t half = uint64_t{1} << (64 - keptBits(keys) - 1);
+    if (uint64_t below, above; interiorOffsets(keys, key, half, below, above)) return {at - below, at + above};
     auto same = [&](Ord o) {
-        const auto k = storedKey(type, atOrd(o));
+        const auto k = keys.key(atOrd(o));
         return k && *k == key;
     };
     auto edge = [&](bool up) {
@@ -214,6 +207,10 @@ Range storedRange(int type, u128 key, Ext80 value) {
     };
     return {edge(false), edge(true)};
 }
+Range storedRange(const ExtendedKeys&, u128, Ext80 value) {
+    const Ord at = ordOf(value);
+    return {at, at};
+}
 
 }  // namespace
 
@@ -222,10 +219,12 @@ std::optional<u128> storedKey(int type, Ext80 x) {
 }
 
 Target targetOf(int type, u128 key) {
-    // Key 0 is a zero of every form: the extended zero, not a subnormal's reading of no bits.
-    const Ext80 value = key == 0 ? Ext80{} : withKeys(type, [&](const auto& keys) { return keys.value(key); });
-    const bool extended = formOf(type) == StoredForm::Extended80;
-    return {storedRange(type, key, value), value, extended && value.exp() == 0};
+    return withKeys(type, [key](const auto& keys) {
+        // Key 0 is a zero of every form: the extended zero, not a subnormal's reading of no bits.
+        const Ext80 value = key == 0 ? Ext80{} : keys.value(key);
+        const bool extended = std::is_same_v<std::decay_t<decltype(keys)>, ExtendedKeys>;
+        return Target{storedRange(keys, key, value), value, extended && value.exp() == 0};
+    });
 }
 
 std::array<uint8_t, 10> bytesOf(int type, u128 key, bool negative) {

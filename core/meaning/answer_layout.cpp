@@ -1,6 +1,7 @@
 #include "core/meaning/answer_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/meaning/answer_search.h"
@@ -15,6 +16,40 @@ constexpr int kMaxExponent = 4999;  // the largest exponent the syntax reads
 // no more than three zeros after the separator and no more than fifteen
 // digits before it.
 constexpr int kPlainFrom = -4, kPlainTo = 15;
+
+// x below 10^8 as eight ASCII digits, the most significant first in memory:
+// split in halves of four digits, each 32-bit lane into two pairs (x / 100
+// as x * 10486 >> 20, exact below 10^4), each 16-bit lane into two digits
+// (x / 10 as x * 103 >> 10, exact below 100), all lanes at once.
+uint64_t eightDigits(uint32_t x) {
+    static_assert(std::endian::native == std::endian::little);
+    const uint64_t halves = x / 10'000 | uint64_t{x % 10'000} << 32;
+    const uint64_t hundreds = (halves * 10'486 >> 20) & 0x0000'007F'0000'007Fu;
+    const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+    const uint64_t tens = (pairs * 103 >> 10) & 0x000F'000F'000F'000Fu;
+    return (tens | (pairs - tens * 10) << 8) + 0x3030'3030'3030'3030u;
+}
+
+// The n digits of d (below 10^n, n at most 19) written to end at `end`, in
+// pieces of eight; returns their first. Up to 24 bytes before `end` are written.
+const char* digitsBefore(uint64_t d, int n, char* end) {
+    constexpr uint64_t k1e8 = 100'000'000;
+    auto put = [&](int at, uint64_t x) {
+        const uint64_t w = eightDigits(static_cast<uint32_t>(x));
+        std::memcpy(end - 8 * at, &w, 8);
+    };
+    if (n <= 8) {
+        put(1, d);
+    } else if (n <= 16) {
+        put(1, d % k1e8);
+        put(2, d / k1e8);
+    } else {
+        put(1, d % k1e8);
+        put(2, d / k1e8 % k1e8);
+        put(3, d / (k1e8 * k1e8));
+    }
+    return end - n;
+}
 
 int exponentChars(int e) {
     if (e == 0) return 0;
@@ -105,8 +140,8 @@ Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int 
     // bytes, and no piece written past the 48 of the text's buffer. The
     // digits' buffer has room after them for a piece's whole width.
     static_assert(AnswerText::kInline + 1 >= 48);
-    char digitBuf[kDecimalChars + 20];
-    const char* const digits = decimalInto(d, digitBuf + kDecimalChars);
+    char digitBuf[24 + 20];
+    const char* const digits = digitsBefore(d, n, digitBuf + 24);
     const char* const separator = sep.text().data();  // four bytes, of which the first size() count
     const auto separatorSize = static_cast<int>(sep.text().size());
     char* const buf = out.room(AnswerText::kInline);
