@@ -794,7 +794,30 @@ namespace {
 // through sig's top eight bits s (sig >= s * 2^56) and a table of 2^32 / s
 // rounded up: at most 1 % more than it is, and no division.
 u128 cutAbove(u128 h, u128 n, uint64_t sig) {
-    return n == 0 ? 0 : ((((h * n) >> 56) + 1) * kInverseTop[(sig >> 56) - 128] >> 32) + 1;
+    if (n == 0) return 0;
+    const uint64_t inverse = kInverseTop[(sig >> 56) - 128];
+    // Where h and n fit 64 bits (every h but an Extended denormal's lies
+    // below 2^64 at k19) and h * n / 2^56 fits 63 (n is at most 2^41 but
+    // for the subnormals, whose spacing is a larger part of them): two
+    // single multiplications instead of wide ones.
+    if ((h >> 64 | n >> 64) == 0) {
+        const u128 top = static_cast<u128>(static_cast<uint64_t>(h)) * static_cast<uint64_t>(n) >> 56;
+        if (top >> 63 == 0) return (static_cast<u128>(static_cast<uint64_t>(top) + 1) * inverse >> 32) + 1;
+    }
+    return ((((h * n) >> 56) + 1) * inverse >> 32) + 1;
+}
+
+// The bounds widened by the margins of the scalings' errors: 2^-59 of
+// themselves and two more.
+void widen(DigitBounds& b, u128 l, u128 h) {
+    if ((l >> 64 | h >> 64) == 0) {  // every value's but an Extended denormal's: in 64 bits
+        const auto l64 = static_cast<uint64_t>(l), h64 = static_cast<uint64_t>(h);
+        b.lo19 = l64 > (l64 >> 59) + 2 ? l64 - (l64 >> 59) - 2 : 0;
+        b.hi19 = static_cast<u128>(h64) + (h64 >> 59) + 2;
+        return;
+    }
+    b.lo19 = l > (l >> 59) + 2 ? l - (l >> 59) - 2 : 0;
+    b.hi19 = h + (h >> 59) + 2;
 }
 
 DigitBounds boundsFrom(const Target& t, bool fromValue) {
@@ -863,8 +886,7 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
         const u128 cut = cutAbove(c, xhi - xlo, hi.sig);
         l = f > cut ? f - cut : 0;
     }
-    b.lo19 = l > (l >> 59) + 2 ? l - (l >> 59) - 2 : 0;
-    b.hi19 = h + (h >> 59) + 2;
+    widen(b, l, h);
     return b;
 }
 
