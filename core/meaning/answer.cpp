@@ -94,6 +94,9 @@ bool pushGives(int type, const Target& target, uint64_t d, int n, int k, const L
     return sameShown(c, shown);
 }
 
+bool answerFromSearch(int type, const Target& target, const DigitBounds& bounds, bool negative, DecimalSeparator sep,
+                      Answer& out, const Shown& shown);
+
 // The answer for a finite non-zero magnitude, written into `out` (a fresh
 // Answer); false when no text gives the magnitude. `shown`: the key's bytes
 // with the sign, when the caller has them already. When the search found
@@ -128,6 +131,14 @@ bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, An
         }
         out.text.clear();
     }
+    return answerFromSearch(type, target, bounds, negative, sep, out, shown);
+}
+
+// The answer when the first guess is not it: the search's digits, laid out
+// in the first layout push confirms. Apart from the first guess's way, so
+// that the common way does not pay for this one's registers and stack.
+[[gnu::noinline]] bool answerFromSearch(int type, const Target& target, const DigitBounds& bounds, bool negative,
+                                        DecimalSeparator sep, Answer& out, const Shown& shown) {
     const Candidate c = searchFewestDigits(target, bounds);
     if (!c.ok) return false;
     // The digits on the stack unless zeros follow them.
