@@ -99,16 +99,11 @@ bool answerFromSearch(int type, const Target& target, const DigitBounds& bounds,
 
 // The answer for a finite non-zero magnitude, written into `out` (a fresh
 // Answer); false when no text gives the magnitude. `shown`: the key's bytes
-// with the sign, when the caller has them already. When the search found
-// texts, `out` holds their digits in the first layout that push confirmed
-// in the given separator (none for an odd separator that no layout survives).
-bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, Answer& out,
-                     const Shown* shownBytes = nullptr) {
-    // The caller's bytes themselves when it has them: a copy, written in
-    // narrow stores, stalled the wide load that compares them.
-    Shown made{};
-    if (!shownBytes) made = Shown{type, bytesOf(type, key, negative), typeSize(type)};
-    const Shown& shown = shownBytes ? *shownBytes : made;
+// with the sign (the caller's own: a copy, written in narrow stores, stalled
+// the wide load that compares them). When the search found texts, `out`
+// holds their digits in the first layout that push confirmed in the given
+// separator (none for an odd separator that no layout survives).
+bool answerMagnitude(int type, u128 key, bool negative, DecimalSeparator sep, Answer& out, const Shown& shown) {
     const Target target = targetOf(type, key);
     const DigitBounds bounds = digitBounds(target);
     // The first text the direct way would try, decided at once by what
@@ -196,7 +191,7 @@ ReachedNeighbour neighbour(int type, u128 key, bool negative, int dir, DecimalSe
             return n;
         }
         Answer a;
-        const bool reached = answerMagnitude(type, k, negative, sep, a);
+        const bool reached = answerMagnitude(type, k, negative, sep, a, Shown{type, bytesOf(type, k, negative), typeSize(type)});
         pushes += a.pushCalls;
         if (reached) {
             n.exists = true;  // its text may be missing for an odd separator, as in findAnswer
@@ -250,7 +245,7 @@ Answer floatingAnswer(const Shown& s, DecimalSeparator sep) {
         }
         key = keyOf(d);
     }
-    if (answerMagnitude(type, key, negative, sep, out, &s)) return out;
+    if (answerMagnitude(type, key, negative, sep, out, s)) return out;
     out.reason = NoAnswer::Unreachable;
     // In value order: for a negative value the larger magnitude lies below.
     ReachedNeighbour smaller = neighbour(type, key, negative, -1, sep, out.pushCalls);

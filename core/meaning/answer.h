@@ -42,7 +42,7 @@ class AnswerText {
 public:
     static constexpr size_t kInline = 47;
 
-    AnswerText() noexcept { inline_[0] = '\0'; }
+    AnswerText() noexcept = default;
     AnswerText(std::string_view s) { assign(s); }  // NOLINT: a text is a text
     AnswerText(const char* s) : AnswerText(std::string_view(s)) {}
     AnswerText(const AnswerText& other) { assign(other.view()); }
@@ -63,7 +63,7 @@ public:
     ~AnswerText() = default;
 
     const char* data() const noexcept { return heap_ ? heap_.get() : inline_; }
-    const char* c_str() const noexcept { return data(); }
+    const char* c_str() const noexcept { return size_ == 0 ? "" : data(); }
     size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
     std::string_view view() const noexcept { return {data(), size_}; }
@@ -73,7 +73,6 @@ public:
     void clear() noexcept {
         heap_.reset();
         size_ = 0;
-        inline_[0] = '\0';
     }
     void assign(std::string_view s) {
         std::memcpy(room(s.size()), s.data(), s.size());
@@ -117,12 +116,11 @@ private:
         heap_ = std::move(other.heap_);
         if (!heap_) std::memcpy(inline_, other.inline_, sizeof inline_);  // the whole buffer: no length to wait for
         other.size_ = 0;
-        other.inline_[0] = '\0';
     }
 
     size_t size_ = 0;
     std::unique_ptr<char[]> heap_;
-    char inline_[kInline + 1];
+    char inline_[kInline + 1];  // terminated after size_ bytes once written
 };
 
 // A value next to an unreachable one that texts do reach.

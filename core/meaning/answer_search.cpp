@@ -823,12 +823,9 @@ void widen(DigitBounds& b, u128 l, u128 h) {
 DigitBounds boundsFrom(const Target& t, bool fromValue) {
     DigitBounds b;
     const Ord xlo = loadOrd(t.x.lo), xhi = loadOrd(t.x.hi);
-    Ext80 lo = atOrd(xlo), hi = atOrd(xhi);
-    if (t.denormal) {
-        lo = atOrd(xlo == 0 ? 0 : xlo - 1);
-        hi = atOrd(xhi + 1);
-    }
-    const Ext80 ref = fromValue ? t.value : hi;
+    // The value, or the top of the target (for a denormal one position
+    // past it: its last rounding step is absolute).
+    const Ext80 ref = fromValue ? t.value : atOrd(t.denormal ? xhi + 1 : xhi);
     int e2;  // binary exponent of ref's leading bit
     if (ref.exp() == 0) e2 = 1 - T::kBias - std::countl_zero(ref.sig);
     else e2 = static_cast<int>(ref.exp()) - T::kBias;
@@ -851,19 +848,34 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
         const std::optional<Ext80> near = scaledNear(ref, -k19);
         return near ? *near : scaleBy(ref, -k19);
     };
+    // The positions compared as exponent and significand (a normal
+    // significand has its integer bit, so they order as the positions do,
+    // and a denormal one lies below both).
+    auto below = [](Ext80 x, Ord o) {
+        const auto e = static_cast<uint16_t>(o >> 63);
+        const uint64_t sig = static_cast<uint64_t>(o) | T::kIntegerBit;
+        return x.exp() < e || (x.exp() == e && x.sig < sig);
+    };
     Ext80 at19 = scaled(b.k19);
     for (int i = 0; i < 4; ++i) {
-        const Ord h = ordOf(at19);
-        if (h >= top) ++b.k19;
-        else if (h < bottom) --b.k19;
+        if (!below(at19, top)) ++b.k19;
+        else if (below(at19, bottom)) --b.k19;
         else break;
         at19 = scaled(b.k19);
     }
-    const u128 c = ceilOf(at19), f = floorOf(at19);
+    u128 c, f;
+    if (const int e = static_cast<int>(at19.exp()) - T::kBias; e >= 59 && e <= 63) {
+        // In [10^18, 10^19): floor and ceiling from the significand alone.
+        f = at19.sig >> (63 - e);
+        c = f + ((at19.sig << 1 << e) != 0 ? 1 : 0);
+    } else {
+        c = ceilOf(at19);
+        f = floorOf(at19);
+    }
     u128 h, l;
     if (t.denormal) {
         h = c;
-        l = floorOf(scaleBy(lo, -b.k19));
+        l = floorOf(scaleBy(atOrd(xlo == 0 ? 0 : xlo - 1), -b.k19));
     } else if (fromValue) {
         // The ends from the value without more scalings: the positions
         // above it up to x.hi are each 1 / value.sig of it (its binade), the
@@ -883,7 +895,7 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
         // lo from hi likewise: the n = x.hi - x.lo positions between them
         // are each at most 1 / hi.sig of hi.
         h = c;
-        const u128 cut = cutAbove(c, xhi - xlo, hi.sig);
+        const u128 cut = cutAbove(c, xhi - xlo, ref.sig);
         l = f > cut ? f - cut : 0;
     }
     widen(b, l, h);
