@@ -137,21 +137,14 @@ Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int 
     // Written in place, in pieces of a fixed width (a copy of a varying
     // length is a library call): at most a sign, 19 digits or 15 and 14
     // zeros, "0", a separator of four bytes, three zeros and "e-4951", 44
-    // bytes, and no piece written past the 48 of the text's buffer. The
-    // digits' buffer has room after them for a piece's whole width.
+    // bytes, and no piece written past the 48 of the text's buffer.
     static_assert(AnswerText::kInline + 1 >= 48);
-    char digitBuf[24 + 20];
-    const char* const digits = digitsBefore(d, n, digitBuf + 24);
     const char* const separator = sep.text().data();  // four bytes, of which the first size() count
     const auto separatorSize = static_cast<int>(sep.text().size());
     char* const buf = out.room(AnswerText::kInline);
     char* p = buf;
     *p = '-';
     p += negative ? 1 : 0;
-    auto putDigits = [&p](const char* from, int count) {
-        std::memcpy(p, from, 20);
-        p += count;
-    };
     auto putSeparator = [&] {
         std::memcpy(p, separator, 4);
         p += separatorSize;
@@ -161,18 +154,40 @@ Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int 
         p += count;
     };
     const Layout layout = naturalLayout(n, k);
-    if (layout.fraction == 0) {
-        putDigits(digits, n);
-        putZeros(layout.zeros);
-    } else if (layout.fraction < n) {
-        putDigits(digits, n - layout.fraction);
-        putSeparator();
-        putDigits(digits + (n - layout.fraction), layout.fraction);
+    // putDigits(from, count): the digits from..from+count-1 of the n.
+    auto lay = [&](auto putDigits) {
+        if (layout.fraction == 0) {
+            putDigits(0, n);
+            putZeros(layout.zeros);
+        } else if (layout.fraction < n) {
+            putDigits(0, n - layout.fraction);
+            putSeparator();
+            putDigits(n - layout.fraction, layout.fraction);
+        } else {
+            *p++ = '0';
+            putSeparator();
+            putZeros(layout.fraction - n);
+            putDigits(0, n);
+        }
+    };
+    if (n <= 8) {
+        // One word of digits in a register, each piece shifted out of it
+        // and stored: no digit is read back from memory (a load of digits
+        // just stored as words, at another offset, waits for the stores).
+        const uint64_t digits = eightDigits(static_cast<uint32_t>(d)) >> (8 * (8 - n));
+        lay([&](int from, int count) {
+            const uint64_t piece = digits >> (8 * from);
+            std::memcpy(p, &piece, 8);
+            p += count;
+        });
     } else {
-        *p++ = '0';
-        putSeparator();
-        putZeros(layout.fraction - n);
-        putDigits(digits, n);
+        // The digits' buffer has room after them for a piece's whole width.
+        char digitBuf[24 + 20];
+        const char* const digits = digitsBefore(d, n, digitBuf + 24);
+        lay([&](int from, int count) {
+            std::memcpy(p, digits + from, 20);
+            p += count;
+        });
     }
     if (layout.exponent != 0) {
         *p++ = 'e';
