@@ -82,7 +82,7 @@ public:
     char* room(size_t n) {
         char* p = inline_;
         if (n > kInline) {
-            heap_ = std::make_unique_for_overwrite<char[]>(n + 1);
+            heap_.reset(new char[n + 1]);  // left unwritten: the caller writes it
             p = heap_.get();
         } else {
             heap_.reset();
