@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,10 +35,13 @@
 namespace bitlayout {
 
 // An answer's text, kept inside the object up to kInline bytes: every
-// answer of Single, Real and Double and nearly every one of Extended (a
-// std::string keeps 15, and an answer of 16 to 47 characters cost it an
-// allocation, a fifth of a Double's answer); longer texts (an Extended
-// value's exact digits run to thousands) are kept on the heap.
+// answer of Single, Real and Double in its natural layout and nearly every
+// one of Extended (the host's std::string keeps 15, and an answer of 16 to
+// 47 characters cost it an allocation, a fifth of a Double's answer);
+// longer texts (an Extended value's exact digits run to thousands, a plain
+// layout tried for an odd separator) are kept on the heap, in a buffer of
+// their own size made anew for each. c_str() is terminated, and data()
+// once the text has been written (an empty text's data() need not be).
 class AnswerText {
 public:
     static constexpr size_t kInline = 47;
@@ -75,6 +79,12 @@ public:
         size_ = 0;
     }
     void assign(std::string_view s) {
+        if (overlaps(s)) {  // a piece of this text itself: copied out before room() drops it
+            AnswerText copy;
+            std::memcpy(copy.room(s.size()), s.data(), s.size());
+            take(copy);
+            return;
+        }
         std::memcpy(room(s.size()), s.data(), s.size());
     }
     // Room for exactly n bytes, which the caller writes; the text is then
@@ -94,6 +104,7 @@ public:
 
     // Keeps the first n bytes (n at most the size).
     void truncate(size_t n) noexcept {
+        assert(n <= size_);
         size_ = n;
         (heap_ ? heap_.get() : inline_)[n] = '\0';
     }
@@ -111,6 +122,10 @@ public:
     }
 
 private:
+    bool overlaps(std::string_view s) const noexcept {
+        const auto at = reinterpret_cast<uintptr_t>(s.data()), from = reinterpret_cast<uintptr_t>(data());
+        return size_ != 0 && !s.empty() && at < from + size_ && from < at + s.size();
+    }
     void take(AnswerText& other) noexcept {
         size_ = other.size_;
         heap_ = std::move(other.heap_);

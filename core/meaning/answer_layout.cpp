@@ -135,9 +135,11 @@ LayoutList preferredLayouts(int n, int k) {
 
 Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep) {
     // Written in place, in pieces of a fixed width (a copy of a varying
-    // length is a library call): at most a sign, 19 digits or 15 and 14
-    // zeros, "0", a separator of four bytes, three zeros and "e-4951", 44
-    // bytes, and no piece written past the 48 of the text's buffer.
+    // length is a library call) that may reach past the text's end but not
+    // past the 48 bytes of its buffer: the text is at most 30 bytes (a
+    // sign, 19 digits, a separator of four bytes, "e-4951"), and the
+    // furthest piece ends at byte 40 (a sign, 15 digits, the separator,
+    // then a piece of 20).
     static_assert(AnswerText::kInline + 1 >= 48);
     const char* const separator = sep.text().data();  // four bytes, of which the first size() count
     const auto separatorSize = static_cast<int>(sep.text().size());

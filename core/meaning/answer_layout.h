@@ -82,7 +82,7 @@ std::string render(bool negative, std::string_view digits, const Layout& layout,
 // writes it, without the general writer's pieces; returns the layout.
 Layout renderNaturalInto(AnswerText& out, bool negative, uint64_t d, int n, int k, DecimalSeparator sep);
 
-// The same text written over `out`, whose buffer it reuses.
+// The same text written over `out` (in place up to its inline length).
 void renderInto(AnswerText& out, bool negative, std::string_view digits, const Layout& layout, DecimalSeparator sep);
 
 }  // namespace bitlayout::answer_detail

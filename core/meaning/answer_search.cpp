@@ -796,10 +796,10 @@ namespace {
 u128 cutAbove(u128 h, u128 n, uint64_t sig) {
     if (n == 0) return 0;
     const uint64_t inverse = kInverseTop[(sig >> 56) - 128];
-    // Where h and n fit 64 bits (every h but an Extended denormal's lies
-    // below 2^64 at k19) and h * n / 2^56 fits 63 (n is at most 2^41 but
-    // for the subnormals, whose spacing is a larger part of them): two
-    // single multiplications instead of wide ones.
+    // Where h and n fit 64 bits (h, a ceiling at k19, lies at or below
+    // 10^19) and h * n / 2^56 fits 63 (n is at most 2^41 but for the
+    // subnormals, whose spacing is a larger part of them): two single
+    // multiplications instead of wide ones.
     if ((h >> 64 | n >> 64) == 0) {
         const u128 top = static_cast<u128>(static_cast<uint64_t>(h)) * static_cast<uint64_t>(n) >> 56;
         if (top >> 63 == 0) return (static_cast<u128>(static_cast<uint64_t>(top) + 1) * inverse >> 32) + 1;
@@ -810,7 +810,7 @@ u128 cutAbove(u128 h, u128 n, uint64_t sig) {
 // The bounds widened by the margins of the scalings' errors: 2^-59 of
 // themselves and two more.
 void widen(DigitBounds& b, u128 l, u128 h) {
-    if ((l >> 64 | h >> 64) == 0) {  // every value's but an Extended denormal's: in 64 bits
+    if ((l >> 64 | h >> 64) == 0) {  // in 64 bits: all but a subnormal's widest cut
         const auto l64 = static_cast<uint64_t>(l), h64 = static_cast<uint64_t>(h);
         b.lo19 = l64 > (l64 >> 59) + 2 ? l64 - (l64 >> 59) - 2 : 0;
         b.hi19 = static_cast<u128>(h64) + (h64 >> 59) + 2;

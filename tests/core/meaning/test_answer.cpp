@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -217,11 +218,51 @@ TEST(Answer, TextKeptInPlaceOrOnTheHeap) {
             EXPECT_EQ(over.str(), std::string(m, '1'));
             over = copy;
             EXPECT_EQ(over, s);
+            AnswerText other(std::string(m, '1'));  // moved over, in place or on the heap either way
+            other = std::move(over);
+            EXPECT_EQ(other, s);
+            EXPECT_STREQ(other.c_str(), s.c_str());
         }
+        AnswerText self = copy;
+        self = *&self;
+        EXPECT_EQ(self, s);
         if (n > 2) {
+            self = self.view().substr(1);  // a piece of itself: read before its buffer goes
+            EXPECT_EQ(self, s.substr(1));
             moved.truncate(2);
             EXPECT_STREQ(moved.c_str(), s.substr(0, 2).c_str());
         }
+    }
+}
+
+// The natural layout written in place, in pieces of a fixed width, against
+// the general writer: every digit count, the layouts of every kind (plain
+// with zeros after the digits, a separator inside them, zeros after it;
+// exponents of one to four digits either way), both signs, separators of
+// one to four bytes, over a text that was on the heap. Under the sanitizers
+// a piece written past the text's buffer shows.
+TEST(Answer, NaturalLayoutWrittenInPlaceIsTheGeneralWritersOwn) {
+    using namespace answer_detail;
+    const DecimalSeparator separators[] = {kDot, kArabic, *DecimalSeparator::fromCharacter("\xE2\x8E\x96"),
+                                           *DecimalSeparator::fromCharacter("\xF0\x9F\x98\x80")};
+    for (int n = 1; n <= 19; ++n) {
+        uint64_t least = 1;
+        for (int i = 1; i < n; ++i) least *= 10;
+        const uint64_t most = least * 10 - 1, between = least + most / 7;
+        std::vector<int> scales;
+        for (int k = -n - 6; k <= 16 - n; ++k) scales.push_back(k);
+        for (const int k : {-n - 98, -n - 998, -4950 - n, 99, 999, 4930}) scales.push_back(k);
+        for (const uint64_t d : {least, between, most})
+            for (const int k : scales)
+                for (const bool negative : {false, true})
+                    for (const DecimalSeparator& sep : separators) {
+                        SCOPED_TRACE(::testing::Message() << d << " e" << k << " " << sep.text());
+                        AnswerText out(std::string(100, 'x'));
+                        const Layout l = renderNaturalInto(out, negative, d, n, k, sep);
+                        EXPECT_EQ(l, naturalLayout(n, k));
+                        EXPECT_EQ(out, render(negative, std::to_string(d), naturalLayout(n, k), sep));
+                        EXPECT_EQ(std::strlen(out.c_str()), out.size());
+                    }
     }
 }
 
