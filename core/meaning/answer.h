@@ -106,7 +106,7 @@ public:
     void truncate(size_t n) noexcept {
         assert(n <= size_);
         size_ = n;
-        (heap_ ? heap_.get() : inline_)[n] = '\0';
+        buffer()[n] = '\0';
     }
 
     friend bool operator==(const AnswerText& a, const AnswerText& b) noexcept { return a.view() == b.view(); }
@@ -122,6 +122,7 @@ public:
     }
 
 private:
+    char* buffer() noexcept { return heap_ ? heap_.get() : inline_; }
     bool overlaps(std::string_view s) const noexcept {
         const auto at = reinterpret_cast<uintptr_t>(s.data()), from = reinterpret_cast<uintptr_t>(data());
         return size_ != 0 && !s.empty() && at < from + size_ && from < at + s.size();

@@ -722,6 +722,12 @@ u128 ceilOf(Ext80 v) {
     else fraction = e < 63 && (v.sig << (e + 1)) != 0;
     return fraction ? f + 1 : f;
 }
+Whole wholeAround(Ext80 v) {
+    const int e = static_cast<int>(v.exp()) - T::kBias;
+    if (v.exp() == 0 || e < 0 || e > 63) return {floorOf(v), ceilOf(v)};
+    const u128 f = v.sig >> (63 - e);
+    return {f, f + ((v.sig << 1 << e) != 0 ? 1 : 0)};  // a fraction: the bits below the point
+}
 u128 nearestOf(Ext80 v) {
     if (v.exp() == 0) return 0;
     return (floorOf(Ext80{static_cast<uint16_t>(v.signExp + 1), v.sig}) + 1) / 2;
@@ -810,14 +816,13 @@ u128 cutAbove(u128 h, u128 n, uint64_t sig) {
 // The bounds widened by the margins of the scalings' errors: 2^-59 of
 // themselves and two more.
 void widen(DigitBounds& b, u128 l, u128 h) {
-    if ((l >> 64 | h >> 64) == 0) {  // in 64 bits: all but a subnormal's widest cut
-        const auto l64 = static_cast<uint64_t>(l), h64 = static_cast<uint64_t>(h);
-        b.lo19 = l64 > (l64 >> 59) + 2 ? l64 - (l64 >> 59) - 2 : 0;
-        b.hi19 = static_cast<u128>(h64) + (h64 >> 59) + 2;
-        return;
-    }
-    b.lo19 = l > (l >> 59) + 2 ? l - (l >> 59) - 2 : 0;
-    b.hi19 = h + (h >> 59) + 2;
+    auto in = [&b](auto lo, auto hi) {
+        b.lo19 = lo > (lo >> 59) + 2 ? lo - (lo >> 59) - 2 : 0;
+        b.hi19 = static_cast<u128>(hi) + (hi >> 59) + 2;
+    };
+    // In 64 bits where both fit: all but a subnormal's widest cut.
+    if ((l >> 64 | h >> 64) == 0) return in(static_cast<uint64_t>(l), static_cast<uint64_t>(h));
+    in(l, h);
 }
 
 DigitBounds boundsFrom(const Target& t, bool fromValue) {
@@ -863,15 +868,7 @@ DigitBounds boundsFrom(const Target& t, bool fromValue) {
         else break;
         at19 = scaled(b.k19);
     }
-    u128 c, f;
-    if (const int e = static_cast<int>(at19.exp()) - T::kBias; e >= 59 && e <= 63) {
-        // In [10^18, 10^19): floor and ceiling from the significand alone.
-        f = at19.sig >> (63 - e);
-        c = f + ((at19.sig << 1 << e) != 0 ? 1 : 0);
-    } else {
-        c = ceilOf(at19);
-        f = floorOf(at19);
-    }
+    const auto [f, c] = wholeAround(at19);
     u128 h, l;
     if (t.denormal) {
         h = c;

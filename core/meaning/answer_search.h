@@ -134,6 +134,11 @@ Range scalingPreimageBySearch(int k, Range x);
 // floor and ceiling of a non-negative value below 2^127.
 u128 floorOf(Ext80 v);
 u128 ceilOf(Ext80 v);
+// Both at once, from one look at v's exponent.
+struct Whole {
+    u128 floor, ceiling;
+};
+Whole wholeAround(Ext80 v);
 // The integer nearest to v (halves up), below 2^126.
 u128 nearestOf(Ext80 v);
 // Whether v lies at or above 2^127, where floorOf stops.
